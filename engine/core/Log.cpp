@@ -1,0 +1,103 @@
+#include "engine/core/Log.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool echo = true;
+    std::ofstream file;
+    std::vector<std::string> debugLines;
+    std::vector<std::string> errorLines;
+    std::map<int, Log::Observer> observers;
+    int nextObserver = 1;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+// Memory kept for tests is bounded so a long game run does not grow without end.
+constexpr size_t kKeptLines = 20000;
+
+void Write(Log::Level level, std::string_view line) {
+    auto& s = State();
+    std::map<int, Log::Observer> observers;
+    {
+        std::lock_guard lock(s.mutex);
+        const char* prefix = level == Log::Level::Error ? "[error] " : "[debug] ";
+        if (s.echo) {
+            std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+        }
+        if (s.file.is_open()) {
+            s.file << prefix << line << '\n';
+            s.file.flush();
+        }
+        auto& kept = level == Log::Level::Error ? s.errorLines : s.debugLines;
+        if (kept.size() >= kKeptLines) kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
+        kept.emplace_back(line);
+        observers = s.observers;
+    }
+    for (auto& [id, observer] : observers) observer(level, line);
+}
+
+}  // namespace
+
+void Log::Debug(std::string_view line) { Write(Level::Debug, line); }
+void Log::Error(std::string_view line) { Write(Level::Error, line); }
+
+void Log::SetFile(const std::string& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void Log::SetEcho(bool echo) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echo = echo;
+}
+
+int Log::AddObserver(Observer observer) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextObserver++;
+    s.observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void Log::RemoveObserver(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.observers.erase(id);
+}
+
+std::vector<std::string> Log::Lines(Level level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return level == Level::Error ? s.errorLines : s.debugLines;
+}
+
+bool Log::Contains(Level level, std::string_view text) {
+    for (const auto& line : Lines(level)) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void Log::Reset() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.debugLines.clear();
+    s.errorLines.clear();
+    s.observers.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+// The engine's two logs: plain text lines, to stderr and to a file in the data directory.
+// Main thread and workers may both write; lines are never interleaved.
+class Log {
+public:
+    enum class Level { Debug, Error };
+
+    static void Debug(std::string_view line);
+    static void Error(std::string_view line);
+
+    template <typename... Args>
+    static void Debugf(fmt::format_string<Args...> format, Args&&... args) {
+        Debug(fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void Errorf(fmt::format_string<Args...> format, Args&&... args) {
+        Error(fmt::format(format, std::forward<Args>(args)...));
+    }
+
+    // Appends every line to this file too (the data directory's log); empty path closes it.
+    static void SetFile(const std::string& path);
+    // Stderr echo; tests turn it off to keep their output readable.
+    static void SetEcho(bool echo);
+
+    // Observers see every line as it is written (the host's "an error ends the run" rule).
+    using Observer = std::function<void(Level, std::string_view)>;
+    static int AddObserver(Observer observer);
+    static void RemoveObserver(int id);
+
+    // Lines kept in memory for tests to read; Reset clears them and every observer.
+    static std::vector<std::string> Lines(Level level);
+    static bool Contains(Level level, std::string_view text);
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/core/Resources.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> DefaultRoots() {
+    return {QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES};
+}
+
+std::vector<std::string>& RootList() {
+    static std::vector<std::string> roots = DefaultRoots();
+    return roots;
+}
+
+bool SafeRelative(std::string_view path) {
+    // Resource paths come from data files: keep them inside the roots.
+    if (path.empty() || path.front() == '/') return false;
+    std::filesystem::path p{std::string(path)};
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
+const std::vector<std::string>& Resources::Roots() { return RootList(); }
+void Resources::Reset() { RootList() = DefaultRoots(); }
+
+std::optional<std::string> Resources::Find(std::string_view path) {
+    if (!SafeRelative(path)) return std::nullopt;
+    static const char* kExtensions[] = {"", ".json", ".txt", ".dawg", ".png", ".svg", ".wav", ".ogg"};
+    for (const auto& root : RootList()) {
+        for (const char* ext : kExtensions) {
+            std::filesystem::path candidate = std::filesystem::path(root) / (std::string(path) + ext);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::byte>> Resources::LoadBytes(std::string_view path) {
+    auto file = Find(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto file = Find(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+#include "engine/prefs/PrefsStore.hpp"

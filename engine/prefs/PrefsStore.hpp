@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The persistent key-value store of ints, floats and strings. Backed by SQLite in WAL
+// mode; every Set is durable when it returns, so a crash loses nothing acknowledged.
+// Main thread only. A key holds one kind at a time: reading it as another kind gives
+// the default, as writing it as another kind replaces it.
+class PrefsStore {
+public:
+    // Opens (or creates) the store file. A damaged or unreadable file is logged, kept
+    // aside beside it with a ".damaged-<time>" suffix and replaced by an empty store.
+    // Returns false only when no store could be opened at all (the game then runs on an
+    // in-memory store and says so in the error log).
+    static bool Open(const std::string& path);
+    // Closes the store; later calls act on an empty in-memory store until Open.
+    static void Close();
+    static bool IsOpen();
+    static const std::string& Path();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // The explicit save the game calls at its checkpoints; writes are already durable.
+    static void Save();
+};
+
+}  // namespace engine

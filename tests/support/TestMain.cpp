@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.hpp"
+
+// Each test starts with clean logs; echo only when asked, so failures stay readable.
+class LogReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { engine::Log::Reset(); }
+};
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    engine::Log::SetEcho(std::getenv("QUILLRUN_TEST_LOG") != nullptr);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LogReset);
+    return RUN_ALL_TESTS();
+}
