@@ -194,8 +194,11 @@ TEST(PrefsStoreCrashTest, KillDuringWritesLosesNothingAcknowledged) {
         EXPECT_TRUE(PrefsStore::KeptAsideFiles().empty()) << "a killed writer's store was taken for damage";
         EXPECT_TRUE(Log::Lines(Log::Level::Error).empty());
         for (const auto& [t, last] : acknowledged) {
-            for (int i = 0; i <= last; ++i)
+            for (int i = 0; i <= last; ++i) {
                 ExpectStep(t, i);
+                if (HasFatalFailure())
+                    return;
+            }
             // The write after the last acknowledged one may or may not have landed, but
             // no further one was ever started.
             EXPECT_FALSE(PrefsStore::HasKey(prefswriter::Key(t, last + 2)));
