@@ -52,6 +52,8 @@ std::vector<DataDirCase> DataDirCases() {
     };
 }
 
+void PrintTo(const DataDirCase& c, std::ostream* os) { *os << c.name; }
+
 class DataDirectoryTest : public ::testing::TestWithParam<DataDirCase> {};
 
 TEST_P(DataDirectoryTest, Resolves) {

@@ -311,6 +311,8 @@ const DamageCase kDamageCases[] = {
      true},
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class PrefsStoreDamageTest : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(PrefsStoreDamageTest, OpensToAWorkingStoreAndKeepsTheDamagedFilesAside) {
