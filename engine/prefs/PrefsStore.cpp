@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 
@@ -25,6 +26,11 @@ namespace fs = std::filesystem;
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
 using Value = std::variant<int, float, std::string>;
+// A value's variant index is what the kind column stores.
+static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(Kind::Int), Value>, int>);
+static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(Kind::Float), Value>, float>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(Kind::String), Value>, std::string>);
 
 // Lets the cache be searched with a string_view, so a read allocates nothing.
 struct KeyHash {
@@ -61,7 +67,8 @@ void CheckThread() {
 }
 
 // Why an open attempt failed: a damaged file is kept aside and replaced, anything else
-// (locked, unwritable, no space) leaves the files alone and runs in memory.
+// (locked, unwritable, no space, an error we cannot place) leaves the files alone and
+// runs in memory.
 enum class OpenResult { Ok, Damaged, Unavailable };
 
 struct Attempt {
@@ -74,7 +81,6 @@ bool IsDamageCode(int code) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:  // a readable database whose table is not ours
             return true;
         default:
             return false;
@@ -202,6 +208,24 @@ Attempt TryOpen(State& s, const std::string& path) {
     // Another instance writing the same store: wait a little, never steal its files.
     sqlite3_busy_timeout(db, 500);
 
+    // Everything is read and checked before the first write, so a file that turns out not
+    // to be a store is kept aside exactly as it was found.
+    std::string check;
+    if ((rc = PragmaText(db, "PRAGMA quick_check", check)) != SQLITE_OK)
+        return Fail(db, rc, "quick check");
+    if (check != "ok")
+        return {OpenResult::Damaged, "quick check: " + check.substr(0, 200)};
+    std::string tables;
+    if ((rc = PragmaText(db, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK)
+        return Fail(db, rc, "schema");
+    if (tables != "0") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK)
+            return {OpenResult::Damaged, fmt::format("not a store: {}", sqlite3_errmsg(db))};
+    }
+
     std::string mode;
     if ((rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
         return Fail(db, rc, "journal mode");
@@ -210,13 +234,6 @@ Attempt TryOpen(State& s, const std::string& path) {
     // FULL syncs the log on every commit: a write that returned survives power loss too.
     if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Fail(db, rc, "synchronous");
-
-    std::string check;
-    if ((rc = PragmaText(db, "PRAGMA quick_check", check)) != SQLITE_OK)
-        return Fail(db, rc, "quick check");
-    if (check != "ok")
-        return {OpenResult::Damaged, "quick check: " + check.substr(0, 200)};
-
     rc = Exec(db,
               "CREATE TABLE IF NOT EXISTS prefs ("
               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");

@@ -234,6 +234,18 @@ const std::string& ForeignWalBytes() {
     return bytes;
 }
 
+// A sound SQLite file that some other program keeps at our path.
+std::string ForeignDatabaseBytes() {
+    testsupport::TempDir dir;
+    auto path = dir.File("other.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs (name, data); INSERT INTO prefs VALUES ('foreign', 1);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(path);
+}
+
 std::string Flipped(std::string bytes, size_t from, size_t count) {
     for (size_t i = from; i < from + count; ++i)
         bytes[i] = static_cast<char>(~bytes[i]);
@@ -297,6 +309,11 @@ const DamageCase kDamageCases[] = {
          return std::map<std::string, std::string>{{"", ""}, {"-wal", ForeignWalBytes()}};
      },
      true},
+    {"ForeignDatabase",
+     [] {
+         return std::map<std::string, std::string>{{"", ForeignDatabaseBytes()}};
+     },
+     true},
     {"CutInsideTheHeader",
      [] {
          return std::map<std::string, std::string>{{"", GoodStoreBytes().substr(0, 50)}};
@@ -311,7 +328,9 @@ const DamageCase kDamageCases[] = {
      true},
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsStoreDamageTest : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -337,7 +356,8 @@ TEST_P(PrefsStoreDamageTest, OpensToAWorkingStoreAndKeepsTheDamagedFilesAside) {
                 return k.rfind(original + ".damaged-", 0) == 0;
             });
             ASSERT_NE(it, kept.end()) << original << " was not kept aside";
-            EXPECT_EQ(ReadBytes(*it), bytes) << *it << " differs from what was damaged";
+            // Compared without printing: the bytes are binary and long.
+            EXPECT_TRUE(ReadBytes(*it) == bytes) << *it << " differs from the damaged file";
             EXPECT_NE(errors[0].find(*it), std::string::npos) << errors[0];
         }
     } else {
