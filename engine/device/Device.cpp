@@ -1,7 +1,6 @@
 #include "engine/device/Device.hpp"
 
-#include <cassert>
-
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
 
@@ -72,7 +71,8 @@ Device& Device::Current() {
 }
 
 void Device::Set(std::unique_ptr<Device> device) {
-    assert(device && "Device::Set needs a device; use Device::Reset to go back to the default");
+    ENGINE_ASSERT(device != nullptr,
+                  "Device::Set needs a device; use Device::Reset to go back to the default");
     Slot() = std::move(device);
 }
 

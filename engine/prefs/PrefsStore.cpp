@@ -3,7 +3,6 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
-#include <cassert>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -62,8 +62,8 @@ void CheckThread() {
     auto& s = S();
     if (s.owner == std::thread::id{})
         s.owner = std::this_thread::get_id();
-    assert(s.owner == std::this_thread::get_id() &&
-           "PrefsStore is main-thread only; hand values to the main thread before storing them");
+    ENGINE_ASSERT(s.owner == std::this_thread::get_id(),
+                  "PrefsStore is main-thread only; hand values to the main thread before storing them");
 }
 
 // Why an open attempt failed: a damaged file is kept aside and replaced, anything else

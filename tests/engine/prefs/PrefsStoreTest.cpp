@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 #include <variant>
 
 #include "engine/core/Log.hpp"
@@ -396,6 +397,17 @@ TEST_F(PrefsStoreTest, SecondDamageKeepsTheFirstCopy) {
     }
     EXPECT_EQ(copies, 2);
     EXPECT_EQ(contents.size(), 2u);
+}
+
+TEST(PrefsStoreDeathTest, UseFromAnotherThreadStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Log::SetEcho(true);
+            PrefsStore::SetInt("key", 1);
+            std::thread([] { PrefsStore::GetInt("key"); }).join();
+        },
+        "main-thread only");
 }
 
 }  // namespace
