@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "catalogue/CardType.hpp"
+#include "player/AvatarsSO.hpp"
+#include "player/PersistingInt.hpp"
+#include "player/PlayerData.hpp"
+
+namespace quillrun {
+
+// The player's profile between runs: coin balance, settings, first-run and tutorial
+// flags, the premium flag and the account. Values live in PrefsStore; the class-wide
+// cached integers are made at first use and read the store only when first read.
+class Player {
+public:
+    // Prefix of the tutorial flags; the card type's name follows ("DISPLAYED_MODIFIER_BOMB").
+    static constexpr std::string_view KEY_PREFIX_MODIFIER = "DISPLAYED_MODIFIER_";
+
+    static PersistingInt& IsNewPlayer();
+    static PersistingInt& IsPremiumUser();
+    static PersistingInt& IsUsingSound();
+    static PersistingInt& IsReceivingNotifications();
+    static PersistingInt& IsUsingVibrate();
+    static PersistingInt& Balance();
+    static PersistingInt& PaidForHintJoker();
+
+    static int GetBalance();
+    // Stores the balance and returns it.
+    static int SetBalance(int newBalance);
+
+    static bool GetIsNewPlayer();
+    static bool GetIsPremium();
+    static bool isPremiumUser();
+    static bool GetIsUsingSound();
+    static bool GetIsUsingVibrate();
+    static bool GetIsReceivingNotification();
+    static void SetIsNew(bool value);
+    static void SetIsPremium(bool value);
+    static void SetIsIsUsingSound(bool value);
+    static void SetIsUsingVibrate(bool value);
+    static void SetIsReceivingNotifications(bool value);
+
+    static bool DidPayForHintJoker();
+    // There is no way to clear it.
+    static void SetDidPayForHintJoker();
+
+    // Whether the tutorial has explained this special card.
+    static bool HasSeenTuto(CardType type);
+    // Sets the flag and writes the store to disk at once.
+    static void SetHasSeenTuto(CardType type);
+    static std::string TutoKey(CardType type);
+
+    // The account record received when the account was created in this run; none otherwise.
+    static std::optional<quillrun::PlayerData>& PlayerData();
+    // Whether the last backend request could not reach the server.
+    static bool IsOffline();
+    static void SetIsOffline(bool offline);
+
+    // The avatar catalogue, set from the scene data.
+    const AvatarsSO& Avatars() const { return avatars_; }
+    void SetAvatars(AvatarsSO avatars) { avatars_ = std::move(avatars); }
+
+    // Forgets every class-wide value, so the next read starts from the store again.
+    static void ResetStatics();
+
+private:
+    AvatarsSO avatars_;
+};
+
+}  // namespace quillrun
