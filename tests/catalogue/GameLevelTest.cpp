@@ -1,7 +1,6 @@
-#include "catalogue/GameLevel.hpp"
-
 #include <gtest/gtest.h>
 
+#include "catalogue/GameLevel.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
@@ -86,13 +85,13 @@ TEST_P(StoredRecordReading, BindsIgnoringCaseWithDefaults) {
     EXPECT_EQ(At(1).BeatHighscoreCount, GetParam().beatCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoredRecordReading,
-                         ::testing::Values(StoredCase{R"({"highscore":900,"UNLOCKED":true,"beatHighscoreCount":2})",
-                                                      900, true, 2},
-                                           StoredCase{R"({"Unlocked":true})", 0, true, 0},
-                                           StoredCase{R"({"HighScore":10,"Extra":"ignored"})", 10, false, 0},
-                                           StoredCase{R"({"High_Score":10})", 0, false, 0},
-                                           StoredCase{R"( { "HighScore" : 7 } )", 7, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredRecordReading,
+    ::testing::Values(StoredCase{R"({"highscore":900,"UNLOCKED":true,"beatHighscoreCount":2})", 900, true, 2},
+                      StoredCase{R"({"Unlocked":true})", 0, true, 0},
+                      StoredCase{R"({"HighScore":10,"Extra":"ignored"})", 10, false, 0},
+                      StoredCase{R"({"High_Score":10})", 0, false, 0},
+                      StoredCase{R"( { "HighScore" : 7 } )", 7, false, 0}));
 
 class CorruptRecord : public GameLevelTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -123,8 +122,8 @@ TEST_P(CorruptRecord, IsKeptAsideAndTheLevelStartsFromDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptRecord,
                          ::testing::Values("not json", R"({"HighScore":12)", R"({"HighScore":"12"})",
-                                           R"({"Unlocked":1})", R"({"HighScore":99999999999})", "[1,2,3]", "null",
-                                           "\xff\xfe\x01"));
+                                           R"({"Unlocked":1})", R"({"HighScore":99999999999})", "[1,2,3]",
+                                           "null", "\xff\xfe\x01"));
 
 TEST_F(GameLevelTest, SaveScoreCountsOnlyWinsOverAStoredScore) {
     LevelCatalogue::Build(TwoStages());
@@ -209,10 +208,10 @@ TEST_P(RewardCount, ReadsTheTableWithinBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardCount,
-                         ::testing::Values(RewardCase{-1, 0}, RewardCase{0, 0}, RewardCase{1, 0}, RewardCase{2, 250},
-                                           RewardCase{3, 500}, RewardCase{4, 1000}, RewardCase{5, 2000},
-                                           RewardCase{6, 3000}, RewardCase{7, 4000}, RewardCase{8, 5000},
-                                           RewardCase{9, 10000}, RewardCase{10, 0}, RewardCase{INT32_MIN, 0},
-                                           RewardCase{INT32_MAX, 0}));
+                         ::testing::Values(RewardCase{-1, 0}, RewardCase{0, 0}, RewardCase{1, 0},
+                                           RewardCase{2, 250}, RewardCase{3, 500}, RewardCase{4, 1000},
+                                           RewardCase{5, 2000}, RewardCase{6, 3000}, RewardCase{7, 4000},
+                                           RewardCase{8, 5000}, RewardCase{9, 10000}, RewardCase{10, 0},
+                                           RewardCase{INT32_MIN, 0}, RewardCase{INT32_MAX, 0}));
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "catalogue/LevelCatalogue.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "catalogue/LevelCatalogue.hpp"
 #include "engine/core/Log.hpp"
 
 namespace {
@@ -55,16 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         BindCase{"Exact", R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"TargetScore":900})", 900, 0},
         BindCase{"Lower", R"({"id":"L0","index":0,"lettercount":4,"linecount":3,"targetscore":900})", 900, 0},
         BindCase{"Upper", R"({"ID":"L0","INDEX":0,"LETTERCOUNT":4,"LINECOUNT":3,"TARGETSCORE":900})", 900, 0},
-        BindCase{"Underscore", R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"Target_Score":900})", 0, 0},
+        BindCase{"Underscore", R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"Target_Score":900})", 0,
+                 0},
         BindCase{"NestedCase",
-                 R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"modifiers":{"BOMB":2,"unknown":1}})", 0, 2},
-        BindCase{"Unknown", R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"Shiny":[{}],"TargetScore":5})", 5,
+                 R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"modifiers":{"BOMB":2,"unknown":1}})",
+                 0, 2},
+        BindCase{"Unknown",
+                 R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"Shiny":[{}],"TargetScore":5})", 5,
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelCatalogue, ThemeIsBuiltFromArgumentNamesIgnoringCase) {
     auto result = LevelCatalogue::Parse(
-        R"([{"Id":"S","Theme":{"backgroundcolor":"#111111","GAMECOLOR":"#222222"},"Levels":[)" + kLevel + "]}]");
+        R"([{"Id":"S","Theme":{"backgroundcolor":"#111111","GAMECOLOR":"#222222"},"Levels":[)" + kLevel +
+        "]}]");
     ASSERT_TRUE(result.Ok()) << result.Error();
     EXPECT_EQ(result.Value()[0].Theme.BackgroundColor, "#111111");
     EXPECT_EQ(result.Value()[0].Theme.GameColor, "#222222");
@@ -94,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Truncated", Document(kLevel).substr(0, 90), "not JSON"},
         BadCase{"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not JSON"},
         BadCase{"RootObject", R"({"Levels":[]})", "expected an array"},
-        BadCase{"NoStages", "[]", "no stages"},
-        BadCase{"StageNotObject", "[1]", "[0]: expected an object"},
+        BadCase{"NoStages", "[]", "no stages"}, BadCase{"StageNotObject", "[1]", "[0]: expected an object"},
         BadCase{"NoLevels", R"([{"Id":"S1","Levels":[]}])", "has no levels"},
         BadCase{"LevelsAbsent", R"([{"Id":"S1"}])", "has no levels"},
         BadCase{"LevelsNotArray", R"([{"Id":"S1","Levels":{}}])", "[0].Levels: expected an array"},
         BadCase{"WrongType", Document(R"({"Id":"L0","Index":0,"LetterCount":"four","LineCount":3})"),
                 "[0].Levels[0].LetterCount: expected a 32-bit integer, got a string"},
-        BadCase{"HugeNumber", Document(R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"CardCount":1e300})"),
+        BadCase{"HugeNumber",
+                Document(R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"CardCount":1e300})"),
                 "CardCount: expected a 32-bit integer"},
         BadCase{"Overflow",
                 Document(R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"TargetScore":4294967296})"),
@@ -114,14 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "[" + Document(kTwoLevels).substr(1, Document(kTwoLevels).size() - 2) + "," +
                     R"({"Id":"S2","Levels":[{"Id":"L9","Index":0,"LetterCount":4,"LineCount":3}]}])",
                 "[1].Levels[0].Index: 0 where the level's position is 2"},
-        BadCase{"RepeatedLevelId", Document(kLevel + "," + R"({"Id":"L0","Index":1,"LetterCount":4,"LineCount":3})"),
+        BadCase{"RepeatedLevelId",
+                Document(kLevel + "," + R"({"Id":"L0","Index":1,"LetterCount":4,"LineCount":3})"),
                 "repeated level id \"L0\""},
-        BadCase{"MissingLevelId", Document(R"({"Index":0,"LetterCount":4,"LineCount":3})"), "empty or repeated level id"},
-        BadCase{"NoLetters", Document(R"({"Id":"L0","Index":0,"LineCount":3})"), "LetterCount: 0 outside 3..10"},
+        BadCase{"MissingLevelId", Document(R"({"Index":0,"LetterCount":4,"LineCount":3})"),
+                "empty or repeated level id"},
+        BadCase{"NoLetters", Document(R"({"Id":"L0","Index":0,"LineCount":3})"),
+                "LetterCount: 0 outside 3..10"},
         BadCase{"TooManyLetters", Document(R"({"Id":"L0","Index":0,"LetterCount":11,"LineCount":3})"),
                 "LetterCount: 11 outside 3..10"},
         BadCase{"NoRows", Document(R"({"Id":"L0","Index":0,"LetterCount":4})"), "LineCount: 0 outside"},
-        BadCase{"NegativeCards", Document(R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"CardCount":-1})"),
+        BadCase{"NegativeCards",
+                Document(R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"CardCount":-1})"),
                 "negative card count"},
         BadCase{"HugeDeck",
                 Document(R"({"Id":"L0","Index":0,"LetterCount":4,"LineCount":3,"CardCount":2000000000,)"

@@ -1,6 +1,6 @@
-#include "catalogue/Name.hpp"
-
 #include <gtest/gtest.h>
+
+#include "catalogue/Name.hpp"
 
 namespace {
 
@@ -17,9 +17,9 @@ TEST_P(NameForCulture, PicksTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NameForCulture,
-                         ::testing::Values(CultureCase{"en-GB", "Meadow (GB)"}, CultureCase{"en-US", "Meadow"},
-                                           CultureCase{"fr-CA", "Prairie"}, CultureCase{"fr-FR", "Prairie"},
-                                           CultureCase{"fr", "Prairie"},
+                         ::testing::Values(CultureCase{"en-GB", "Meadow (GB)"},
+                                           CultureCase{"en-US", "Meadow"}, CultureCase{"fr-CA", "Prairie"},
+                                           CultureCase{"fr-FR", "Prairie"}, CultureCase{"fr", "Prairie"},
                                            // Only the exact spelling is British.
                                            CultureCase{"en-gb", "Meadow"}, CultureCase{"en_GB", "Meadow"},
                                            CultureCase{"de-DE", "Meadow"}, CultureCase{"", "Meadow"},

@@ -1,9 +1,9 @@
-#include "catalogue/RemoteConfigService.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "catalogue/RemoteConfigService.hpp"
 
 namespace {
 
