@@ -1,9 +1,8 @@
 #include "catalogue/GameLevel.hpp"
 
-#include <cassert>
-
 #include "catalogue/LevelCatalogue.hpp"
 #include "catalogue/RemoteConfigService.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/json/JsonBinder.hpp"
 #include "engine/prefs/PrefsStore.hpp"
@@ -60,7 +59,8 @@ bool GameLevel::CanUnlock() const {
         return false;
     }
     const GameLevel* previous = LevelCatalogue::GetLevel(levelIndex_ - 1);
-    assert(previous != nullptr && "GameLevel::CanUnlock before the catalogue's level list was built");
+    ENGINE_ASSERT(previous != nullptr,
+                  "GameLevel::CanUnlock needs the catalogue built first (LevelCatalogue::Build)");
     if (previous == nullptr) {
         return false;
     }
@@ -92,7 +92,7 @@ std::string GameLevel::SerializeProgress(const ALevelMutableData& data) {
     return engine::JsonBinder::Write(data);
 }
 
-engine::JsonResult<ALevelMutableData> GameLevel::ParseProgress(std::string_view text) {
+engine::Result<ALevelMutableData> GameLevel::ParseProgress(std::string_view text) {
     return engine::JsonBinder::Read<ALevelMutableData>(text, engine::JsonNames::IgnoreCase);
 }
 

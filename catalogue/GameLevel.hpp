@@ -8,7 +8,7 @@
 #include "catalogue/ALevelMutableData.hpp"
 #include "catalogue/LevelDescriptor.hpp"
 #include "catalogue/StageLevels.hpp"
-#include "engine/json/JsonResult.hpp"
+#include "engine/core/Result.hpp"
 
 namespace quillrun {
 
@@ -51,7 +51,7 @@ public:
 
     // The stored text of a progress record, and its reading.
     static std::string SerializeProgress(const ALevelMutableData& data);
-    static engine::JsonResult<ALevelMutableData> ParseProgress(std::string_view text);
+    static engine::Result<ALevelMutableData> ParseProgress(std::string_view text);
 
 private:
     void PersistLevelData() const;

@@ -86,8 +86,8 @@ std::optional<std::string> Check(const std::vector<StageLevels>& stages) {
 
 }  // namespace
 
-engine::JsonResult<std::vector<StageLevels>> LevelCatalogue::Parse(std::string_view text,
-                                                                   std::string_view source) {
+engine::Result<std::vector<StageLevels>> LevelCatalogue::Parse(std::string_view text,
+                                                               std::string_view source) {
     auto result = engine::JsonBinder::Read<std::vector<StageLevels>>(text, engine::JsonNames::IgnoreCase);
     if (!result.Ok()) {
         engine::Log::Errorf("Catalogue: {}: {}", source, result.Error());
@@ -95,16 +95,16 @@ engine::JsonResult<std::vector<StageLevels>> LevelCatalogue::Parse(std::string_v
     }
     if (auto problem = Check(result.Value())) {
         engine::Log::Errorf("Catalogue: {}: {}", source, *problem);
-        return engine::JsonResult<std::vector<StageLevels>>::Failure(*problem);
+        return engine::Result<std::vector<StageLevels>>::Fail(*problem);
     }
     return result;
 }
 
-engine::JsonResult<std::vector<StageLevels>> LevelCatalogue::LoadShipped() {
+engine::Result<std::vector<StageLevels>> LevelCatalogue::LoadShipped() {
     auto text = engine::Resources::LoadText(kShippedResource);
     if (!text) {
         engine::Log::Errorf("Catalogue: the shipped resource \"{}\" is missing", kShippedResource);
-        return engine::JsonResult<std::vector<StageLevels>>::Failure("the shipped catalogue is missing");
+        return engine::Result<std::vector<StageLevels>>::Fail("the shipped catalogue is missing");
     }
     return Parse(*text, kShippedResource);
 }

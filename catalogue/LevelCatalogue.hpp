@@ -6,7 +6,7 @@
 
 #include "catalogue/GameLevel.hpp"
 #include "catalogue/StageLevels.hpp"
-#include "engine/json/JsonResult.hpp"
+#include "engine/core/Result.hpp"
 
 namespace quillrun {
 
@@ -27,10 +27,10 @@ public:
     // position, board sizes and card counts within the bounds above. A failure is
     // logged ("Catalogue: <source>: ...") and returned; the caller then falls back to
     // the shipped catalogue.
-    static engine::JsonResult<std::vector<StageLevels>> Parse(std::string_view text,
-                                                              std::string_view source = "levels");
+    static engine::Result<std::vector<StageLevels>> Parse(std::string_view text,
+                                                          std::string_view source = "levels");
     // The shipped catalogue, read and checked as above.
-    static engine::JsonResult<std::vector<StageLevels>> LoadShipped();
+    static engine::Result<std::vector<StageLevels>> LoadShipped();
 
     // Takes the stages for the run and makes one GameLevel per level (reading each
     // level's stored progress). Replaces a catalogue built before.

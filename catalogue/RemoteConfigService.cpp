@@ -1,6 +1,6 @@
 #include "catalogue/RemoteConfigService.hpp"
 
-#include <cassert>
+#include "engine/core/Assert.hpp"
 
 namespace quillrun {
 
@@ -50,7 +50,7 @@ std::int64_t RemoteConfigService::RemoteConfig::Get(std::string_view key) {
             return value;
         }
     }
-    assert(false && "RemoteConfig: key missing from the built-in table");
+    ENGINE_ASSERT(false, "RemoteConfig: every accessor key must be in the built-in table");
     return 0;
 }
 

@@ -23,16 +23,16 @@ struct CatalogueFile {
 
 AvatarsSO::AvatarsSO(std::vector<AvatarPicture> avatars) : _avatars(std::move(avatars)) {}
 
-engine::JsonResult<AvatarsSO> AvatarsSO::Load(std::string_view resource) {
+engine::Result<AvatarsSO> AvatarsSO::Load(std::string_view resource) {
     auto text = engine::Resources::LoadText(resource);
     if (!text) {
         engine::Log::Errorf("Player: avatar catalogue \"{}\" is missing", resource);
-        return engine::JsonResult<AvatarsSO>::Failure("avatar catalogue missing");
+        return engine::Result<AvatarsSO>::Fail("avatar catalogue missing");
     }
     auto file = engine::JsonBinder::Read<CatalogueFile>(*text, engine::JsonNames::IgnoreCase);
     if (!file.Ok()) {
         engine::Log::Errorf("Player: avatar catalogue \"{}\": {}", resource, file.Error());
-        return engine::JsonResult<AvatarsSO>::Failure(file.Error());
+        return engine::Result<AvatarsSO>::Fail(file.Error());
     }
     std::string folder(resource);
     auto slash = folder.rfind('/');
@@ -41,7 +41,7 @@ engine::JsonResult<AvatarsSO> AvatarsSO::Load(std::string_view resource) {
     for (auto& name : file.Value().Avatars) {
         pictures.push_back(AvatarPicture{name, folder + name});
     }
-    return engine::JsonResult<AvatarsSO>::Success(AvatarsSO(std::move(pictures)));
+    return engine::Result<AvatarsSO>(AvatarsSO(std::move(pictures)));
 }
 
 void AvatarsSO::AddAvatar(AvatarPicture picture) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/json/JsonResult.hpp"
+#include "engine/core/Result.hpp"
 #include "player/AvatarPicture.hpp"
 
 namespace quillrun {
@@ -20,7 +20,7 @@ public:
     explicit AvatarsSO(std::vector<AvatarPicture> avatars);
 
     // Reads a catalogue resource; a missing or bad one is logged and reported.
-    static engine::JsonResult<AvatarsSO> Load(std::string_view resource = kCatalogueResource);
+    static engine::Result<AvatarsSO> Load(std::string_view resource = kCatalogueResource);
 
     const std::vector<AvatarPicture>& Avatars() const { return _avatars; }
     void AddAvatar(AvatarPicture picture);

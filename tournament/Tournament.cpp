@@ -56,7 +56,7 @@ void AddToList(std::string_view key, int id) {
 }
 
 template <typename T>
-engine::JsonResult<T> ReadDocument(std::string_view text, std::string_view what) {
+engine::Result<T> ReadDocument(std::string_view text, std::string_view what) {
     auto result = engine::JsonBinder::Read<T>(text, engine::JsonNames::IgnoreCase);
     if (!result.Ok()) {
         engine::Log::Errorf("Tournament: {}: {}", what, result.Error());
@@ -195,15 +195,15 @@ void Tournament::RemoveIDinListToSend(int id) {
     SetListStringIdTournamentToSend(Join(parts));
 }
 
-engine::JsonResult<std::vector<Tournament>> Tournament::ParseList(std::string_view text) {
+engine::Result<std::vector<Tournament>> Tournament::ParseList(std::string_view text) {
     return ReadDocument<std::vector<Tournament>>(text, "tournament list");
 }
 
-engine::JsonResult<std::vector<quillrun::Rank>> Tournament::ParseRanking(std::string_view text) {
+engine::Result<std::vector<quillrun::Rank>> Tournament::ParseRanking(std::string_view text) {
     return ReadDocument<std::vector<quillrun::Rank>>(text, "ranking");
 }
 
-engine::JsonResult<quillrun::Reward> Tournament::ParseReward(std::string_view text) {
+engine::Result<quillrun::Reward> Tournament::ParseReward(std::string_view text) {
     return ReadDocument<quillrun::Reward>(text, "reward");
 }
 

@@ -9,7 +9,7 @@
 #include "catalogue/Name.hpp"
 #include "catalogue/Rank.hpp"
 #include "catalogue/Theme.hpp"
-#include "engine/json/JsonResult.hpp"
+#include "engine/core/Result.hpp"
 #include "tournament/Reward.hpp"
 
 namespace quillrun {
@@ -110,9 +110,9 @@ struct Tournament {
     static void RemoveIDinListToSend(int id);
 
     // Documents: the tournament list and one tournament's ranking. Failures are logged.
-    static engine::JsonResult<std::vector<Tournament>> ParseList(std::string_view text);
-    static engine::JsonResult<std::vector<quillrun::Rank>> ParseRanking(std::string_view text);
-    static engine::JsonResult<quillrun::Reward> ParseReward(std::string_view text);
+    static engine::Result<std::vector<Tournament>> ParseList(std::string_view text);
+    static engine::Result<std::vector<quillrun::Rank>> ParseRanking(std::string_view text);
+    static engine::Result<quillrun::Reward> ParseReward(std::string_view text);
 
 private:
     mutable std::optional<gamelevel::Theme> theme_;

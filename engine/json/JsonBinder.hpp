@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.hpp"
 #include "engine/json/JsonArguments.hpp"
 #include "engine/json/JsonNames.hpp"
-#include "engine/json/JsonResult.hpp"
 #include "engine/json/detail/JsonBinding.hpp"
 
 // Binds records to JSON. A record declares its fields once, in declaration order:
@@ -32,24 +32,24 @@ class JsonBinder {
 public:
     // Reads a whole document (object, array or value) into a T.
     template <typename T>
-    static JsonResult<T> Read(std::string_view text, JsonNames names) {
+    static Result<T> Read(std::string_view text, JsonNames names) {
         std::string error;
         auto document = detail::Parse(text, error);
         if (!document) {
-            return JsonResult<T>::Failure(std::move(error));
+            return Result<T>::Fail(std::move(error));
         }
         return FromJson<T>(*document, names);
     }
 
     // Reads an already parsed document into a T.
     template <typename T>
-    static JsonResult<T> FromJson(const nlohmann::json& json, JsonNames names) {
+    static Result<T> FromJson(const nlohmann::json& json, JsonNames names) {
         detail::ReadContext context(names);
         T value{};
         if (!detail::ReadValue(json, value, context)) {
-            return JsonResult<T>::Failure(context.Message());
+            return Result<T>::Fail(context.Message());
         }
-        return JsonResult<T>::Success(std::move(value));
+        return Result<T>(std::move(value));
     }
 
     // Writes a T as compact JSON, fields in declaration order with their exact names.
