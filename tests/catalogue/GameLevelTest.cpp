@@ -72,6 +72,8 @@ struct StoredCase {
     int highScore;
     bool unlocked;
     int beatCount;
+
+    friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.stored; }
 };
 
 class StoredRecordReading : public GameLevelTest, public ::testing::WithParamInterface<StoredCase> {};
@@ -155,6 +157,7 @@ struct UnlockCase {
     int previousScore;  // stored for the level before L1 (L0, target 1000)
     bool unlocked;      // L1 already unlocked
     bool expected;
+    friend void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CanUnlock : public GameLevelTest, public ::testing::WithParamInterface<UnlockCase> {};
@@ -199,6 +202,8 @@ TEST_F(GameLevelTest, FirstInStageAndDescriptorValues) {
 struct RewardCase {
     int wordSize;
     int expected;
+
+    friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << "wordSize " << c.wordSize; }
 };
 
 class RewardCount : public ::testing::TestWithParam<RewardCase> {};

@@ -36,6 +36,7 @@ struct BindCase {
     std::string level;
     int target;
     int bombs;
+    friend void PrintTo(const BindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LevelBinding : public ::testing::TestWithParam<BindCase> {};
@@ -77,6 +78,7 @@ struct BadCase {
     const char* name;
     std::string document;
     const char* errorContains;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadCatalogue : public ::testing::TestWithParam<BadCase> {};

@@ -7,6 +7,8 @@ namespace {
 struct CultureCase {
     const char* culture;
     const char* expected;
+
+    friend void PrintTo(const CultureCase& c, std::ostream* os) { *os << "\"" << c.culture << "\""; }
 };
 
 class NameForCulture : public ::testing::TestWithParam<CultureCase> {};

@@ -14,6 +14,8 @@ using quillrun::AvatarsSO;
 struct IdCase {
     const char* name;
     int id;
+
+    friend void PrintTo(const IdCase& c, std::ostream* os) { *os << "\"" << c.name << "\""; }
 };
 
 class AvatarId : public ::testing::TestWithParam<IdCase> {};

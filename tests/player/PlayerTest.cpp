@@ -31,6 +31,7 @@ struct FlagCase {
     bool freshValue;
     bool (*get)();
     void (*set)(bool);
+    friend void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.key; }
 };
 
 class PlayerFlags : public PlayerTest, public ::testing::WithParamInterface<FlagCase> {};
@@ -87,6 +88,7 @@ TEST_F(PlayerTest, HintJokerPaymentIsRemembered) {
 struct TutoCase {
     CardType type;
     const char* key;
+    friend void PrintTo(const TutoCase& c, std::ostream* os) { *os << c.key; }
 };
 
 class TutorialFlags : public PlayerTest, public ::testing::WithParamInterface<TutoCase> {};

@@ -96,6 +96,7 @@ struct BadCase {
     const char* name;
     const char* document;
     const char* errorContains;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadTournamentDocument : public ::testing::TestWithParam<BadCase> {};
@@ -217,6 +218,7 @@ struct RankCase {
     int expectedScore;
     int expectedRank;
     std::size_t expectedLines;
+    friend void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NewRank : public TournamentTest, public ::testing::WithParamInterface<RankCase> {};

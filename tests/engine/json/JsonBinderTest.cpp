@@ -60,6 +60,10 @@ struct NameCase {
     const char* document;
     JsonNames names;
     int expectedTarget;
+
+    friend void PrintTo(const NameCase& c, std::ostream* os) {
+        *os << c.document << (c.names == JsonNames::Exact ? " (exact)" : " (ignore case)");
+    }
 };
 
 class JsonNameMatching : public ::testing::TestWithParam<NameCase> {};
@@ -124,6 +128,7 @@ struct BadCase {
     const char* name;
     std::string document;
     const char* errorContains;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class JsonBadDocuments : public ::testing::TestWithParam<BadCase> {};
