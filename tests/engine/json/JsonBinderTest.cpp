@@ -56,6 +56,34 @@ struct Pair {
     }
 };
 
+// Seven arguments of mixed kinds, as store entries are built.
+struct Offer {
+    int coins = -1;
+    bool consumable = false;
+    std::string image;
+    double price = 0;
+    bool removeAds = false;
+    std::string sku;
+    std::optional<std::string> label;
+    Offer() = default;
+    Offer(int coinCount, bool isConsumable, std::string imageName, double priceUsd, bool removesAds,
+          std::string skuAndroid, std::optional<std::string> detailsLabel)
+        : coins(coinCount),
+          consumable(isConsumable),
+          image(std::move(imageName)),
+          price(priceUsd),
+          removeAds(removesAds),
+          sku(std::move(skuAndroid)),
+          label(std::move(detailsLabel)) {}
+
+    static auto JsonConstructor() {
+        return engine::JsonArguments<int, bool, std::string, double, bool, std::string,
+                                     std::optional<std::string>>{"coin_count",   "consumable", "image_name",
+                                                                 "price_usd",    "remove_ads", "sku_android",
+                                                                 "details_label"};
+    }
+};
+
 struct NameCase {
     const char* document;
     JsonNames names;
@@ -122,6 +150,30 @@ TEST(JsonBinder, ConstructorArgumentsBoundByNameIgnoringCase) {
     auto absent = JsonBinder::Read<Pair>(R"({})", JsonNames::IgnoreCase);
     ASSERT_TRUE(absent.Ok());
     EXPECT_EQ(absent.Value().First, "ctor:");
+}
+
+TEST(JsonBinder, SevenArgumentConstructorGetsTypeDefaultsForMissingKeys) {
+    auto full = JsonBinder::Read<Offer>(
+        R"({"COIN_COUNT":500,"consumable":true,"Image_Name":"chest","price_usd":4.99,"remove_ads":true,)"
+        R"("sku_android":"coins_500","details_label":"best"})",
+        JsonNames::IgnoreCase);
+    ASSERT_TRUE(full.Ok()) << full.Error();
+    EXPECT_EQ(full.Value().coins, 500);
+    EXPECT_TRUE(full.Value().consumable);
+    EXPECT_EQ(full.Value().image, "chest");
+    EXPECT_DOUBLE_EQ(full.Value().price, 4.99);
+    EXPECT_TRUE(full.Value().removeAds);
+    EXPECT_EQ(full.Value().sku, "coins_500");
+    EXPECT_EQ(full.Value().label, "best");
+
+    auto sparse = JsonBinder::Read<Offer>(R"({"sku_android":"x"})", JsonNames::IgnoreCase);
+    ASSERT_TRUE(sparse.Ok()) << sparse.Error();
+    EXPECT_EQ(sparse.Value().coins, 0) << "an absent argument is its type's default, not the field's";
+    EXPECT_FALSE(sparse.Value().label.has_value());
+
+    auto bad = JsonBinder::Read<Offer>(R"({"price_usd":"free"})", JsonNames::IgnoreCase);
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_NE(bad.Error().find("price_usd: expected a number"), std::string::npos) << bad.Error();
 }
 
 struct BadCase {
