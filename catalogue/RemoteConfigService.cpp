@@ -1,6 +1,8 @@
 #include "catalogue/RemoteConfigService.hpp"
 
+#include "catalogue/LocalRemoteConfigBackend.hpp"
 #include "engine/core/Assert.hpp"
+#include "engine/core/Log.hpp"
 
 namespace quillrun {
 
@@ -42,6 +44,44 @@ const std::vector<RemoteConfigService::Entry>& RemoteConfigService::DefaultsConf
         {"initial_coin_count", 100},
     };
     return kTable;
+}
+
+namespace {
+
+std::shared_ptr<RemoteConfigBackend>& BackendSlot() {
+    static std::shared_ptr<RemoteConfigBackend> backend = std::make_shared<LocalRemoteConfigBackend>();
+    return backend;
+}
+
+}  // namespace
+
+RemoteConfigBackend& RemoteConfigService::Backend() {
+    return *BackendSlot();
+}
+
+void RemoteConfigService::SetBackend(std::shared_ptr<RemoteConfigBackend> backend) {
+    BackendSlot() = backend ? std::move(backend) : std::make_shared<LocalRemoteConfigBackend>();
+}
+
+engine::Task<void> RemoteConfigService::Initialize() {
+    // Hold the backend for the whole set-up, even if another is installed meanwhile.
+    std::shared_ptr<RemoteConfigBackend> backend = BackendSlot();
+    auto status = co_await backend->CheckDependencies();
+    if (status != RemoteConfigBackend::DependencyStatus::Available) {
+        engine::Log::Errorf(
+            "RemoteConfig: could not resolve all dependencies of the remote-configuration service: {}",
+            RemoteConfigBackend::StatusName(status));
+    }
+    co_await backend->SetDefaults(DefaultsConfig());
+}
+
+engine::Task<void> RemoteConfigService::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        co_return;
+    }
+    co_await WaitInitialization();
+    std::shared_ptr<RemoteConfigBackend> backend = BackendSlot();
+    co_await backend->Fetch();
 }
 
 std::int64_t RemoteConfigService::RemoteConfig::Get(std::string_view key) {

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/services/AInGameSingleton.hpp"
+#include "catalogue/RemoteConfigBackend.hpp"
+
 namespace quillrun {
 
 // Owns the game's tunable numbers: a fixed table of 34 keys with built-in values.
-// Every property returns the built-in value for the whole run; the remote-config
-// set-up exists but no request ever reaches it (see Initialize).
-class RemoteConfigService {
+// Every property returns the built-in value for the whole run. The set-up for the
+// remote-configuration backend is wired, but the service's own (empty) start step
+// replaces the shared one: Initialize never runs, the service never counts as
+// initialised, and so no request reaches the backend.
+class RemoteConfigService : public AInGameSingleton<RemoteConfigService> {
 public:
     using Entry = std::pair<std::string_view, std::int64_t>;
 
@@ -59,6 +65,24 @@ public:
     private:
         static std::int64_t Get(std::string_view key);
     };
+
+    // The remote-configuration backend the set-up talks to (a local stand-in by default).
+    static RemoteConfigBackend& Backend();
+    static void SetBackend(std::shared_ptr<RemoteConfigBackend> backend);
+
+    // Called by the host when the application gains (true) or loses input focus. On a
+    // gain it awaits the service's initialisation, then one fetch, whose values nothing
+    // reads; since the initialisation never completes, it waits there.
+    engine::Task<void> OnApplicationFocus(bool hasFocus);
+
+    std::string TypeName() const override { return "RemoteConfigService"; }
+
+protected:
+    // The dependency check (any status but available is logged), then the whole table
+    // registered as the backend's defaults.
+    engine::Task<void> Initialize() override;
+    // Replaces the shared start step, and does nothing.
+    void Start() override {}
 };
 
 }  // namespace quillrun

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/services/AInGameSingleton.hpp"
 #include "catalogue/CardType.hpp"
 #include "player/AvatarsSO.hpp"
 #include "player/PersistingInt.hpp"
@@ -15,7 +16,8 @@ namespace quillrun {
 // The player's profile between runs: coin balance, settings, first-run and tutorial
 // flags, the premium flag and the account. Values live in PrefsStore; the class-wide
 // cached integers are made at first use and read the store only when first read.
-class Player {
+// The scene service itself carries only the avatar catalogue.
+class Player : public AInGameSingleton<Player> {
 public:
     // Prefix of the tutorial flags; the card type's name follows ("DISPLAYED_MODIFIER_BOMB").
     static constexpr std::string_view KEY_PREFIX_MODIFIER = "DISPLAYED_MODIFIER_";
@@ -60,15 +62,20 @@ public:
     static bool IsOffline();
     static void SetIsOffline(bool offline);
 
-    // The avatar catalogue, set from the scene data.
-    const AvatarsSO& Avatars() const { return avatars_; }
-    void SetAvatars(AvatarsSO avatars) { avatars_ = std::move(avatars); }
+    // The avatar catalogue named by the scene data, read at first use; a missing or
+    // bad catalogue is logged and leaves it empty.
+    const AvatarsSO& Avatars() const;
+    void SetAvatars(AvatarsSO avatars);
+
+    void Fields(engine::FieldVisitor& visitor) override;
+    std::string TypeName() const override { return "Player"; }
 
     // Forgets every class-wide value, so the next read starts from the store again.
     static void ResetStatics();
 
 private:
-    AvatarsSO avatars_;
+    std::string avatarsResource_{AvatarsSO::kCatalogueResource};
+    mutable std::optional<AvatarsSO> avatars_;
 };
 
 }  // namespace quillrun
