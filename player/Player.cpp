@@ -7,6 +7,29 @@ namespace quillrun {
 
 namespace {
 
+// The enumerator's name as declared; the tutorial flags are keyed by it.
+std::string_view CardTypeName(CardType type) {
+    switch (type) {
+        case CardType::REGULAR:
+            return "REGULAR";
+        case CardType::DOUBLE:
+            return "DOUBLE";
+        case CardType::TRIPLE:
+            return "TRIPLE";
+        case CardType::MORE_CARDS:
+            return "MORE_CARDS";
+        case CardType::MYSTERY:
+            return "MYSTERY";
+        case CardType::WILDCARD:
+            return "WILDCARD";
+        case CardType::BOMB:
+            return "BOMB";
+        case CardType::TRASH:
+            return "TRASH";
+    }
+    return "UNKNOWN";
+}
+
 struct PlayerStatics {
     PersistingInt isNewPlayer{"IS_NEW_PLAYER", 1};
     PersistingInt isPremiumUser{"IS_PREMIUM_USER", 0};
@@ -131,6 +154,23 @@ void Player::SetIsOffline(bool offline) {
 
 void Player::ResetStatics() {
     StaticsSlot().reset();
+}
+
+const AvatarsSO& Player::Avatars() const {
+    if (!avatars_) {
+        auto loaded = AvatarsSO::Load(avatarsResource_);
+        avatars_ = loaded.Ok() ? std::move(loaded).Value() : AvatarsSO();
+    }
+    return *avatars_;
+}
+
+void Player::SetAvatars(AvatarsSO avatars) {
+    avatars_ = std::move(avatars);
+}
+
+void Player::Fields(engine::FieldVisitor& visitor) {
+    AInGameSingleton<Player>::Fields(visitor);
+    visitor.Field("Avatars", avatarsResource_);
 }
 
 }  // namespace quillrun

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/services/AInGameSingleton.hpp"
-#include "catalogue/CardType.hpp"
+#include "app/types/GameTypes.hpp"
 #include "player/AvatarsSO.hpp"
 #include "player/PersistingInt.hpp"
 #include "player/PlayerData.hpp"

@@ -27,19 +27,8 @@ void World::MakeCurrent() {
     gCurrent = this;
 }
 
-template <typename Fn>
-void World::Call(Component& component, const char* step, Fn&& fn) {
-    // Lifecycle callbacks never inherit the owner of a routine that happens to be running.
-    detail::AmbientOwnerScope noOwner(nullptr);
-    ++callbackDepth_;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Errorf("{}: {} failed: {}", component.TypeName(), step, e.what());
-    } catch (...) {
-        Log::Errorf("{}: {} failed", component.TypeName(), step);
-    }
-    --callbackDepth_;
+void World::LogCallbackFailure(Component& component, const char* step, const char* what) {
+    Log::Errorf("{}: {} failed: {}", component.TypeName(), step, what);
 }
 
 void World::AddRoot(std::unique_ptr<GameObject> object, int index) {

@@ -75,8 +75,21 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void CallOnDestroy(GameObject& object);
+    // Runs one lifecycle callback: no routine owner is inherited, and a failure is logged.
     template <typename Fn>
-    void Call(Component& component, const char* step, Fn&& fn);
+    void Call(Component& component, const char* step, Fn&& fn) {
+        detail::AmbientOwnerScope noOwner(nullptr);
+        ++callbackDepth_;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogCallbackFailure(component, step, e.what());
+        } catch (...) {
+            LogCallbackFailure(component, step, "unknown failure");
+        }
+        --callbackDepth_;
+    }
+    static void LogCallbackFailure(Component& component, const char* step, const char* what);
     void CollectUpdatable(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;

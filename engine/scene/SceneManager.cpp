@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.hpp"
 
+#include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/object/World.hpp"

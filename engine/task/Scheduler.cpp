@@ -1,6 +1,7 @@
 #include "engine/task/Scheduler.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.hpp"
 
@@ -194,8 +195,15 @@ void Scheduler::RunOnWorkerThread(std::function<void()> job) {
     {
         std::lock_guard lock(jobsMutex_);
         jobs_.push_back(std::move(job));
+        ++jobsInFlight_;
     }
     jobsReady_.notify_one();
+}
+
+bool Scheduler::WaitForWorkers(double timeoutMs) {
+    std::unique_lock lock(jobsMutex_);
+    return jobsIdle_.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs),
+                              [this] { return jobsInFlight_ == 0; });
 }
 
 void Scheduler::Bury(detail::TokenPtr token) { graveyard_.push_back(std::move(token)); }
@@ -221,6 +229,11 @@ void Scheduler::WorkerLoop() {
             jobs_.pop_front();
         }
         job();
+        {
+            std::lock_guard lock(jobsMutex_);
+            --jobsInFlight_;
+        }
+        jobsIdle_.notify_all();
     }
 }
 

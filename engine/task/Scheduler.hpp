@@ -37,6 +37,10 @@ public:
     void Post(std::function<void()> work);
     // Runs `job` on a worker thread.
     void RunOnWorkerThread(std::function<void()> job);
+    // Blocks until every queued and running job has finished (and posted its result), or
+    // the timeout passes; false on timeout. The headless host calls it before each frame so
+    // that worker results always arrive on the same frame.
+    bool WaitForWorkers(double timeoutMs);
     // Frames cancelled while running, destroyed at the next safe point.
     void Bury(detail::TokenPtr token);
     void FlushGraveyard();
@@ -66,6 +70,8 @@ private:
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
     std::deque<std::function<void()>> jobs_;
+    std::condition_variable jobsIdle_;
+    size_t jobsInFlight_ = 0;  // queued or running
     bool stopping_ = false;
     std::vector<std::thread> workers_;
     Scheduler* previous_ = nullptr;

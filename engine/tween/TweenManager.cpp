@@ -48,7 +48,17 @@ void CompleteNow(detail::TweenCore& core) {
     if (core.loops > 0) core.loopsDone = core.loops - 1;
     ApplyProgress(core);
     core.active = false;
-    Guarded(core.onComplete, "completion");
+    auto onComplete = std::move(core.onComplete);
+    core.onComplete = nullptr;
+    Guarded(onComplete, "completion");
+}
+
+// A finished tween lets go of what its callbacks hold (often a task that holds the tween).
+void Retire(detail::TweenCore& core) {
+    core.captureStart = nullptr;
+    core.apply = nullptr;
+    core.onStart = nullptr;
+    core.onComplete = nullptr;
 }
 
 }  // namespace
@@ -110,6 +120,7 @@ TweenManager::TweenManager(World& world) {
 }
 
 TweenManager::~TweenManager() {
+    for (auto& core : tweens_) Retire(*core);
     if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -161,7 +172,11 @@ void TweenManager::Update(float deltaSeconds) {
             ApplyProgress(core);
         }
     }
-    std::erase_if(tweens_, [](const auto& core) { return !core->active; });
+    std::erase_if(tweens_, [](const auto& core) {
+        if (core->active) return false;
+        Retire(*core);
+        return true;
+    });
 }
 
 int TweenManager::KillAll(const GameObject& target, bool complete) {
