@@ -6,6 +6,7 @@
 #include "app/startup/Loader.hpp"
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
+#include "play/PlayComponents.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "player/Player.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RemoteConfigService>("RemoteConfigService");
     registry.Register<Player>("Player");
     registry.Register<Navigator>("Navigator");
+    RegisterPlayComponents(registry);
 }
 
 }  // namespace quillrun

@@ -1,0 +1,89 @@
+#include "economy/wallet/Wallet.hpp"
+
+#include "app/navigation/Navigator.hpp"
+#include "economy/wallet/AnimatableCoin.hpp"
+#include "engine/object/GameObject.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "player/Player.hpp"
+#include "presentation/sound/AudioPlayer.hpp"
+
+namespace quillrun {
+
+engine::Ref<engine::GameObject> Wallet::BalanceLabel;
+engine::Ref<AnimatableCoin> Wallet::AnimatableCoin;
+int Wallet::Balance = 0;
+
+namespace {
+engine::Vec2 CanvasPosition(const engine::GameObject& object) {
+    engine::Vec2 p = object.transform().localPosition;
+    for (const auto* o = object.Parent(); o; o = o->Parent()) {
+        const auto& t = o->transform();
+        p = engine::Vec2{p.x * t.localScale.x, p.y * t.localScale.y} + t.localPosition;
+    }
+    return p;
+}
+
+engine::Vec2 CoinPosition() {
+    auto* coin = Wallet::AnimatableCoin.Get();
+    return coin ? CanvasPosition(coin->gameObject()) : engine::Vec2{};
+}
+}  // namespace
+
+void Wallet::Reset() {
+    BalanceLabel.Reset();
+    AnimatableCoin.Reset();
+    Balance = 0;
+    shownNumber_ = 0;
+}
+
+bool Wallet::CanSpend(int amount) { return Player::GetBalance() >= amount; }
+
+bool Wallet::Spend(int amount) {
+    if (!CanSpend(amount)) {
+        Navigator::AddStates({GameState::STORE});
+        return false;
+    }
+    Player::SetBalance(Player::GetBalance() - amount);
+    return true;
+}
+
+void Wallet::Collect(int amount) { Player::SetBalance(Player::GetBalance() + amount); }
+
+engine::Task<bool> Wallet::Spend(int amount, engine::Vec2 animationTarget) {
+    if (!Spend(amount)) co_return false;
+    AudioPlayer::PlaySound(Clip::CASH_IN);
+    if (auto* coin = AnimatableCoin.Get()) co_await coin->Animate(amount, CoinPosition(), animationTarget);
+    co_return true;
+}
+
+engine::Task<void> Wallet::Collect(int amount, engine::Vec2 animationSource) {
+    Collect(amount);
+    AudioPlayer::PlaySound(Clip::CASH_IN);
+    if (auto* coin = AnimatableCoin.Get()) co_await coin->Animate(amount, animationSource, CoinPosition());
+}
+
+void Wallet::ShowNumber(int number) { shownNumber_ = number; }
+
+void Wallet::Start() {
+    AnimatableCoin = gameObject().GetComponentInChildren<quillrun::AnimatableCoin>(true);
+    Balance = Player::GetBalance();
+    ShowNumber(Balance);
+}
+
+void Wallet::Update() {
+    int stored = Player::GetBalance();
+    if (stored == Balance) return;
+    auto& object = gameObject();
+    float pulse = stored > Balance ? 1.1f : 0.9f;
+    engine::Tweens::Scale(object, pulse, kPulseSeconds)
+        .SetEase(engine::Ease::OutBounce)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .SetTarget(object);
+    count_ = engine::Tweens::Value(static_cast<float>(Balance), static_cast<float>(stored), kCountSeconds,
+                                   [](float value) { ShowNumber(static_cast<int>(value)); })
+                 .SetEase(engine::Ease::Linear)
+                 .SetLink(*this);
+    Balance = stored;
+}
+
+}  // namespace quillrun

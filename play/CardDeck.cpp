@@ -1,0 +1,39 @@
+#include "play/CardDeck.hpp"
+
+#include "play/LetterSpawn.hpp"
+
+namespace quillrun {
+
+engine::Ref<engine::GameObject> CardDeck::CountLabel;
+engine::Ref<engine::GameObject> CardDeck::CardTranslation;
+int CardDeck::LastCardCount = 0;
+
+const char* CardDeck::CaptionKey(int count) { return count > 1 ? "game.card.plural" : "game.card.singular"; }
+
+void CardDeck::Show() {
+    if (auto* deck = Instance()) deck->gameObject().SetActive(true);
+}
+
+void CardDeck::Reset() {
+    CountLabel.Reset();
+    CardTranslation.Reset();
+    LastCardCount = 0;
+}
+
+void CardDeck::Start() {
+    CountLabel = gameObject().FindChild("Count");
+    CardTranslation = gameObject().FindChild("Caption");
+}
+
+void CardDeck::Update() {
+    int count = static_cast<int>(LetterSpawn::Cards.size());
+    if (count != LastCardCount) Refresh(count);
+}
+
+void CardDeck::Refresh(int count) {
+    LastCardCount = count;
+    (void)CaptionKey(count);
+    gameObject().SetActive(LastCardCount > 0);
+}
+
+}  // namespace quillrun

@@ -1,0 +1,211 @@
+#include "play/GameManager.hpp"
+
+#include <algorithm>
+
+#include "app/navigation/Navigator.hpp"
+#include "dictionary/Words.hpp"
+#include "economy/wallet/Wallet.hpp"
+#include "engine/task/Awaitables.hpp"
+#include "play/InvalidWordPopup.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSlot.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/WordList.hpp"
+#include "play/WordRow.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/sound/AudioPlayer.hpp"
+
+namespace quillrun {
+
+GameLevel* GameManager::Level = nullptr;
+Tournament* GameManager::TournamentLevel = nullptr;
+GameMode GameManager::CurrentGameMode = GameMode::NORMAL;
+int GameManager::CurrentScore = 0;
+std::vector<std::string> GameManager::FoundWords;
+engine::Event<GameLevel*> GameManager::OnGameStarted;
+engine::Event<> GameManager::OnGameWon;
+
+namespace {
+// Level numbers (Index + 1) that get an event of their own when completed.
+constexpr int kTrackedLevels[] = {1,  2,  3,  4,   5,   6,   7,   8,   9,   10,  15,
+                                  30, 40, 50, 75, 100, 125, 150, 200, 250, 300};
+}  // namespace
+
+void GameManager::Reset() {
+    Level = nullptr;
+    TournamentLevel = nullptr;
+    CurrentGameMode = GameMode::NORMAL;
+    CurrentScore = 0;
+    FoundWords.clear();
+    OnGameStarted.RemoveAllListeners();
+    OnGameWon.RemoveAllListeners();
+}
+
+std::optional<gamelevel::Theme> GameManager::Theme() {
+    if (CurrentGameMode == GameMode::TOURNAMENT) {
+        if (!TournamentLevel) return std::nullopt;
+        return TournamentLevel->Theme();
+    }
+    if (!Level) return std::nullopt;
+    return Level->Stage().Theme;
+}
+
+void GameManager::SetSelectedLevel(GameLevel* gamelevel) { Level = gamelevel; }
+void GameManager::SetSelectedLevel(Tournament* tournament) { TournamentLevel = tournament; }
+
+engine::Task<void> GameManager::StartGame() {
+    CurrentScore = 0;
+    if (CurrentGameMode == GameMode::TOURNAMENT) {
+        co_await StartTournamentGame();
+    } else {
+        co_await StartNormalGame();
+    }
+}
+
+engine::Task<void> GameManager::StartNormalGame() {
+    engine::Log::Debug("StartNormalGame");
+    if (!Level) throw std::runtime_error("GameManager: no level selected to start");
+    Words::LoadWords(Level->LetterCount());
+    LetterSpawn::Clean();
+    FoundWords.clear();
+    LetterSpawn::LoadLevel(*Level);
+    co_await StartDealing(Level->LineCount(), Level->LetterCount());
+    OnGameStarted.Invoke(Level);
+}
+
+engine::Task<void> GameManager::StartTournamentGame() {
+    if (!TournamentLevel) throw std::runtime_error("GameManager: no tournament selected to start");
+    Words::LoadWords(TournamentLevel->Letter_count);
+    LetterSpawn::Clean();
+    FoundWords.clear();
+    LetterSpawn::LoadLevel(*TournamentLevel);
+    co_await StartDealing(TournamentLevel->Line_count, TournamentLevel->Letter_count);
+}
+
+engine::Task<void> GameManager::StartDealing(int lineCount, int letterCount) {
+    WordList::CreateRows(lineCount, letterCount);
+    LetterSpawn::AddCardTypeRequest(CardType::REGULAR, lineCount + 1);
+    co_await engine::Delay(500);
+    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+    co_await WordList::ServeCards();
+}
+
+engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine::Ref<WordRow> row) {
+    if (!letter || !row) co_return;
+    letter->Lock();
+    if (letter->GetModifier() == CardType::BOMB) {
+        co_await row->CleanWord();
+        if (!letter || !row) co_return;
+    }
+    const std::string word = row->GetWord() + letter->GetCharacter();
+    const bool hasPossibleWords = Words::HasPossibleWords(word);
+    const bool isValidWord = Words::IsValidWord(word);
+    row->StopShake();
+    if (!hasPossibleWords && !isValidWord) {
+        co_await GameOver(row, letter);
+        co_return;
+    }
+    co_await row->AttachLetter(letter.Get());
+    if (!row) co_return;
+    if (isValidWord && !hasPossibleWords) {
+        co_await CashWord(row);
+        auto card = co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest({}));
+        if (!card || !row) co_return;
+        co_await card->GoTo(row);
+        co_return;
+    }
+    if (isValidWord) row->StartShake();
+    if (CurrentGameMode == GameMode::TOURNAMENT && LetterSpawn::Cards.empty()) {
+        co_await WonLevel();
+        co_return;
+    }
+    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+}
+
+engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter) {
+    if (Navigator::HasState({GameState::WIN})) co_return;
+    AudioPlayer::PlaySound(Clip::SOUND_OOPS);
+    Navigator::AddStates({GameState::OOPS});
+    std::string failed = failedRow->GetWord() + letter->GetCharacter();
+    InvalidWordPopup::Init(failed, failedRow->LetterCount - static_cast<int>(failed.size()));
+    letter->SetWrong();
+    co_await failedRow->AttachLetter(letter.Get());
+}
+
+bool GameManager::HasWinningScore() {
+    if (CurrentGameMode == GameMode::NORMAL) return Level && CurrentScore >= Level->LevelDescriptor().TargetScore;
+    return LetterSpawn::Cards.empty();
+}
+
+engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
+    if (!row) co_return;
+    AudioPlayer::PlaySound(Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES);
+    const std::string word = row->GetWord();
+    FoundWords.push_back(word);
+    auto kinds = row->GetModifiers();
+    if (std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end()) {
+        LetterSpawn::AddCards(static_cast<int>(word.size()), CardType::REGULAR);
+    }
+    CurrentScore += row->GetRewardCount();
+    co_await row->CashWord();
+    if (HasWinningScore()) co_await WonLevel();
+}
+
+engine::Task<void> GameManager::TryCashAllWords() {
+    std::vector<engine::Ref<WordRow>> rows;
+    for (auto* row : GetValidRows()) rows.emplace_back(row);
+    for (auto& row : rows) {
+        if (row && row->HasValidWord()) co_await CashWord(row);
+    }
+}
+
+std::vector<WordRow*> GameManager::GetValidRows() {
+    std::vector<WordRow*> valid;
+    for (auto* row : WordList::Rows()) {
+        if (row->HasValidWord()) valid.push_back(row);
+    }
+    return valid;
+}
+
+std::vector<std::string> GameManager::GetWords() { return WordList::GetWords(); }
+
+engine::Task<void> GameManager::WonLevel() {
+    if (auto* row = WordList::GetRowWithValidWord()) {
+        co_await CashWord(engine::Ref<WordRow>(row));
+        // A tournament word with a more-cards card refills the deck, so that cash does not
+        // come back here; the game still ends, on the score reached.
+        if (CurrentGameMode == GameMode::TOURNAMENT && !Navigator::HasState({GameState::WIN}) &&
+            !LetterSpawn::Cards.empty()) {
+            co_await WonLevel();
+        }
+        co_return;
+    }
+    co_await engine::Delay(1000);
+    AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
+    Navigator::AddStates({GameState::WIN});
+    if (CurrentGameMode == GameMode::NORMAL && Level) {
+        Level->SaveScore(CurrentScore);
+        Wallet::Collect(Level->LevelDescriptor().CoinReward);
+        AnalyticsService::TrackEvent("Level completed");
+        int number = Level->LevelIndex() + 1;
+        if (std::find(std::begin(kTrackedLevels), std::end(kTrackedLevels), number) != std::end(kTrackedLevels)) {
+            AnalyticsService::TrackEvent("Level " + std::to_string(number));
+        }
+    }
+    OnGameWon.Invoke();
+}
+
+engine::Task<void> GameManager::TournamentDeckEnded() { co_await WonLevel(); }
+
+engine::Task<void> GameManager::Rescue() {
+    for (auto* letter : WordList::GetInvalidLetters()) {
+        if (auto* slot = letter->GetSlot()) slot->Detach();
+        letter->Destroy();
+    }
+    AudioPlayer::PlaySound(Clip::LETTER_OUT);
+    LetterSpawn::AddCards(1, CardType::REGULAR);
+    LetterSpawn::ShuffleDeck();
+    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+}
+
+}  // namespace quillrun

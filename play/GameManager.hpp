@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/AInGameSingleton.hpp"
+#include "app/types/GameTypes.hpp"
+#include "catalogue/GameLevel.hpp"
+#include "catalogue/Theme.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/object/Object.hpp"
+#include "engine/task/Task.hpp"
+#include "play/EmptyDeckError.hpp"
+#include "tournament/Tournament.hpp"
+
+namespace quillrun {
+
+class LetterCell;
+class WordRow;
+
+// Runs one game from the deal to the win or the failure: the placement rule, cashing,
+// winning and losing. All game state is class-wide; the service instance only gives the
+// game's flows an owner that ends them when the scene goes.
+class GameManager : public AInGameSingleton<GameManager> {
+public:
+    static GameLevel* Level;
+    static Tournament* TournamentLevel;
+    static GameMode CurrentGameMode;
+    static int CurrentScore;
+    static std::vector<std::string> FoundWords;
+    static engine::Event<GameLevel*> OnGameStarted;
+    static engine::Event<> OnGameWon;
+
+    // The tournament's theme in a tournament game, else the selected level's stage theme.
+    static std::optional<gamelevel::Theme> Theme();
+
+    static void SetSelectedLevel(GameLevel* gamelevel);
+    static void SetSelectedLevel(Tournament* tournament);
+
+    // Deals and serves a new game of the selected level or tournament.
+    static engine::Task<void> StartGame();
+    // The placement rule for a card played on a row.
+    static engine::Task<void> AddLetter(engine::Ref<LetterCell> letter, engine::Ref<WordRow> row);
+    static engine::Task<void> CashWord(engine::Ref<WordRow> row);
+    // Cashes every row that still holds a valid word when its turn comes.
+    static engine::Task<void> TryCashAllWords();
+    // Rows whose word is valid, top to bottom.
+    static std::vector<WordRow*> GetValidRows();
+    static std::vector<std::string> GetWords();
+    // After OOPS: removes the failed card, reshuffles with one regular card more, deals.
+    static engine::Task<void> Rescue();
+    // A tournament deck that ran out with no word left to cash: the game ends on its score.
+    static engine::Task<void> TournamentDeckEnded();
+
+    // Runs a flow of the game (a coroutine lambda) owned by the service when there is one,
+    // so it ends with the scene, and never by a card or row it destroys on the way.
+    template <typename Start>
+    static engine::Task<void> RunFlow(Start&& start);
+
+    // Back to a clean game (tests).
+    static void Reset();
+
+    std::string TypeName() const override { return "GameManager"; }
+
+private:
+    static engine::Task<void> StartNormalGame();
+    static engine::Task<void> StartTournamentGame();
+    static engine::Task<void> StartDealing(int lineCount, int letterCount);
+    static engine::Task<void> GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter);
+    static engine::Task<void> WonLevel();
+    static bool HasWinningScore();
+};
+
+template <typename Start>
+engine::Task<void> GameManager::RunFlow(Start&& start) {
+    // A deal from an empty deck ends its flow: the end of the deck has been handled by then.
+    auto guarded = [start = std::forward<Start>(start)]() mutable -> engine::Task<void> {
+        try {
+            co_await start();
+        } catch (const EmptyDeckError& e) {
+            engine::Log::Debugf("GameManager: flow stopped: {}", e.what());
+        }
+    };
+    if (auto* instance = Instance()) return instance->StartRoutine(std::move(guarded));
+    engine::detail::AmbientOwnerScope noOwner(nullptr);
+    return engine::Launch(std::move(guarded));
+}
+
+}  // namespace quillrun

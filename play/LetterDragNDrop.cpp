@@ -1,0 +1,102 @@
+#include "play/LetterDragNDrop.hpp"
+
+#include "app/extensions/TweenExtensions.hpp"
+#include "engine/object/GameObject.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "play/GameManager.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/TrashJokerButton.hpp"
+#include "play/WordRow.hpp"
+#include "play/detail/Space.hpp"
+
+namespace quillrun {
+
+engine::Event<> LetterDragNDrop::LetterStartedDragging;
+
+void LetterDragNDrop::Start() { InitialPos = gameObject().transform().localPosition; }
+
+void LetterDragNDrop::RemoveDraggable() {
+    IsDragable = false;
+    RemoveAreas();
+}
+
+engine::Task<void> LetterDragNDrop::ResetDrag() {
+    auto& object = gameObject();
+    engine::Tweens::Scale(object, INITIAL_SCALE, 0.1f).SetTarget(object);
+    auto move = engine::Tweens::Move(object, InitialPos, 0.1f).SetTarget(object);
+    co_await TweenExtensions::Task(move);
+}
+
+void LetterDragNDrop::PointerPressed() {
+    if (auto* row = WordRow.Get()) {
+        auto rowRef = engine::Ref<quillrun::WordRow>(row);
+        (void)GameManager::RunFlow([rowRef]() -> engine::Task<void> {
+            if (auto* r = rowRef.Get()) co_await r->ClickCashWord();
+        });
+    }
+}
+
+void LetterDragNDrop::DragBegan() {
+    if (!IsDragable) return;
+    InitialPos = gameObject().transform().localPosition;
+    LetterStartedDragging.Invoke();
+}
+
+void LetterDragNDrop::Dragged(engine::Vec2 canvasPosition) {
+    if (!IsDragable) return;
+    auto& object = gameObject();
+    engine::Tweens::Scale(object, kDragScale, 0.1f).SetTarget(object);
+    object.transform().localPosition = detail::ToParentSpace(object, canvasPosition);
+}
+
+void LetterDragNDrop::DragEnded() {
+    if (!IsDragable) return;
+    if (auto* bin = TrashBin.Get()) {
+        auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
+        auto binRef = engine::Ref<TrashJokerButton>(bin);
+        (void)GameManager::RunFlow([binRef, card]() -> engine::Task<void> {
+            if (auto* b = binRef.Get()) co_await b->TrashIt(card.Get());
+        });
+        return;
+    }
+    auto* row = WordRow.Get();
+    if (!row || row->IsFull()) {
+        (void)ResetDrag();
+        return;
+    }
+    if (auto* offered = LetterSpawn::CurrentLetter.Get()) {
+        if (auto* drag = offered->gameObject().GetComponent<LetterDragNDrop>()) drag->SetDraggable(false);
+    }
+    LetterSpawn::UnsetCurrentLetter();
+    auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
+    auto rowRef = engine::Ref<quillrun::WordRow>(row);
+    (void)GameManager::RunFlow([card, rowRef]() -> engine::Task<void> {
+        if (auto* c = card.Get()) co_await c->GoTo(rowRef);
+    });
+}
+
+void LetterDragNDrop::AreaEntered(engine::GameObject& other) {
+    if (auto* row = other.GetComponent<quillrun::WordRow>()) {
+        WordRow = row;
+        if (IsDragable) row->OnCardEnter();
+    } else if (auto* bin = other.GetComponent<TrashJokerButton>()) {
+        TrashBin = bin;
+        if (IsDragable) bin->CardOver(true);
+    }
+}
+
+void LetterDragNDrop::AreaLeft(engine::GameObject& other) {
+    if (!IsDragable) return;
+    if (auto* row = other.GetComponent<quillrun::WordRow>(); row && row == WordRow.Get()) {
+        row->OnCardLeave();
+        WordRow.Reset();
+    } else if (auto* bin = other.GetComponent<TrashJokerButton>(); bin && bin == TrashBin.Get()) {
+        bin->CardOver(false);
+        TrashBin.Reset();
+    }
+}
+
+void LetterDragNDrop::RemoveAreas() {}
+
+}  // namespace quillrun

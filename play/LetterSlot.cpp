@@ -1,0 +1,114 @@
+#include "play/LetterSlot.hpp"
+
+#include "app/navigation/Navigator.hpp"
+#include "catalogue/RemoteConfigService.hpp"
+#include "economy/wallet/Wallet.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/task/Awaitables.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "play/GameManager.hpp"
+#include "play/GameUIScale.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterDragNDrop.hpp"
+#include "play/WordRow.hpp"
+#include "play/detail/Space.hpp"
+#include "play/detail/TweenWait.hpp"
+#include "player/Player.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/sound/AudioPlayer.hpp"
+
+namespace quillrun {
+
+void LetterSlot::Fields(engine::FieldVisitor& v) {
+    v.Field("DefaultColor", DefaultColor).Field("HighlightColor", HighlightColor);
+}
+
+void LetterSlot::Init(int rewardCount, int slotIndex, quillrun::WordRow* row) {
+    RewardCount = rewardCount;
+    Index = slotIndex;
+    WordRow = row;
+    gameObject().SetSiblingIndex(slotIndex);
+    gameObject().transform().localScale = GameUIScale::GetLetterScale();
+}
+
+engine::Task<void> LetterSlot::Attach(LetterCell* letter) {
+    Letter = letter;
+    letter->SetSlot(this);
+    IsHighlight = false;
+    auto& card = letter->gameObject();
+    engine::TweenManager::Current().KillAll(card);
+    // Slots carry the board letter scale, so a card placed on one shows at that scale.
+    engine::Vec2 target = detail::ToParentSpace(card, detail::WorldPosition(gameObject()));
+    engine::Vec2 slotScale = detail::WorldScale(gameObject());
+    engine::Vec2 parentScale = card.Parent() ? detail::WorldScale(*card.Parent()) : engine::Vec2{1, 1};
+    engine::Vec2 scale{slotScale.x / parentScale.x, slotScale.y / parentScale.y};
+    auto move = engine::Tweens::Move(card, target, 0.3f).SetEase(engine::Ease::OutCubic);
+    auto grow = engine::Tweens::Scale(card, scale, 0.3f).SetEase(engine::Ease::OutCubic);
+    auto self = engine::Ref<LetterSlot>(this);
+    auto cardRef = engine::Ref<LetterCell>(letter);
+    co_await engine::WhenAll({detail::Finished(move), detail::Finished(grow)});
+    auto* slot = self.Get();
+    auto* cell = cardRef.Get();
+    if (!slot || !cell || cell->GetSlot() != slot) co_return;
+    auto& object = cell->gameObject();
+    object.SetParent(&slot->gameObject());
+    object.transform().localPosition = {0, 0};
+    object.transform().localRotation = 0;
+    object.transform().localScale = {1, 1};
+}
+
+LetterCell* LetterSlot::Detach() {
+    LetterCell* letter = Letter.Get();
+    Letter.Reset();
+    if (!letter) return nullptr;
+    letter->SetSlot(nullptr);
+    detail::SetParentKeepingPlace(letter->gameObject(), engine::GameObject::FindWithTag("Canvas"));
+    return letter;
+}
+
+bool LetterSlot::HasHintJoker() const {
+    if (Index < 3) return false;
+    auto* level = GameManager::Level;
+    if (!level) return false;
+    return level->LevelIndex() >= RemoteConfigService::RemoteConfig::HintJokerFirstLevel() - 1;
+}
+
+bool LetterSlot::IsNext() const {
+    auto* row = WordRow.Get();
+    return row && row->NextSlot() == this;
+}
+
+bool LetterSlot::ShowsMagnifier() const { return IsNext() && HasHintJoker(); }
+bool LetterSlot::ShowsBorder() const { return IsNext(); }
+
+std::string LetterSlot::ScoreText() const {
+    if (auto* letter = Letter.Get()) return letter->Description();
+    return RewardCount > 0 ? std::to_string(RewardCount) : std::string();
+}
+
+engine::Color LetterSlot::BackgroundColor() const {
+    if (IsHighlight) return HighlightColor;
+    if (IsNext()) return engine::Color{1, 1, 1, 0};
+    return DefaultColor;
+}
+
+engine::Task<void> LetterSlot::BuyHintJoker() {
+    auto self = engine::Ref<LetterSlot>(this);
+    int cost = static_cast<int>(RemoteConfigService::RemoteConfig::HintJokerCost());
+    bool paid = co_await Wallet::Spend(cost, detail::WorldPosition(gameObject()));
+    if (!paid || !self) co_return;
+    Player::SetDidPayForHintJoker();
+    AudioPlayer::PlaySound(Clip::JOKER_SEARCH);
+    // The hint banner itself comes with the jokers; the state opens its screen.
+    Navigator::AddStates({GameState::MAGNIFIER_JOKER});
+    AnalyticsService::TrackEvent("Joker Search");
+}
+
+void LetterSlot::Start() {}
+
+void LetterSlot::Update() {
+    engine::Vec2 scale = GameUIScale::GetLetterScale();
+    gameObject().transform().localScale = scale;
+}
+
+}  // namespace quillrun

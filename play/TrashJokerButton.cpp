@@ -1,0 +1,58 @@
+#include "play/TrashJokerButton.hpp"
+
+#include "economy/wallet/Wallet.hpp"
+#include "engine/object/GameObject.hpp"
+#include "engine/task/Awaitables.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "play/GameManager.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/WordList.hpp"
+#include "play/detail/Space.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/sound/AudioPlayer.hpp"
+
+namespace quillrun {
+
+void TrashJokerButton::OnEnable() {
+    FreeJokerCount = 0;
+    if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) {
+        if (GameManager::TournamentLevel) FreeJokerCount = GameManager::TournamentLevel->Special_trash_count;
+    } else if (GameManager::Level) {
+        FreeJokerCount = GameManager::Level->LevelDescriptor().Modifiers.Trash;
+    }
+}
+
+engine::Task<void> TrashJokerButton::TrashIt(LetterCell* letterToTrash) {
+    return Trash(engine::Ref<TrashJokerButton>(this), engine::Ref<LetterCell>(letterToTrash));
+}
+
+engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, engine::Ref<LetterCell> card) {
+    if (self->FreeJokerCount > 0) {
+        --self->FreeJokerCount;
+    } else {
+        bool paid = co_await Wallet::Spend(kPaidTrashCost, detail::WorldPosition(self->gameObject()));
+        if (!paid || !self) co_return;
+    }
+    AudioPlayer::PlaySound(Clip::JOKER_POUBELLE);
+    if (auto* cell = card.Get()) {
+        auto& object = cell->gameObject();
+        cell->Lock();
+        if (card.Get() == LetterSpawn::CurrentLetter.Get()) LetterSpawn::UnsetCurrentLetter();
+        engine::Vec2 target = detail::ToParentSpace(object, detail::WorldPosition(self->gameObject()));
+        engine::Tweens::Move(object, target, 0.3f).SetEase(engine::Ease::OutCirc).SetTarget(object);
+        engine::Tweens::Fade(
+            object, [card] { return card ? card->Opacity() : 0.0f; },
+            [card](float a) {
+                if (auto* c = card.Get()) c->SetOpacity(a);
+            },
+            0.0f, 0.3f)
+            .SetEase(engine::Ease::OutCirc);
+        co_await engine::Delay(300);
+        if (auto* c = card.Get()) engine::GameObject::Destroy(c->gameObject());
+    }
+    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+    AnalyticsService::TrackEvent("Joker Bin");
+}
+
+}  // namespace quillrun

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/object/Component.hpp"
+#include "engine/task/Task.hpp"
+
+namespace quillrun {
+
+class LetterCell;
+
+// The trash bin: throws the card on offer away and deals another. A game starts with as
+// many free trashes as it has TRASH cards; later ones cost coins. (Its counter badge and
+// open/closed pictures come with the jokers.)
+class TrashJokerButton : public engine::Component {
+public:
+    static constexpr int kPaidTrashCost = 25;
+
+    int FreeJokerCount = 0;
+
+    engine::Task<void> TrashIt(LetterCell* letterToTrash);
+    // A card began or stopped overlapping the bin.
+    void CardOver(bool over) { cardOver_ = over; }
+    bool IsCardOver() const { return cardOver_; }
+
+    std::string TypeName() const override { return "TrashJokerButton"; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { FreeJokerCount = 0; }
+
+private:
+    static engine::Task<void> Trash(engine::Ref<TrashJokerButton> self, engine::Ref<LetterCell> card);
+    bool cardOver_ = false;
+};
+
+}  // namespace quillrun

@@ -1,0 +1,95 @@
+#include "play/WordList.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "play/GameUIScale.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSlot.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/WordRow.hpp"
+
+namespace quillrun {
+
+std::vector<engine::Ref<WordRow>> WordList::WordRows;
+
+void WordList::Fields(engine::FieldVisitor& v) {
+    AInGameSingleton::Fields(v);
+    v.Field("RowTemplate", RowTemplate);
+}
+
+void WordList::Reset() { WordRows.clear(); }
+
+std::vector<WordRow*> WordList::Rows() {
+    std::vector<WordRow*> rows;
+    for (const auto& row : WordRows) {
+        if (auto* r = row.Get()) rows.push_back(r);
+    }
+    return rows;
+}
+
+void WordList::CreateRows(int count, int wordSize) {
+    for (auto* row : Rows()) engine::GameObject::Destroy(row->gameObject());
+    WordRows.clear();
+    WordList* list = Instance();
+    if (!list) {
+        engine::Log::Error("WordList: no board in the scene to create rows on");
+        return;
+    }
+    float slotWidth = GameUIScale::SlotTemplateWidth();
+    float s = GameUIScale::GetLetterScale().x;
+    for (int i = 0; i < count; ++i) {
+        auto made = engine::SceneManager::Current().Instantiate(list->RowTemplate, &list->gameObject());
+        engine::GameObject* object = made ? made.Value().Get() : nullptr;
+        auto* row = object ? object->GetComponent<WordRow>() : nullptr;
+        if (!row) {
+            engine::Log::Errorf("WordList: row template {} gives no WordRow", list->RowTemplate.name);
+            return;
+        }
+        row->Init(wordSize);
+        list->ApplyRowLayout(*row, (slotWidth + 3) * s - (slotWidth + 3), s * 90);
+        WordRows.emplace_back(row);
+    }
+    list->ApplyListSpacing(kRowSpacing);
+}
+
+engine::Task<void> WordList::ServeCards() {
+    for (const auto& rowRef : std::vector<engine::Ref<WordRow>>(WordRows)) {
+        engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
+        if (!card || !rowRef) co_return;
+        co_await card->GoTo(rowRef);
+    }
+}
+
+std::vector<std::string> WordList::GetWords() {
+    std::vector<std::string> words;
+    for (auto* row : Rows()) words.push_back(row->GetWord());
+    return words;
+}
+
+std::vector<LetterCell*> WordList::GetInvalidLetters() {
+    std::vector<LetterCell*> invalid;
+    for (auto* row : Rows()) {
+        for (auto* letter : row->GetLetters()) {
+            if (letter->State == LetterState::WRONG) invalid.push_back(letter);
+        }
+    }
+    return invalid;
+}
+
+WordRow* WordList::GetRowWithValidWord() {
+    for (auto* row : Rows()) {
+        if (row->HasValidWord()) return row;
+    }
+    return nullptr;
+}
+
+void WordList::ApplyRowLayout(WordRow& row, float spacing, float height) {
+    (void)spacing;
+    row.gameObject().transform().size.y = height;
+}
+
+void WordList::ApplyListSpacing(float spacing) { (void)spacing; }
+
+void WordList::Update() {}
+
+}  // namespace quillrun
