@@ -1,0 +1,177 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/navigation/Navigator.hpp"
+#include "catalogue/GameLevel.hpp"
+#include "dictionary/IEnumerableExtension.hpp"
+#include "dictionary/Words.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/GameComponents.hpp"
+#include "play/GameManager.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterDragNDrop.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/ModifierCell.hpp"
+#include "play/PlayComponents.hpp"
+#include "play/WordList.hpp"
+#include "play/WordRow.hpp"
+#include "player/Player.hpp"
+#include "tests/support/TestSupport.hpp"
+#include "tools/dictionary/DictionaryCompiler.hpp"
+
+namespace quillrun::testing {
+
+// A small English list for the board tests; every word is upper-cased by the compiler.
+inline const std::vector<std::string> kBoardWords = {
+    "cat", "cats", "cab", "cabs", "dog", "dogs", "doge", "bat", "bats", "home", "homes", "hop", "hope",
+    "hops", "tab", "tabs", "castle", "cast", "casts", "caste", "castes", "ace", "aces", "act", "acts"};
+
+// The in-game board on the headless host: the real templates, a hand-made dictionary, a
+// level of our own, and dealt letters taken from a script so each test knows its board.
+class PlayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        engine::PrefsStore::Open(dir_.File("prefs.db"));
+        RegisterGameComponents(host_.GetEngine().GetRegistry());
+        IEnumerableExtension::Seed(7);
+        UseWords(kBoardWords);
+        dealt_ = LetterSpawn::LetterReadyForPickEvent.Connect([this](LetterCell* card) {
+            ++deals_;
+            dealtKinds_.push_back(card->GetModifier());
+            if (script_.empty()) return;
+            card->Character = script_.front();
+            script_.pop_front();
+        });
+    }
+
+    void TearDown() override {
+        dealt_.Disconnect();
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        Words::Reset();
+        engine::PrefsStore::Close();
+        engine::Resources::Reset();
+    }
+
+    void UseWords(const std::vector<std::string>& words) {
+        std::string text;
+        for (const auto& w : words) text += w + "\n";
+        for (const char* name : {"lang", "usual_lang"}) {
+            const std::string list = dir_.File(std::string(name) + ".txt");
+            testsupport::WriteFile(list, text);
+            const std::string output = dir_.File(std::string("Dictionnary/en-GB/") + name);
+            std::filesystem::create_directories(std::filesystem::path(output).parent_path());
+            std::ostringstream out, err;
+            ASSERT_EQ(tools::DictionaryCompiler::Run({"--output", output, "--list", list}, out, err), 0) << err.str();
+        }
+        engine::Resources::SetRoots({dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES});
+        ASSERT_TRUE(Words::Init("en-GB"));
+    }
+
+    // A solo level of its own, selected.
+    GameLevel& MakeLevel(int letters, int lines, int cards, int target, LevelModifiers modifiers = {},
+                         int index = 0, int coins = 15) {
+        auto& stage = stages_.emplace_back(std::make_unique<StageLevels>());
+        LevelDescriptor d;
+        d.Id = "TEST_" + std::to_string(stages_.size());
+        d.Index = index;
+        d.LetterCount = letters;
+        d.LineCount = lines;
+        d.CardCount = cards;
+        d.TargetScore = target;
+        d.CoinReward = coins;
+        d.Modifiers = modifiers;
+        stage->Levels.push_back(d);
+        levels_.push_back(std::make_unique<GameLevel>(stage->Levels.back(), *stage));
+        GameManager::SetSelectedLevel(levels_.back().get());
+        GameManager::CurrentGameMode = GameMode::NORMAL;
+        return *levels_.back();
+    }
+
+    // The board without the rest of the game: canvas, board, deck, score target.
+    void LoadBoard() {
+        auto task = engine::SceneManager::Current().LoadSceneFromText("Board", R"({"objects": [
+          {"name": "Services", "components": [{"type": "GameManager"}, {"type": "GameUIScale"}]},
+          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920], "position": [540, 960]},
+           "children": [
+             {"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [0, 800]}},
+             {"name": "Board", "transform": {"size": [1040, 900], "position": [0, 100]},
+              "components": [{"type": "WordList", "RowTemplate": "WordRow"}]},
+             {"name": "DeckPile", "tag": "Deck", "transform": {"position": [0, -700]}, "children": [
+               {"name": "Spawn", "components": [{"type": "LetterSpawn", "Letter": "LetterCard",
+                                                  "Modifier": "ModifierCard"}]},
+               {"name": "Counter", "components": [{"type": "CardDeck"}]}]},
+             {"name": "Bin", "transform": {"position": [400, -700], "size": [150, 150]},
+              "components": [{"type": "TrashJokerButton"}]}
+           ]}]})");
+        ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 100));
+        ASSERT_TRUE(task.Result());
+    }
+
+    // Starts the selected level and runs until the opening serve has dealt its last card.
+    void StartGame(const std::string& letters) {
+        Script(letters);
+        (void)GameManager::RunFlow([] { return GameManager::StartGame(); });
+        ASSERT_TRUE(WaitForOffer());
+    }
+
+    void Script(const std::string& letters) { script_.insert(script_.end(), letters.begin(), letters.end()); }
+
+    // Runs until a usable card is on offer and every flow has settled.
+    bool WaitForOffer(std::uint64_t maxFrames = 2000) {
+        bool ok = host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, maxFrames);
+        host_.RunFor(600);
+        return ok && LetterSpawn::CanUseLetter();
+    }
+
+    // Plays the card on offer on a row the way a drop does.
+    void Drop(int row) {
+        auto* card = LetterSpawn::CurrentLetter.Get();
+        ASSERT_NE(card, nullptr) << "no card on offer";
+        auto* drag = card->gameObject().GetComponent<LetterDragNDrop>();
+        auto* target = Row(row);
+        ASSERT_NE(target, nullptr);
+        drag->DragBegan();
+        drag->AreaEntered(target->gameObject());
+        drag->DragEnded();
+    }
+
+    // Drops the card on offer on a row, then lets the flow run until the next offer.
+    void Play(int row, char letter) {
+        if (auto* card = LetterSpawn::CurrentLetter.Get()) card->Character = letter;
+        Drop(row);
+        WaitForOffer();
+    }
+
+    static WordRow* Row(int index) {
+        auto rows = WordList::Rows();
+        return index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)] : nullptr;
+    }
+    static std::vector<std::string> Board() { return WordList::GetWords(); }
+
+    testsupport::TempDir dir_;
+    engine::HeadlessHost host_;
+    std::deque<char> script_;
+    int deals_ = 0;
+    std::vector<CardType> dealtKinds_;
+    engine::ScopedConnection dealt_;
+    std::vector<std::unique_ptr<StageLevels>> stages_;
+    std::vector<std::unique_ptr<GameLevel>> levels_;
+};
+
+}  // namespace quillrun::testing
