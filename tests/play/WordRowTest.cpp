@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "play/GameUIScale.hpp"
+#include "play/LetterSlot.hpp"
+#include "presentation/sound/AudioPlayer.hpp"
+#include "tests/play/PlayFixture.hpp"
+
+namespace quillrun::testing {
+namespace {
+
+class WordRowTest : public PlayFixture {
+protected:
+    // A card of the given kind, made from the deck's templates and attached to the row.
+    LetterCell* AttachCard(WordRow& row, CardType kind, char letter = 'A') {
+        auto* spawn = LetterSpawn::Instance();
+        auto made = engine::SceneManager::Current().Instantiate(
+            kind == CardType::REGULAR ? spawn->Letter : spawn->Modifier, &spawn->gameObject());
+        EXPECT_TRUE(made.Ok());
+        auto* cell = made.Value()->GetComponent<LetterCell>();
+        if (auto* special = dynamic_cast<ModifierCell*>(cell)) special->SetModifierType(kind);
+        cell->Character = letter;
+        (void)row.AttachLetter(cell);
+        return cell;
+    }
+};
+
+struct ValueCase {
+    std::string name;
+    int letters;
+    std::vector<CardType> specials;
+    int expected;
+};
+
+class WordValueTest : public WordRowTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(WordValueTest, WordIsWorthItsLengthTimesItsMultipliers) {
+    MakeLevel(10, 3, 30, 5000);
+    LoadBoard();
+    WordList::CreateRows(1, 12);
+    auto& row = *Row(0);
+    const auto& c = GetParam();
+    for (int i = 0; i < c.letters; ++i) {
+        CardType kind = i < static_cast<int>(c.specials.size()) ? c.specials[static_cast<size_t>(i)] : CardType::REGULAR;
+        AttachCard(row, kind);
+    }
+    host_.RunFor(400);
+    EXPECT_EQ(row.GetRewardCount(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, WordValueTest,
+    ::testing::Values(ValueCase{"ThreeWithDouble", 3, {CardType::DOUBLE}, 500},
+                      ValueCase{"FiveWithDoubleAndTriple", 5, {CardType::DOUBLE, CardType::TRIPLE}, 6000},
+                      ValueCase{"FourWithTwoTriples", 4, {CardType::TRIPLE, CardType::TRIPLE}, 4500},
+                      ValueCase{"TenPlain", 10, {}, 10000},
+                      ValueCase{"ElevenIsWorthNothing", 11, {CardType::DOUBLE}, 0},
+                      ValueCase{"OtherKindsChangeNothing", 4, {CardType::MORE_CARDS, CardType::BOMB}, 500}),
+    [](const auto& info) { return info.param.name; });
+
+struct MagnifierCase {
+    int levelIndex;
+    int slot;
+    bool shown;
+};
+
+class MagnifierTest : public WordRowTest, public ::testing::WithParamInterface<MagnifierCase> {};
+
+TEST_P(MagnifierTest, HintJokerFromTheFourthSlotOnTheThirdLevel) {
+    MakeLevel(5, 3, 30, 5000, {}, GetParam().levelIndex);
+    LoadBoard();
+    WordList::CreateRows(1, 5);
+    auto& row = *Row(0);
+    for (int i = 0; i < GetParam().slot; ++i) AttachCard(row, CardType::REGULAR);
+    host_.RunFor(400);
+    auto* slot = row.GetSlots()[static_cast<size_t>(GetParam().slot)];
+    ASSERT_EQ(row.NextSlot(), slot);
+    EXPECT_EQ(slot->ShowsMagnifier(), GetParam().shown);
+    EXPECT_TRUE(slot->ShowsBorder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MagnifierTest,
+                         ::testing::Values(MagnifierCase{2, 3, true}, MagnifierCase{1, 3, false},
+                                           MagnifierCase{0, 3, false}, MagnifierCase{2, 2, false},
+                                           MagnifierCase{5, 4, true}));
+
+TEST_F(WordRowTest, SlotsShowTheirRewardOrTheirCardsDescription) {
+    MakeLevel(5, 3, 30, 5000);
+    LoadBoard();
+    WordList::CreateRows(1, 5);
+    auto& row = *Row(0);
+    AttachCard(row, CardType::DOUBLE);
+    AttachCard(row, CardType::MORE_CARDS);
+    host_.RunFor(400);
+    auto slots = row.GetSlots();
+    EXPECT_EQ(slots[0]->ScoreText(), "X2");
+    EXPECT_EQ(slots[1]->ScoreText(), "");
+    EXPECT_EQ(slots[2]->ScoreText(), "250");
+    EXPECT_EQ(slots[4]->ScoreText(), "1000");
+    EXPECT_EQ(slots[2]->BackgroundColor().a, 0.0f) << "the next slot is see-through";
+    EXPECT_EQ(slots[3]->BackgroundColor(), slots[3]->DefaultColor);
+    row.OnCardEnter();
+    EXPECT_EQ(slots[2]->BackgroundColor(), slots[2]->HighlightColor);
+    row.OnCardLeave();
+    EXPECT_FALSE(slots[2]->IsHighlight);
+}
+
+TEST_F(WordRowTest, MoreCardsWordGoesToTheDeckOneCardEveryHundredMillisecondsLastFirst) {
+    MakeLevel(5, 3, 30, 5000);
+    LoadBoard();
+    WordList::CreateRows(2, 5);
+    std::vector<engine::Ref<LetterCell>> plain, toDeck;
+    for (int i = 0; i < 3; ++i) plain.emplace_back(AttachCard(*Row(0), CardType::REGULAR));
+    toDeck.emplace_back(AttachCard(*Row(1), CardType::MORE_CARDS));
+    for (int i = 0; i < 2; ++i) toDeck.emplace_back(AttachCard(*Row(1), CardType::REGULAR));
+    host_.RunFor(400);
+
+    const double t0 = engine::Clock::Current().NowMs();
+    auto until = [&](double ms) { host_.RunUntil([&] { return engine::Clock::Current().NowMs() >= t0 + ms; }); };
+    (void)GameManager::RunFlow([] { return Row(0)->CashWord(); });
+    (void)GameManager::RunFlow([] { return Row(1)->CashWord(); });
+    // Score flights all start at once and last 0.3 s; deck flights start 0.1 s apart, last first.
+    until(350);
+    for (auto& card : plain) EXPECT_FALSE(card.IsAlive());
+    until(550);  // the last card (started at 0) has arrived, the others not
+    EXPECT_FALSE(toDeck[2].IsAlive());
+    EXPECT_TRUE(toDeck[1].IsAlive());
+    EXPECT_TRUE(toDeck[0].IsAlive());
+    until(800);
+    EXPECT_FALSE(toDeck[0].IsAlive());
+}
+
+TEST_F(WordRowTest, WobbleRocksNeighbouringLettersOppositeWaysAndPausesWhenStopped) {
+    MakeLevel(5, 3, 30, 5000);
+    LoadBoard();
+    WordList::CreateRows(1, 5);
+    auto& row = *Row(0);
+    for (int i = 0; i < 3; ++i) AttachCard(row, CardType::REGULAR);
+    host_.RunFor(400);
+    int valid = 0;
+    auto c = WordRow::WordValidEvent.Connect([&valid](WordRow*) { ++valid; });
+    row.StartShake();
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(AudioPlayer::History().back(), Clip::ALERTE_MOT_ENCAISSABLE);
+    host_.RunFor(210 + 110);  // first call at 0.21 s, at its peak 0.11 s later
+    auto slots = row.GetSlots();
+    EXPECT_NEAR(slots[0]->transform().localRotation, -4, 0.6);
+    EXPECT_NEAR(slots[1]->transform().localRotation, 4, 0.6);
+    EXPECT_NEAR(slots[2]->transform().localRotation, -4, 0.6);
+    EXPECT_EQ(slots[3]->transform().localRotation, 0) << "empty slots stay still";
+    row.StopShake();
+    host_.RunFor(500);
+    EXPECT_NEAR(slots[0]->transform().localRotation, 0, 0.01);
+}
+
+TEST(GameUIScaleTest, LetterScaleFitsTheRowsToTheCanvas) {
+    EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(8, 3, 1080, 100), 1.25f);
+    EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(5, 5, 1080, 100), 2.09f);
+    EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(4, 3, 1080, 100), 1.5f);
+    EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(10, 6, 1080, 100), 1.03f);
+}
+
+}  // namespace
+}  // namespace quillrun::testing
