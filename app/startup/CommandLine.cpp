@@ -7,6 +7,10 @@ namespace quillrun {
 std::string CommandLineUsage() {
     return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
            "  --headless         run the fixed-step headless host instead of a window\n"
+           "  --level N          select the level at catalogue index N, unlocked for this run only\n"
+           "  --seed N           seed the shared random generator, so a run repeats\n"
+           "  --autoplay         start the selected level and play it to its end through the\n"
+           "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -24,7 +28,27 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) return nullptr;
             return &arguments[++i];
         };
-        if (argument == "--headless") {
+        auto number = [&](const char* option, auto& out) -> std::optional<std::string> {
+            const std::string* text = value();
+            std::remove_reference_t<decltype(out)> parsed{};
+            if (!text) return std::string(option) + " needs a number";
+            auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), parsed);
+            if (error != std::errc{} || end != text->data() + text->size() || parsed < 0)
+                return std::string(option) + " needs a number, not " + *text;
+            out = parsed;
+            return std::nullopt;
+        };
+        if (argument == "--level") {
+            int level = 0;
+            if (auto error = number("--level", level)) return R::Fail(*error);
+            options.level = level;
+        } else if (argument == "--seed") {
+            std::uint32_t seed = 0;
+            if (auto error = number("--seed", seed)) return R::Fail(*error);
+            options.seed = seed;
+        } else if (argument == "--autoplay") {
+            options.autoplay = true;
+        } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;

@@ -17,6 +17,9 @@ struct CommandLineOptions {
     std::string scene;                    // load this scene instead of the start-up scene
     std::string screenshot;               // after the last frame, save the canvas as PNG
     bool help = false;
+    std::optional<int> level;            // play the level at this catalogue index (unlocked for the run)
+    std::optional<std::uint32_t> seed;   // seed of the shared random generator, so a run repeats
+    bool autoplay = false;               // start the selected level and play it to its end
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);

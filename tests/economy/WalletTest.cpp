@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/navigation/Navigator.hpp"
+#include "economy/wallet/AnimatableCoin.hpp"
+#include "economy/wallet/Wallet.hpp"
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/GameComponents.hpp"
+#include "play/PlayComponents.hpp"
+#include "player/Player.hpp"
+#include "presentation/sound/AudioPlayer.hpp"
+#include "tests/support/TestSupport.hpp"
+
+namespace quillrun {
+namespace {
+
+class WalletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        engine::PrefsStore::Open(dir_.File("prefs.db"));
+        RegisterGameComponents(host_.GetEngine().GetRegistry());
+        auto loaded = engine::SceneManager::Current().LoadSceneFromText("Wallet", R"({"objects": [
+          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920], "position": [540, 960]},
+           "children": [{"name": "Wallet", "transform": {"position": [300, 850]}, "components": [{"type": "Wallet"}],
+                         "children": [{"name": "Coin", "components": [{"type": "AnimatableCoin"}]}]}]}]})");
+        ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+        host_.Step();
+    }
+    void TearDown() override {
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        engine::PrefsStore::Close();
+    }
+    static bool Played(Clip clip) {
+        const auto& h = AudioPlayer::History();
+        return std::find(h.begin(), h.end(), clip) != h.end();
+    }
+    static size_t FlyingCoins() {
+        size_t n = 0;
+        auto* canvas = engine::GameObject::FindWithTag("Canvas");
+        for (size_t i = 0; i < canvas->ChildCount(); ++i) {
+            if (canvas->Child(i).Name() == "Coin" && !canvas->Child(i).IsDestroyPending()) ++n;
+        }
+        return n;
+    }
+
+    testsupport::TempDir dir_;
+    engine::HeadlessHost host_;
+};
+
+struct SpendCase {
+    int balance;
+    bool paid;
+    int left;
+};
+
+class WalletSpendTest : public WalletTest, public ::testing::WithParamInterface<SpendCase> {};
+
+TEST_P(WalletSpendTest, SpendSucceedsOnlyWhenTheBalanceCoversIt) {
+    Player::SetBalance(GetParam().balance);
+    EXPECT_EQ(Wallet::Spend(10), GetParam().paid);
+    EXPECT_EQ(Player::GetBalance(), GetParam().left);
+    EXPECT_EQ(Navigator::HasState({GameState::STORE}), !GetParam().paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, WalletSpendTest,
+                         ::testing::Values(SpendCase{10, true, 0}, SpendCase{9, false, 9}, SpendCase{100, true, 90}));
+
+TEST_F(WalletTest, AnimatedSpendThatCannotBePaidEndsAtOnceWithoutSound) {
+    Player::SetBalance(5);
+    auto task = Wallet::Spend(50, engine::Vec2{100, 100});
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(task.Result());
+    EXPECT_FALSE(Played(Clip::CASH_IN));
+    EXPECT_EQ(FlyingCoins(), 0u);
+}
+
+TEST_F(WalletTest, CollectingNothingPlaysTheSoundAndFliesNoCoin) {
+    auto task = Wallet::Collect(0, engine::Vec2{100, 100});
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(Played(Clip::CASH_IN));
+    EXPECT_EQ(FlyingCoins(), 0u);
+}
+
+TEST_F(WalletTest, CreditOfAHundredFliesTenCoinsAndTheLabelCountsUp) {
+    Player::SetBalance(100);
+    host_.RunFor(2000);
+    ASSERT_EQ(Wallet::ShownNumber(), 100);
+    const double t0 = engine::Clock::Current().NowMs();
+    auto task = Wallet::Collect(100, engine::Vec2{540, 200});
+    EXPECT_EQ(Player::GetBalance(), 200) << "the balance changes before the coins fly";
+    host_.Step();
+    EXPECT_EQ(FlyingCoins(), 10u);
+    host_.RunUntil([&] { return task.IsCompleted(); }, 500);
+    EXPECT_NEAR(engine::Clock::Current().NowMs() - t0, 1200, 40);
+    EXPECT_EQ(FlyingCoins(), 0u) << "each coin goes when it arrives";
+    int midway = Wallet::ShownNumber();
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 200);
+    host_.RunFor(600);
+    EXPECT_EQ(Wallet::ShownNumber(), 200);
+}
+
+TEST_F(WalletTest, TwoQuickCreditsEndOnTheFinalBalance) {
+    Player::SetBalance(0);
+    host_.RunFor(2000);
+    Wallet::Collect(30);
+    host_.RunFor(300);
+    Wallet::Collect(70);
+    host_.RunFor(2500);
+    EXPECT_EQ(Wallet::ShownNumber(), 100);
+    EXPECT_EQ(Wallet::Balance, 100);
+}
+
+TEST(AnimatableCoinTest, CoinCountGrowsWithTheLogarithmOfTheAmount) {
+    const std::pair<int, int> cases[] = {{0, 0}, {-3, 0}, {1, 2}, {2, 2}, {3, 4}, {6, 4}, {7, 6}, {18, 6},
+                                         {19, 8}, {49, 8}, {50, 10}, {134, 10}, {135, 12}, {1000, 16}, {5000, 18}};
+    for (auto [amount, coins] : cases) EXPECT_EQ(AnimatableCoin::CoinCount(amount), coins) << amount;
+}
+
+}  // namespace
+}  // namespace quillrun

@@ -1,0 +1,143 @@
+#include "tools/autoplay/AutoPlayer.hpp"
+
+#include <fmt/format.h>
+
+#include "app/navigation/Navigator.hpp"
+#include "engine/host/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "play/GameManager.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSlot.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/TrashJokerButton.hpp"
+#include "play/WordList.hpp"
+#include "play/WordRow.hpp"
+
+namespace quillrun::autoplay {
+namespace {
+// Frames a new card is left alone before it is taken (it is still arriving).
+constexpr int kSettleFrames = 6;
+// Frames a drag takes from the card to its target.
+constexpr int kDragFrames = 12;
+
+engine::Vec2 Centre(const engine::GameObject& object) {
+    auto rect = object.transform().WorldRect();
+    return {rect.x + rect.w / 2, rect.y + rect.h / 2};
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Engine& engine) {
+    frame_ = engine.BeforeUpdate.Connect([this] { Frame(); });
+}
+
+AutoPlayer::~AutoPlayer() = default;
+
+void AutoPlayer::StartLevel() {
+    Navigator::ResetStates({GameState::IN_GAME});
+    started_ = true;
+}
+
+std::string AutoPlayer::ResultLine() const {
+    const char* outcome = outcome_ == Outcome::Win ? "WIN" : outcome_ == Outcome::GameOver ? "GAME_OVER" : "UNFINISHED";
+    int target = GameManager::Level ? GameManager::Level->LevelDescriptor().TargetScore : 0;
+    if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) target = 0;
+    return fmt::format("result: {} score={} target={}", outcome, GameManager::CurrentScore, target);
+}
+
+BoardView AutoPlayer::ReadBoard() const {
+    BoardView board;
+    for (auto* row : WordList::Rows()) {
+        RowView view;
+        view.word = row->GetWord();
+        view.letterCount = row->LetterCount;
+        view.full = row->IsFull();
+        view.value = row->HasValidWord() ? row->GetRewardCount() : 0;
+        board.rows.push_back(view);
+    }
+    if (auto* card = LetterSpawn::CurrentLetter.Get()) {
+        board.letter = card->GetCharacter();
+        board.kind = card->GetModifier();
+    }
+    board.score = GameManager::CurrentScore;
+    board.target = GameManager::CurrentGameMode == GameMode::NORMAL && GameManager::Level
+                       ? GameManager::Level->LevelDescriptor().TargetScore
+                       : 0;
+    board.deckSize = static_cast<int>(LetterSpawn::Cards.size());
+    auto* bin = engine::World::Current().FindObjectOfType<TrashJokerButton>();
+    board.hasBin = bin != nullptr;
+    return board;
+}
+
+void AutoPlayer::Frame() {
+    if (!started_ || Finished()) return;
+    if (Navigator::HasState({GameState::WIN})) {
+        outcome_ = Outcome::Win;
+        return;
+    }
+    if (Navigator::HasState({GameState::GAME_OVER, GameState::OOPS})) {
+        outcome_ = Outcome::GameOver;
+        return;
+    }
+    if (next_ < steps_.size()) {
+        const Step& step = steps_[next_++];
+        switch (step.action) {
+            case Step::Action::Down:
+                engine::Input::PointerDown(0, step.position);
+                break;
+            case Step::Action::Move:
+                engine::Input::PointerMove(0, step.position);
+                break;
+            case Step::Action::Up:
+                engine::Input::PointerUp(0, step.position);
+                break;
+            case Step::Action::Wait:
+                break;
+        }
+        return;
+    }
+    if (!LetterSpawn::CanUseLetter()) {
+        settled_ = 0;
+        return;
+    }
+    if (++settled_ < kSettleFrames) return;
+    settled_ = 0;
+    Plan();
+}
+
+void AutoPlayer::Plan() {
+    auto* card = LetterSpawn::CurrentLetter.Get();
+    if (!card) return;
+    Move move = AutoplayStrategy::Decide(ReadBoard());
+    auto rows = WordList::Rows();
+    steps_.clear();
+    next_ = 0;
+    ++moves_;
+    const engine::Vec2 from = card->transform().WorldPosition();
+    engine::Vec2 to = from;
+    if (move.kind == Move::Kind::Tap) {
+        auto* row = rows[static_cast<size_t>(move.row)];
+        auto letters = row->GetLetters();
+        if (letters.empty()) return;
+        engine::Vec2 at = letters.front()->transform().WorldPosition();
+        steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
+        return;
+    }
+    if (move.kind == Move::Kind::Bin) {
+        auto* bin = engine::World::Current().FindObjectOfType<TrashJokerButton>();
+        to = Centre(bin->gameObject());
+    } else {
+        auto* row = rows[static_cast<size_t>(move.row)];
+        auto* slot = row->NextSlot();
+        to = slot ? slot->transform().WorldPosition() : Centre(row->gameObject());
+    }
+    steps_.push_back({Step::Action::Down, from});
+    for (int i = 1; i <= kDragFrames; ++i) {
+        float t = static_cast<float>(i) / kDragFrames;
+        steps_.push_back({Step::Action::Move, from + (to - from) * t});
+    }
+    steps_.push_back({Step::Action::Wait, to});
+    steps_.push_back({Step::Action::Wait, to});
+    steps_.push_back({Step::Action::Up, to});
+}
+
+}  // namespace quillrun::autoplay

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Math.hpp"
+#include "tools/autoplay/AutoplayStrategy.hpp"
+
+namespace engine {
+class Engine;
+}
+
+namespace quillrun::autoplay {
+
+// Plays the selected level to its end the way a person does: it reads the board each
+// frame, chooses a move, and performs it through the pointer input (press, drag, release
+// on a row; a tap on a row to cash it), never by calling the game.
+class AutoPlayer {
+public:
+    enum class Outcome { None, Win, GameOver };
+
+    explicit AutoPlayer(engine::Engine& engine);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // Enters the game as its play button would (navigator reset to IN_GAME).
+    void StartLevel();
+    Outcome GetOutcome() const { return outcome_; }
+    bool Finished() const { return outcome_ != Outcome::None; }
+    // "result: WIN score=S target=T" (or GAME_OVER).
+    std::string ResultLine() const;
+    int MovesMade() const { return moves_; }
+
+private:
+    void Frame();
+    void Plan();
+    BoardView ReadBoard() const;
+
+    struct Step {
+        enum class Action { Down, Move, Up, Wait } action;
+        engine::Vec2 position;
+    };
+
+    engine::ScopedConnection frame_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int settled_ = 0;
+    int moves_ = 0;
+    Outcome outcome_ = Outcome::None;
+    bool started_ = false;
+};
+
+}  // namespace quillrun::autoplay
