@@ -74,29 +74,33 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, Backend backen
 }
 
 std::unique_ptr<Renderer> Renderer::Offscreen(Backend backend) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Errorf("Render: video could not start: {}", SDL_GetError());
-        return nullptr;
+    if (backend != Backend::Software) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Debugf("Render: video could not start ({}), using software", SDL_GetError());
+        } else if (SDL_Window* window = SDL_CreateWindow("Quillrun", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+            std::string name;
+            SDL_Renderer* r = Create(window, backend, false, name);
+            if (r != nullptr && name == "opengl") {
+                auto renderer = std::unique_ptr<Renderer>(new Renderer(window, r, true));
+                renderer->name_ = name;
+                return renderer;
+            }
+            if (r != nullptr) SDL_DestroyRenderer(r);
+            SDL_DestroyWindow(window);
+        }
     }
-    Uint32 flags = SDL_WINDOW_HIDDEN | (backend == Backend::Software ? 0 : SDL_WINDOW_OPENGL);
-    SDL_Window* window = SDL_CreateWindow("Quillrun", 0, 0, 64, 64, flags);
-    if (window == nullptr && flags != SDL_WINDOW_HIDDEN) {
-        window = SDL_CreateWindow("Quillrun", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-        backend = Backend::Software;
-    }
-    if (window == nullptr) {
-        Log::Errorf("Render: off-screen window could not be made: {}", SDL_GetError());
-        return nullptr;
-    }
-    std::string name;
-    SDL_Renderer* r = Create(window, backend, false, name);
+    // Software drawing needs no window at all: a renderer on a surface, which also keeps
+    // the video driver's GL modules unloaded.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (r == nullptr) {
         Log::Errorf("Render: no renderer could be created: {}", SDL_GetError());
-        SDL_DestroyWindow(window);
+        if (surface != nullptr) SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto renderer = std::unique_ptr<Renderer>(new Renderer(window, r, true));
-    renderer->name_ = name;
+    auto renderer = std::unique_ptr<Renderer>(new Renderer(nullptr, r, false));
+    renderer->surface_ = surface;
+    renderer->name_ = "software";
     return renderer;
 }
 

@@ -27,7 +27,8 @@ public:
 
     // A renderer for an existing window; vsync only matters for the desktop host.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, Backend backend, bool vsync);
-    // A renderer on a hidden window of its own (SDL's offscreen driver in headless runs).
+    // A renderer that draws only into captures: OpenGL on a hidden window (SDL's offscreen
+    // driver in headless runs), else software on a surface, which needs no video at all.
     static std::unique_ptr<Renderer> Offscreen(Backend backend);
     // The backend asked for by QUILLRUN_RENDERER ("software", "opengl"), else `fallback`.
     static Backend BackendFromEnvironment(Backend fallback);
@@ -65,6 +66,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool ownsWindow_ = false;
+    SDL_Surface* surface_ = nullptr;  // the target of a window-less software renderer
     std::string name_;
     std::unordered_set<Texture*> textures_;
     std::vector<SDL_Vertex> scratch_;
