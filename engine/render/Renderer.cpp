@@ -114,6 +114,7 @@ Renderer::~Renderer() {
     SDL_DestroyRenderer(renderer_);
     if (ownsWindow_)
         SDL_DestroyWindow(window_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
 Rect Renderer::Viewport(float canvasWidth, float canvasHeight) const {
