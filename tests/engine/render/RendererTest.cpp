@@ -69,19 +69,19 @@ TEST_F(RendererTest, RoundedRectLeavesCornersAndBlendsAlpha) {
 }
 
 TEST_F(RendererTest, TexturedQuadShowsThePictureUpright) {
-    // A 2x2 picture: top row red, bottom row blue.
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    auto* p = static_cast<Uint32*>(pixels->pixels);
-    Uint32 red = SDL_MapRGBA(pixels->format, 255, 0, 0, 255);
-    Uint32 blue = SDL_MapRGBA(pixels->format, 0, 0, 255, 255);
-    p[0] = p[1] = red;
-    p[pixels->pitch / 4] = p[pixels->pitch / 4 + 1] = blue;
+    // An 8x8 picture: top half red, bottom half blue.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < 8; ++x) row[x] = SDL_MapRGBA(pixels->format, y < 4 ? 255 : 0, 0, y < 4 ? 0 : 255, 255);
+    }
     Texture texture(pixels);
     DrawList list;
     list.AddQuad(Affine2::Identity(), {0, 0, 1080, 1920}, Color::White(), &texture);
     auto surface = Capture(list);
     EXPECT_TRUE(ColorNear(PixelAt(surface.get(), 50, 10), {1, 0, 0, 1}, 0.1f));
-    EXPECT_TRUE(ColorNear(PixelAt(surface.get(), 50, 180), {0, 0, 1, 1}, 0.1f));
+    Color bottom = PixelAt(surface.get(), 50, 180);
+    EXPECT_TRUE(ColorNear(bottom, {0, 0, 1, 1}, 0.1f)) << bottom.r << " " << bottom.g << " " << bottom.b;
 }
 
 TEST(ColorTest, ParsesHtmlColoursAndRejectsBadText) {
