@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/Renderer.hpp"
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 struct SDL_Window;
 union SDL_Event;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

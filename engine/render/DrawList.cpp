@@ -120,7 +120,7 @@ void DrawList::AddRoundedRect(const Affine2& world, const Rect& rect, float radi
     for (Vec2 p : scratchA_)
         AddVertex(world.Apply(p), color);
     int outer = static_cast<int>(vertices_.size());
-    Color rim = color.WithAlpha(0);
+    Color rim = WithAlpha(color, 0);
     for (Vec2 p : scratchB_)
         AddVertex(world.Apply(p), rim);
     for (int i = 0; i < n; ++i) {
@@ -139,7 +139,7 @@ void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float r
     float scale = std::max(1e-6f, std::min(world.ScaleX(), world.ScaleY()));
     float feather = pixelSize_ / scale;
     int segments = CornerSegments(world, std::max(radius, 1.0f));
-    Color rim = color.WithAlpha(0);
+    Color rim = WithAlpha(color, 0);
     // Four rings from outside in: clear, solid, solid, clear.
     const float insets[4] = {-feather * 0.5f, feather * 0.5f, width - feather * 0.5f, width + feather * 0.5f};
     const Color colors[4] = {rim, color, color, rim};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/Affine2.hpp"
-#include "engine/render/Color.hpp"
+#include "engine/render/VecMath.hpp"
 #include "engine/render/Rect.hpp"
 
 namespace engine {

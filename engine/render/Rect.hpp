@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/Color.hpp"
+#include "engine/render/VecMath.hpp"
 #include "engine/render/Rect.hpp"
 
 struct SDL_Renderer;

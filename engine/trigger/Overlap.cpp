@@ -11,18 +11,18 @@ bool Separated(const Quad& q, const Quad& a, const Quad& b) {
     for (int i = 0; i < 4; ++i) {
         Vec2 edge = q[(i + 1) % 4] - q[i];
         Vec2 normal{-edge.y, edge.x};
-        if (normal.SquaredLength() == 0) continue;
+        if (SquaredLength(normal) == 0) continue;
         float aMin = std::numeric_limits<float>::max();
         float aMax = std::numeric_limits<float>::lowest();
         float bMin = aMin;
         float bMax = aMax;
         for (const Vec2& p : a) {
-            float d = normal.Dot(p);
+            float d = Dot(normal, p);
             aMin = std::min(aMin, d);
             aMax = std::max(aMax, d);
         }
         for (const Vec2& p : b) {
-            float d = normal.Dot(p);
+            float d = Dot(normal, p);
             bMin = std::min(bMin, d);
             bMax = std::max(bMax, d);
         }

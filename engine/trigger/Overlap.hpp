@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/Rect.hpp"
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/Rect.hpp"
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct RectLayout {
     bool operator==(const RectLayout&) const = default;
 
     // The element's size inside a parent of the given size.
-    Vec2 Size(Vec2 parentSize) const { return (anchorMax - anchorMin).Scale(parentSize) + sizeDelta; }
+    Vec2 Size(Vec2 parentSize) const { return Mul(anchorMax - anchorMin, parentSize) + sizeDelta; }
     // The element's rectangle in its own space: the pivot is the origin.
     Rect LocalRect(Vec2 parentSize) const {
         Vec2 size = Size(parentSize);
@@ -27,8 +27,8 @@ struct RectLayout {
     }
     // The anchor reference point in the parent's space (parentRect is the parent's LocalRect).
     Vec2 AnchorReference(const Rect& parentRect) const {
-        Vec2 anchor = anchorMin + (anchorMax - anchorMin).Scale(pivot);
-        return parentRect.Min() + anchor.Scale(parentRect.Size());
+        Vec2 anchor = anchorMin + Mul(anchorMax - anchorMin, pivot);
+        return parentRect.Min() + Mul(anchor, parentRect.Size());
     }
     // Where the pivot sits in the parent's space.
     Vec2 LocalPosition(const Rect& parentRect) const { return AnchorReference(parentRect) + anchoredPosition; }
@@ -38,17 +38,17 @@ struct RectLayout {
 
     // Edges relative to the anchors: offsetMin is the bottom-left corner's offset from the
     // lower anchor, offsetMax the top-right corner's offset from the upper anchor.
-    Vec2 OffsetMin() const { return anchoredPosition - sizeDelta.Scale(pivot); }
-    Vec2 OffsetMax() const { return anchoredPosition + sizeDelta.Scale(Vec2{1, 1} - pivot); }
+    Vec2 OffsetMin() const { return anchoredPosition - Mul(sizeDelta, pivot); }
+    Vec2 OffsetMax() const { return anchoredPosition + Mul(sizeDelta, Vec2{1, 1} - pivot); }
     void SetOffsetMin(Vec2 value) {
         Vec2 offset = value - OffsetMin();
         sizeDelta -= offset;
-        anchoredPosition += offset.Scale(Vec2{1, 1} - pivot);
+        anchoredPosition += Mul(offset, Vec2{1, 1} - pivot);
     }
     void SetOffsetMax(Vec2 value) {
         Vec2 offset = value - OffsetMax();
         sizeDelta += offset;
-        anchoredPosition += offset.Scale(pivot);
+        anchoredPosition += Mul(offset, pivot);
     }
     // Sets the size on one axis (0 x, 1 y) keeping the anchors.
     void SetSize(int axis, float size, Vec2 parentSize) {
@@ -61,8 +61,7 @@ struct RectLayout {
     // Moves the pivot without moving the rectangle.
     void SetPivotKeepingRect(Vec2 newPivot, Vec2 parentSize) {
         Vec2 size = Size(parentSize);
-        anchoredPosition += (newPivot - pivot).Scale(size) -
-                            (anchorMax - anchorMin).Scale(parentSize).Scale(newPivot - pivot);
+        anchoredPosition += Mul(newPivot - pivot, size) - Mul(Mul(anchorMax - anchorMin, parentSize), newPivot - pivot);
         pivot = newPivot;
     }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/Rect.hpp"
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Color.hpp"
-#include "engine/render/Vec2.hpp"
+#include "engine/render/VecMath.hpp"
+#include "engine/render/VecMath.hpp"
 
 struct SDL_Surface;
 
@@ -20,7 +20,7 @@ enum class VerticalAlignment { Top, Middle, Bottom };
 struct TextStyle {
     std::string family;  // empty: the default font
     float size = 36;
-    Color color = Color::White();
+    Color color = kWhite;
     bool bold = false;
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;

@@ -23,7 +23,7 @@ protected:
         SDL_Quit();
     }
     SurfacePtr Capture(const DrawList& list, int width = 108, int height = 192) {
-        return SurfacePtr(renderer_->Capture(list, 1080, 1920, width, height, Color::Black()));
+        return SurfacePtr(renderer_->Capture(list, 1080, 1920, width, height, kBlack));
     }
     std::unique_ptr<Renderer> renderer_;
 };
@@ -77,7 +77,7 @@ TEST_F(RendererTest, TexturedQuadShowsThePictureUpright) {
     }
     Texture texture(pixels);
     DrawList list;
-    list.AddQuad(Affine2::Identity(), {0, 0, 1080, 1920}, Color::White(), &texture);
+    list.AddQuad(Affine2::Identity(), {0, 0, 1080, 1920}, kWhite, &texture);
     auto surface = Capture(list);
     EXPECT_TRUE(ColorNear(PixelAt(surface.get(), 50, 10), {1, 0, 0, 1}, 0.1f));
     Color bottom = PixelAt(surface.get(), 50, 180);
@@ -93,7 +93,7 @@ TEST(ColorTest, ParsesHtmlColoursAndRejectsBadText) {
         {"#FF8000", Color{1, 128 / 255.0f, 0, 1}},
         {"#ff800080", Color{1, 128 / 255.0f, 0, 128 / 255.0f}},
         {"#fff", Color{1, 1, 1, 1}},
-        {"white", Color::White()},
+        {"white", kWhite},
         {"#12345", std::nullopt},
         {"#GG0000", std::nullopt},
         {"", std::nullopt},

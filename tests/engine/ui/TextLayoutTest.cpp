@@ -16,7 +16,7 @@ protected:
 TEST_F(TextLayoutTest, MarkupGivesRunsWithNestedLooks) {
     TextStyle style;
     style.size = 40;
-    style.color = Color::White();
+    style.color = kWhite;
     auto runs = TextLayout::Parse("a<b>b<color=#ff0000>c</color></b><size=50%>d</size><i>e</i><br>f", style);
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "a");
