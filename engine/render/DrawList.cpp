@@ -74,6 +74,17 @@ void DrawList::AddQuad(const Affine2& world, const Rect& rect, const Color& colo
     AddTriangle(v0, v2, v3);
 }
 
+void DrawList::AddGradientQuad(const Affine2& world, const Rect& rect, const Color& top, const Color& bottom) {
+    if ((top.a <= 0.0f && bottom.a <= 0.0f) || (clip_ && (clip_->w <= 0 || clip_->h <= 0))) return;
+    BeginShape(nullptr);
+    int v0 = AddVertex(world.Apply({rect.x, rect.y}), bottom);
+    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), bottom);
+    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), top);
+    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), top);
+    AddTriangle(v0, v1, v2);
+    AddTriangle(v0, v2, v3);
+}
+
 int DrawList::CornerSegments(const Affine2& world, float radius) const {
     float pixels = radius * std::max(world.ScaleX(), world.ScaleY()) / pixelSize_;
     return std::clamp(static_cast<int>(pixels / 2.5f), 3, 24);

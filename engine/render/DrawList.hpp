@@ -35,11 +35,15 @@ public:
     void PushClip(const Rect& canvasRect);
     void PopClip();
     const std::optional<Rect>& CurrentClip() const { return clip_; }
+    // Replaces the clip outright (the UI walk knows each element's clip).
+    void SetClip(const std::optional<Rect>& canvasRect) { clip_ = canvasRect; }
 
     // A rectangle (local units) mapped by `world`, textured with `uv` (0..1, v down) when a
     // texture is given.
     void AddQuad(const Affine2& world, const Rect& rect, const Color& color, Texture* texture = nullptr,
                  const Rect& uv = {0, 0, 1, 1});
+    // A rectangle shaded from `top` to `bottom`.
+    void AddGradientQuad(const Affine2& world, const Rect& rect, const Color& top, const Color& bottom);
     // A filled rounded rectangle with soft edges one output pixel wide.
     void AddRoundedRect(const Affine2& world, const Rect& rect, float radius, const Color& color);
     // The outline of a rounded rectangle: `width` inwards from its edge.
