@@ -36,17 +36,22 @@ struct NextFrameAwaiter {
     void await_resume() const noexcept {}
 };
 
-template <typename R>
-struct WorkerResult {
+template <typename F>
+struct WorkerJob {
+    using R = std::invoke_result_t<F>;
+    explicit WorkerJob(F w) : work(std::move(w)) {}
+    F work;
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
     std::exception_ptr error;
 };
 
+// Holds only a shared pointer: the work and its result live on the heap, shared with the
+// worker, so neither the awaiting frame's fate nor how the compiler places awaiters in
+// the frame can touch them.
 template <typename F>
 struct WorkerAwaiter {
     using R = std::invoke_result_t<F>;
-    F work;
-    std::shared_ptr<WorkerResult<R>> result = std::make_shared<WorkerResult<R>>();
+    std::shared_ptr<WorkerJob<F>> job;
 
     bool await_ready() const noexcept { return false; }
     template <EnginePromise P>
@@ -54,23 +59,22 @@ struct WorkerAwaiter {
         auto token = handle.promise().token;
         if (!SuspendPoint(token)) return;
         auto& scheduler = Scheduler::Current();
-        // The job owns everything it touches: the awaiting frame may be destroyed meanwhile.
-        scheduler.RunOnWorkerThread([work = std::move(work), result = result, token, &scheduler]() mutable {
+        scheduler.RunOnWorkerThread([job = job, token, &scheduler] {
             try {
                 if constexpr (std::is_void_v<R>) {
-                    work();
+                    job->work();
                 } else {
-                    result->value.emplace(work());
+                    job->value.emplace(job->work());
                 }
             } catch (...) {
-                result->error = std::current_exception();
+                job->error = std::current_exception();
             }
             scheduler.Post([token] { Resume(token); });
         });
     }
     R await_resume() {
-        if (result->error) std::rethrow_exception(result->error);
-        if constexpr (!std::is_void_v<R>) return std::move(*result->value);
+        if (job->error) std::rethrow_exception(job->error);
+        if constexpr (!std::is_void_v<R>) return std::move(*job->value);
     }
 };
 
@@ -87,7 +91,7 @@ inline detail::NextFrameAwaiter NextFrame() { return {}; }
 // its result (or its exception). `work` must not touch main-thread state.
 template <typename F>
 detail::WorkerAwaiter<std::decay_t<F>> OnWorker(F&& work) {
-    return {std::forward<F>(work)};
+    return {std::make_shared<detail::WorkerJob<std::decay_t<F>>>(std::forward<F>(work))};
 }
 template <typename F>
 auto RunOnWorker(F work) -> Task<std::invoke_result_t<F>> {

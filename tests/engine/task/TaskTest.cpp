@@ -218,3 +218,22 @@ TEST(TaskTeardownTest, EngineGoingAwayDestroysWaitingFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Temporaries inside a co_await expression must survive the suspension intact (some
+// compilers copy them bitwise into the frame, which breaks a text's inline buffer).
+engine::Task<std::string> EchoOnWorker(std::string text) {
+    co_return co_await engine::OnWorker([text] { return text + "!"; });
+}
+
+TEST(TaskTemporariesTest, LambdaCapturingTextInsideAwaitSurvives) {
+    engine::HeadlessHost host;
+    auto task = EchoOnWorker("short");
+    auto longer = EchoOnWorker(std::string(100, 'x'));
+    ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted() && longer.IsCompleted(); }, 600));
+    EXPECT_EQ(task.Result(), "short!");
+    EXPECT_EQ(longer.Result(), std::string(100, 'x') + "!");
+}
+
+}  // namespace
