@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/host/Engine.hpp"
+#include "engine/host/Screen.hpp"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ public:
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     Engine& GetEngine() { return engine_; }
+    // Layout, scripted pointer input and screenshots; frames are drawn only when captured.
+    Screen& GetScreen() { return screen_; }
 
     void Step() { engine_.Frame(kFrameMs); }
     void RunFrames(std::uint64_t frames) {
@@ -40,6 +43,7 @@ public:
 
 private:
     Engine engine_;
+    Screen screen_{engine_};
 };
 
 }  // namespace engine

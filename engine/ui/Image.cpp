@@ -74,11 +74,12 @@ void Image::Draw(DrawList& list, const Affine2& world, const Rect& rectIn, float
     Color c = DrawColor(alpha);
     if (shadowColor.a > 0) {
         // A soft shadow from a few widening, faint layers.
-        constexpr int kLayers = 5;
+        // Without softness it is one solid copy (the raised edge of a tile).
+        const int layers = shadowSoftness > 0 ? 5 : 1;
         Color layer = shadowColor;
-        layer.a *= alpha / kLayers;
-        for (int i = 0; i < kLayers; ++i) {
-            float grow = shadowSoftness * (static_cast<float>(i) / (kLayers - 1) - 0.5f);
+        layer.a *= alpha / static_cast<float>(layers);
+        for (int i = 0; i < layers; ++i) {
+            float grow = layers == 1 ? 0.0f : shadowSoftness * (static_cast<float>(i) / (layers - 1) - 0.5f);
             Rect r{rect.x - grow + shadowOffset.x, rect.y - grow + shadowOffset.y, rect.w + 2 * grow, rect.h + 2 * grow};
             list.AddRoundedRect(world, r, std::max(0.0f, radius + grow), layer);
         }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/host/Engine.hpp"
+#include "engine/host/Screen.hpp"
+#include "engine/host/SdlWindow.hpp"
+
+namespace engine {
+
+// The desktop host: a real-time frame loop in a window (vsync), the canvas letterboxed
+// into it. Frame time is the real time between frames, capped so a stall does not make
+// one giant step. Quitting flushes the PrefsStore.
+class SdlHost {
+public:
+    struct Options {
+        SdlWindow::Options window;
+        std::uint64_t frames = 0;  // stop after this many frames; 0 runs until closed
+        std::string screenshot;    // after the last frame, save the canvas here
+    };
+
+    // Null (logged) when no window can be opened.
+    static std::unique_ptr<SdlHost> Create(const Options& options);
+    ~SdlHost();
+
+    Engine& GetEngine() { return engine_; }
+    Screen& GetScreen() { return screen_; }
+    SdlWindow& Window() { return *window_; }
+
+    // Runs until the window closes, the engine asks to quit or the frame count is reached;
+    // returns the exit code (non-zero when the screenshot failed).
+    int Run();
+
+private:
+    explicit SdlHost(const Options& options);
+
+    Options options_;
+    Engine engine_;
+    Screen screen_{engine_};
+    std::unique_ptr<SdlWindow> window_;
+};
+
+}  // namespace engine
