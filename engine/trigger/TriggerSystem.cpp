@@ -13,7 +13,13 @@ bool HasBody(const GameObject& object) {
     return body != nullptr && body->IsActiveAndEnabled();
 }
 
-bool Live(TriggerArea* area) { return area != nullptr && area->IsActiveAndEnabled() && !area->gameObject().IsDestroyPending(); }
+// Alive, enabled and not waiting for destruction (a component being destroyed is no
+// longer listed by its object).
+bool Live(TriggerArea* area) {
+    if (area == nullptr || !area->IsActiveAndEnabled() || area->gameObject().IsDestroyPending()) return false;
+    auto areas = area->gameObject().GetComponents<TriggerArea>();
+    return std::find(areas.begin(), areas.end(), area) != areas.end();
+}
 
 void Notify(GameObject& object, GameObject& other, bool enter) {
     std::vector<Ref<Component>> components;
