@@ -26,8 +26,10 @@ bool Start(Host& host, const std::string& scene) {
 int main(int argc, char** argv) {
     auto line = quillrun::CommandLine::Parse(argc, argv);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "quillrun: %s\nusage: quillrun [--headless] [--scene NAME] [--frames N] [--screenshot FILE]\n",
-                     line.error.c_str());
+        std::fprintf(
+            stderr,
+            "quillrun: %s\nusage: quillrun [--headless] [--scene NAME] [--frames N] [--screenshot FILE]\n",
+            line.error.c_str());
         return 2;
     }
     std::string scene = line.scene.empty() ? kStartupScene : line.scene;
@@ -43,10 +45,12 @@ int main(int argc, char** argv) {
                 host.Step();
             }
             host.RunFrames(line.frames);
-            if (!line.screenshot.empty() && !host.GetScreen().SaveScreenshot(line.screenshot)) code = 1;
-            if (host.GetEngine().QuitRequested()) code = host.GetEngine().ExitCode();
+            if (!line.screenshot.empty() && !host.GetScreen().SaveScreenshot(line.screenshot))
+                code = 1;
+            if (host.GetEngine().QuitRequested())
+                code = host.GetEngine().ExitCode();
         }
-        engine::Audio::Close();
+        engine::Screen::Shutdown();
         return code;
     }
     engine::Audio::Open();
@@ -54,10 +58,11 @@ int main(int argc, char** argv) {
     options.frames = line.frames;
     options.screenshot = line.screenshot;
     auto host = engine::SdlHost::Create(options);
-    if (!host) return 1;
+    if (!host)
+        return 1;
     Start(*host, scene);
     int code = host->Run();
     host.reset();
-    engine::Audio::Close();
+    engine::Screen::Shutdown();
     return code;
 }

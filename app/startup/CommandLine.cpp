@@ -20,12 +20,15 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--scene") {
-            if (!value(line.scene)) break;
+            if (!value(line.scene))
+                break;
         } else if (arg == "--screenshot") {
-            if (!value(line.screenshot)) break;
+            if (!value(line.screenshot))
+                break;
         } else if (arg == "--frames") {
             std::string text;
-            if (!value(text)) break;
+            if (!value(text))
+                break;
             auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), line.frames);
             if (ec != std::errc{} || ptr != text.data() + text.size()) {
                 line.error = "--frames needs a whole number, not " + text;

@@ -10,15 +10,21 @@ void AudioSource::Fields(FieldVisitor& v) {
 }
 
 void AudioSource::Start() {
-    if (playOnStart) Play();
+    if (playOnStart)
+        Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Play() {
-    if (clip.empty()) return;
-    if (!loaded_ || loaded_->Name() != clip) loaded_ = AudioClip::Load(clip);
-    if (!loaded_) return;
+    if (clip.empty())
+        return;
+    if (!loaded_ || loaded_->Name() != clip)
+        loaded_ = AudioClip::Load(clip);
+    if (!loaded_)
+        return;
     Stop();
     playing_ = loaded_;
     channel_ = Audio::Play(*playing_, volume, loop ? -1 : 0);
@@ -26,20 +32,23 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::string& name) {
     auto shot = AudioClip::Load(name);
-    if (!shot) return;
+    if (!shot)
+        return;
     Stop();
     playing_ = shot;
     channel_ = Audio::Play(*playing_, volume, 0);
 }
 
 void AudioSource::Stop() {
-    if (IsPlaying()) Audio::Stop(channel_);
+    if (IsPlaying())
+        Audio::Stop(channel_);
     channel_ = -1;
 }
 
 bool AudioSource::IsPlaying() const {
     // A channel reused by another source is no longer ours.
-    return channel_ >= 0 && playing_ && Audio::ChannelClip(channel_) == playing_.get() && Audio::IsPlaying(channel_);
+    return channel_ >= 0 && playing_ && Audio::ChannelClip(channel_) == playing_.get() &&
+           Audio::IsPlaying(channel_);
 }
 
 }  // namespace engine

@@ -17,19 +17,29 @@ AppState& State() {
 
 }  // namespace
 
-Event<bool>& Application::FocusChanged() { return State().focus; }
-Event<bool>& Application::PauseChanged() { return State().pause; }
-bool Application::HasFocus() { return State().focused; }
-bool Application::IsPaused() { return State().paused; }
+Event<bool>& Application::FocusChanged() {
+    return State().focus;
+}
+Event<bool>& Application::PauseChanged() {
+    return State().pause;
+}
+bool Application::HasFocus() {
+    return State().focused;
+}
+bool Application::IsPaused() {
+    return State().paused;
+}
 
 void Application::SetFocus(bool focused) {
-    if (State().focused == focused) return;
+    if (State().focused == focused)
+        return;
     State().focused = focused;
     State().focus.Invoke(focused);
 }
 
 void Application::SetPaused(bool paused) {
-    if (State().paused == paused) return;
+    if (State().paused == paused)
+        return;
     State().paused = paused;
     State().pause.Invoke(paused);
 }

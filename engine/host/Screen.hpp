@@ -40,6 +40,10 @@ public:
     // Uses another renderer for captures (the window's).
     void UseRenderer(Renderer* renderer) { external_ = renderer; }
 
+    // Frees what every screen shares (fonts, pictures, sound clips) and stops SDL; the
+    // last thing a program does.
+    static void Shutdown();
+
     // Scripted pointer input in canvas units, handled on the next frame.
     void PointerDown(Vec2 position, int pointerId = 0);
     void PointerMove(Vec2 position, int pointerId = 0);

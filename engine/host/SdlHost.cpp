@@ -14,7 +14,8 @@ namespace engine {
 std::unique_ptr<SdlHost> SdlHost::Create(const Options& options) {
     auto host = std::unique_ptr<SdlHost>(new SdlHost(options));
     host->window_ = SdlWindow::Open(options.window, Canvas::kReferenceSize);
-    if (!host->window_) return nullptr;
+    if (!host->window_)
+        return nullptr;
     host->screen_.UseRenderer(&host->window_->GetRenderer());
     host->window_->onFocus = [](bool focused) { Application::SetFocus(focused); };
     host->window_->onPause = [](bool paused) { Application::SetPaused(paused); };
@@ -41,9 +42,11 @@ int SdlHost::Run() {
         const DrawList& list = screen_.BuildFrame();
         window_->GetRenderer().Present(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
                                        screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
-        if (options_.frames > 0 && ++frame >= options_.frames) break;
+        if (options_.frames > 0 && ++frame >= options_.frames)
+            break;
     }
-    if (!options_.screenshot.empty() && !screen_.SaveScreenshot(options_.screenshot)) exitCode = 1;
+    if (!options_.screenshot.empty() && !screen_.SaveScreenshot(options_.screenshot))
+        exitCode = 1;
     PrefsStore::Save();
     return engine_.QuitRequested() ? engine_.ExitCode() : exitCode;
 }

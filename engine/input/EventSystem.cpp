@@ -12,14 +12,17 @@ namespace {
 template <typename Fn>
 bool Offer(GameObject& object, Fn&& fn, std::vector<Ref<Component>>* takers = nullptr) {
     std::vector<Ref<Component>> components;
-    for (const auto& c : object.Components()) components.emplace_back(c.get());
+    for (const auto& c : object.Components())
+        components.emplace_back(c.get());
     bool taken = false;
     for (auto& ref : components) {
         Component* c = ref.Get();
-        if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+        if (c == nullptr || !c->IsActiveAndEnabled())
+            continue;
         if (fn(*c)) {
             taken = true;
-            if (takers) takers->push_back(ref);
+            if (takers)
+                takers->push_back(ref);
         }
     }
     return taken;
@@ -29,7 +32,8 @@ bool Offer(GameObject& object, Fn&& fn, std::vector<Ref<Component>>* takers = nu
 template <typename Fn>
 GameObject* Bubble(GameObject* start, Fn&& fn, std::vector<Ref<Component>>* takers = nullptr) {
     for (GameObject* o = start; o != nullptr; o = o->Parent()) {
-        if (Offer(*o, fn, takers)) return o;
+        if (Offer(*o, fn, takers))
+            return o;
     }
     return nullptr;
 }
@@ -52,14 +56,17 @@ void EventSystem::Process(UiSystem& ui) {
         p.event.pointerId = sample.pointerId;
         switch (sample.action) {
             case Input::PointerAction::Down:
-                if (p.down) Up(ui, p, sample.position);
+                if (p.down)
+                    Up(ui, p, sample.position);
                 Down(ui, p, sample.position);
                 break;
             case Input::PointerAction::Move:
-                if (p.down) Move(ui, p, sample.position);
+                if (p.down)
+                    Move(ui, p, sample.position);
                 break;
             case Input::PointerAction::Up:
-                if (p.down) Up(ui, p, sample.position);
+                if (p.down)
+                    Up(ui, p, sample.position);
                 pointers_.erase(sample.pointerId);
                 break;
         }
@@ -87,10 +94,13 @@ void EventSystem::Move(UiSystem& ui, Pointer& p, Vec2 position) {
     p.event.position = position;
     p.event.current = ui.Raycast(position);
     const PointerEvent& e = p.event;
-    if (!p.event.dragging && SquaredLength(position - p.event.pressPosition) >= kDragThreshold * kDragThreshold) {
+    if (!p.event.dragging &&
+        SquaredLength(position - p.event.pressPosition) >= kDragThreshold * kDragThreshold) {
         std::vector<Ref<Component>> takers;
-        GameObject* dragObject = Bubble(p.hit.Get(), [&](Component& c) { return c.OnBeginDrag(e); }, &takers);
-        if (dragObject == nullptr) return;
+        GameObject* dragObject = Bubble(
+            p.hit.Get(), [&](Component& c) { return c.OnBeginDrag(e); }, &takers);
+        if (dragObject == nullptr)
+            return;
         p.event.dragging = true;
         p.dragTargets = std::move(takers);
         p.dragObject = dragObject;
@@ -102,7 +112,8 @@ void EventSystem::Move(UiSystem& ui, Pointer& p, Vec2 position) {
     }
     if (p.event.dragging) {
         for (auto& ref : p.dragTargets) {
-            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) c->OnDrag(e);
+            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled())
+                c->OnDrag(e);
         }
     }
 }
@@ -114,7 +125,8 @@ void EventSystem::Up(UiSystem& ui, Pointer& p, Vec2 position) {
     p.event.current = current;
     const PointerEvent& e = p.event;
     GameObject* press = p.pressTarget.Get();
-    if (press != nullptr) Offer(*press, [&](Component& c) { return c.OnPointerUp(e); });
+    if (press != nullptr)
+        Offer(*press, [&](Component& c) { return c.OnPointerUp(e); });
     if (p.eligibleForClick && current != nullptr) {
         if (press != nullptr) {
             if (current == press || current->IsChildOf(*press)) {
@@ -124,14 +136,17 @@ void EventSystem::Up(UiSystem& ui, Pointer& p, Vec2 position) {
             // Nobody took the press: the click bubbles from the element pressed, up to the
             // parents the pointer is still over.
             for (GameObject* o = hit; o != nullptr; o = o->Parent()) {
-                if (!(current == o || current->IsChildOf(*o))) continue;
-                if (Offer(*o, [&](Component& c) { return c.OnPointerClick(e); })) break;
+                if (!(current == o || current->IsChildOf(*o)))
+                    continue;
+                if (Offer(*o, [&](Component& c) { return c.OnPointerClick(e); }))
+                    break;
             }
         }
     }
     if (p.event.dragging) {
         for (auto& ref : p.dragTargets) {
-            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) c->OnEndDrag(e);
+            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled())
+                c->OnEndDrag(e);
         }
     }
     p.down = false;

@@ -33,7 +33,8 @@ void Input::PointerDown(int pointerId, Vec2 canvasPosition) {
 void Input::PointerMove(int pointerId, Vec2 canvasPosition) {
     auto& s = State();
     s.samples.push_back({PointerAction::Move, pointerId, canvasPosition});
-    if (s.down.count(pointerId)) s.down[pointerId] = canvasPosition;
+    if (s.down.count(pointerId))
+        s.down[pointerId] = canvasPosition;
     s.last[pointerId] = canvasPosition;
 }
 
@@ -44,15 +45,29 @@ void Input::PointerUp(int pointerId, Vec2 canvasPosition) {
     s.last[pointerId] = canvasPosition;
 }
 
-void Input::TextTyped(const std::string& utf8) { State().text.push_back(utf8); }
-void Input::KeyPressed(Key key) { State().keys.push_back(key); }
+void Input::TextTyped(const std::string& utf8) {
+    State().text.push_back(utf8);
+}
+void Input::KeyPressed(Key key) {
+    State().keys.push_back(key);
+}
 
-std::vector<Input::PointerSample> Input::TakePointerSamples() { return std::exchange(State().samples, {}); }
-std::vector<std::string> Input::TakeText() { return std::exchange(State().text, {}); }
-std::vector<Input::Key> Input::TakeKeys() { return std::exchange(State().keys, {}); }
+std::vector<Input::PointerSample> Input::TakePointerSamples() {
+    return std::exchange(State().samples, {});
+}
+std::vector<std::string> Input::TakeText() {
+    return std::exchange(State().text, {});
+}
+std::vector<Input::Key> Input::TakeKeys() {
+    return std::exchange(State().keys, {});
+}
 
-int Input::TouchCount() { return static_cast<int>(State().down.size()); }
-bool Input::IsPointerDown(int pointerId) { return State().down.count(pointerId) > 0; }
+int Input::TouchCount() {
+    return static_cast<int>(State().down.size());
+}
+bool Input::IsPointerDown(int pointerId) {
+    return State().down.count(pointerId) > 0;
+}
 
 Vec2 Input::PointerPosition(int pointerId) {
     auto& s = State();
@@ -60,9 +75,15 @@ Vec2 Input::PointerPosition(int pointerId) {
     return it == s.last.end() ? Vec2{} : it->second;
 }
 
-void Input::SetTextInputWanted(bool wanted) { State().textWanted = wanted; }
-bool Input::TextInputWanted() { return State().textWanted; }
+void Input::SetTextInputWanted(bool wanted) {
+    State().textWanted = wanted;
+}
+bool Input::TextInputWanted() {
+    return State().textWanted;
+}
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 }  // namespace engine

@@ -23,11 +23,17 @@ Rect Transform::ParentRect() const {
     return parent ? parent->LocalRect() : Rect{};
 }
 
-Vec2 Transform::AnchoredPosition() const { return localPosition - AnchorReference(*this, ParentRect()); }
+Vec2 Transform::AnchoredPosition() const {
+    return localPosition - AnchorReference(*this, ParentRect());
+}
 
-void Transform::SetAnchoredPosition(Vec2 value) { localPosition = AnchorReference(*this, ParentRect()) + value; }
+void Transform::SetAnchoredPosition(Vec2 value) {
+    localPosition = AnchorReference(*this, ParentRect()) + value;
+}
 
-Vec2 Transform::SizeDelta() const { return size - Mul(anchorMax - anchorMin, ParentRect().Size()); }
+Vec2 Transform::SizeDelta() const {
+    return size - Mul(anchorMax - anchorMin, ParentRect().Size());
+}
 
 void Transform::SetSizeDelta(Vec2 value) {
     Vec2 anchored = AnchoredPosition();
@@ -35,9 +41,13 @@ void Transform::SetSizeDelta(Vec2 value) {
     SetAnchoredPosition(anchored);
 }
 
-Vec2 Transform::OffsetMin() const { return AnchoredPosition() - Mul(SizeDelta(), pivot); }
+Vec2 Transform::OffsetMin() const {
+    return AnchoredPosition() - Mul(SizeDelta(), pivot);
+}
 
-Vec2 Transform::OffsetMax() const { return AnchoredPosition() + Mul(SizeDelta(), Vec2{1, 1} - pivot); }
+Vec2 Transform::OffsetMax() const {
+    return AnchoredPosition() + Mul(SizeDelta(), Vec2{1, 1} - pivot);
+}
 
 void Transform::SetOffsetMin(Vec2 value) {
     Vec2 offset = value - OffsetMin();
@@ -73,7 +83,8 @@ void Transform::SetPivotKeepingRect(Vec2 value) {
 
 Affine2 Transform::WorldMatrix() const {
     Affine2 m = LocalMatrix();
-    for (const Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
+    for (const Transform* p = Parent(); p; p = p->Parent())
+        m = p->LocalMatrix() * m;
     return m;
 }
 
@@ -94,7 +105,8 @@ Vec2 Transform::LossyScale() const {
 
 float Transform::WorldRotation() const {
     float r = localRotation;
-    for (const Transform* p = Parent(); p; p = p->Parent()) r += p->localRotation;
+    for (const Transform* p = Parent(); p; p = p->Parent())
+        r += p->localRotation;
     return r;
 }
 
@@ -106,7 +118,8 @@ std::array<Vec2, 4> Transform::LocalCorners() const {
 std::array<Vec2, 4> Transform::WorldCorners() const {
     Affine2 m = WorldMatrix();
     auto corners = LocalCorners();
-    for (auto& c : corners) c = m.Apply(c);
+    for (auto& c : corners)
+        c = m.Apply(c);
     return corners;
 }
 
@@ -121,16 +134,24 @@ Rect Transform::WorldRect() const {
     return Rect::FromMinMax(lo, hi);
 }
 
-int Transform::GetSiblingIndex() const { return owner_.SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { owner_.SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() {
-    if (owner_.Parent()) owner_.SetSiblingIndex(static_cast<int>(owner_.Parent()->ChildCount()) - 1);
+int Transform::GetSiblingIndex() const {
+    return owner_.SiblingIndex();
 }
-void Transform::SetAsFirstSibling() { owner_.SetSiblingIndex(0); }
+void Transform::SetSiblingIndex(int index) {
+    owner_.SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    if (owner_.Parent())
+        owner_.SetSiblingIndex(static_cast<int>(owner_.Parent()->ChildCount()) - 1);
+}
+void Transform::SetAsFirstSibling() {
+    owner_.SetSiblingIndex(0);
+}
 
 void Transform::FollowParent() {
     const Transform* parent = Parent();
-    if (parent == nullptr) return;
+    if (parent == nullptr)
+        return;
     Vec2 parentSize = parent->size;
     if (laidOutParentSize_ && *laidOutParentSize_ != parentSize) {
         // Values relative to the old parent rectangle, applied to the new one.
@@ -146,7 +167,8 @@ void Transform::FollowParent() {
 
 void Transform::MarkLaidOut() {
     const Transform* parent = Parent();
-    if (parent) laidOutParentSize_ = parent->size;
+    if (parent)
+        laidOutParentSize_ = parent->size;
 }
 
 }  // namespace engine

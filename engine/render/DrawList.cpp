@@ -74,8 +74,10 @@ void DrawList::AddQuad(const Affine2& world, const Rect& rect, const Color& colo
     AddTriangle(v0, v2, v3);
 }
 
-void DrawList::AddGradientQuad(const Affine2& world, const Rect& rect, const Color& top, const Color& bottom) {
-    if ((top.a <= 0.0f && bottom.a <= 0.0f) || (clip_ && (clip_->w <= 0 || clip_->h <= 0))) return;
+void DrawList::AddGradientQuad(const Affine2& world, const Rect& rect, const Color& top,
+                               const Color& bottom) {
+    if ((top.a <= 0.0f && bottom.a <= 0.0f) || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
+        return;
     BeginShape(nullptr);
     int v0 = AddVertex(world.Apply({rect.x, rect.y}), bottom);
     int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), bottom);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/render/Affine2.hpp"
-#include "engine/render/VecMath.hpp"
 #include "engine/render/Rect.hpp"
+#include "engine/render/VecMath.hpp"
 
 namespace engine {
 

@@ -7,13 +7,43 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Texture.hpp"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLRUN_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLRUN_LEAK_CHECKED 1
+#endif
+#ifdef QUILLRUN_LEAK_CHECKED
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 namespace {
+
+// Mesa's modules keep a few kilobytes for the life of the process and are unloaded when
+// the GL library goes; LeakSanitizer then sees that memory as leaked from an unknown
+// module. In sanitizer builds the modules stay loaded, so the memory stays reachable
+// (and tests/lsan.supp can name them).
+void PinGlDriverModules() {
+#ifdef QUILLRUN_LEAK_CHECKED
+    static bool pinned = false;
+    if (pinned)
+        return;
+    pinned = true;
+    for (const char* module : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libgbm.so.1",
+                               "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(module, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    }
+#endif
+}
 
 SDL_Rect ToPixels(const Rect& canvas, const Rect& viewport, float canvasHeight, float scale) {
     float x0 = viewport.x + canvas.x * scale;
@@ -43,6 +73,7 @@ Renderer::Backend Renderer::BackendFromEnvironment(Backend fallback) {
 SDL_Renderer* Renderer::Create(SDL_Window* window, Backend backend, bool vsync, std::string& name) {
     Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (backend != Backend::Software) {
+        PinGlDriverModules();
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
             SDL_RendererInfo info;
             if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
@@ -77,7 +108,8 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Backend backend) {
     if (backend != Backend::Software) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Debugf("Render: video could not start ({}), using software", SDL_GetError());
-        } else if (SDL_Window* window = SDL_CreateWindow("Quillrun", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+        } else if (SDL_Window* window =
+                       SDL_CreateWindow("Quillrun", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
             std::string name;
             SDL_Renderer* r = Create(window, backend, false, name);
             if (r != nullptr && name == "opengl") {
@@ -85,7 +117,8 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Backend backend) {
                 renderer->name_ = name;
                 return renderer;
             }
-            if (r != nullptr) SDL_DestroyRenderer(r);
+            if (r != nullptr)
+                SDL_DestroyRenderer(r);
             SDL_DestroyWindow(window);
         }
     }
@@ -95,7 +128,8 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Backend backend) {
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (r == nullptr) {
         Log::Errorf("Render: no renderer could be created: {}", SDL_GetError());
-        if (surface != nullptr) SDL_FreeSurface(surface);
+        if (surface != nullptr)
+            SDL_FreeSurface(surface);
         return nullptr;
     }
     auto renderer = std::unique_ptr<Renderer>(new Renderer(nullptr, r, false));
@@ -111,10 +145,13 @@ Renderer::~Renderer() {
     for (Texture* t : textures_)
         t->DropGpu();
     textures_.clear();
+    if (target_ != nullptr)
+        SDL_DestroyTexture(target_);
     SDL_DestroyRenderer(renderer_);
     if (ownsWindow_)
         SDL_DestroyWindow(window_);
-    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (surface_ != nullptr)
+        SDL_FreeSurface(surface_);
 }
 
 Rect Renderer::Viewport(float canvasWidth, float canvasHeight) const {
@@ -172,8 +209,18 @@ void Renderer::Present(const DrawList& list, float canvasWidth, float canvasHeig
 
 SDL_Surface* Renderer::Capture(const DrawList& list, float canvasWidth, float canvasHeight, int width,
                                int height, const Color& clear) {
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    // The target is kept for the next capture of the same size.
+    if (target_ != nullptr && (targetWidth_ != width || targetHeight_ != height)) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    if (target_ == nullptr) {
+        target_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        targetWidth_ = width;
+        targetHeight_ = height;
+    }
+    SDL_Texture* target = target_;
     if (target == nullptr) {
         Log::Errorf("Render: screenshot target {}x{} could not be made: {}", width, height, SDL_GetError());
         return nullptr;
@@ -195,7 +242,6 @@ SDL_Surface* Renderer::Capture(const DrawList& list, float canvasWidth, float ca
         surface = nullptr;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(target);
     return surface;
 }
 

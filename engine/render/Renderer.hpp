@@ -5,13 +5,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/VecMath.hpp"
 #include "engine/render/Rect.hpp"
+#include "engine/render/VecMath.hpp"
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -70,6 +71,9 @@ private:
     std::string name_;
     std::unordered_set<Texture*> textures_;
     std::vector<SDL_Vertex> scratch_;
+    SDL_Texture* target_ = nullptr;  // the capture target, kept between captures
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
 };
 
 }  // namespace engine

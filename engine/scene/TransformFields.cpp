@@ -25,7 +25,8 @@ void VisitTransformFields(FieldVisitor& visitor, Transform& transform) {
         .Field("offsetMin", offsetMin)
         .Field("offsetMax", offsetMax);
     // Without a position, an element sits on its anchors.
-    if (std::isnan(anchoredPosition.x) && transform.localPosition == Vec2{}) anchoredPosition = {};
+    if (std::isnan(anchoredPosition.x) && transform.localPosition == Vec2{})
+        anchoredPosition = {};
     if (!std::isnan(size.x)) {
         transform.size = size;
     } else if (std::isnan(sizeDelta.x)) {
@@ -34,10 +35,14 @@ void VisitTransformFields(FieldVisitor& visitor, Transform& transform) {
         Vec2 delta = transform.SizeDelta();
         sizeDelta = {span.x != 0 ? 0.0f : delta.x, span.y != 0 ? 0.0f : delta.y};
     }
-    if (!std::isnan(sizeDelta.x)) transform.SetSizeDelta(sizeDelta);
-    if (!std::isnan(anchoredPosition.x)) transform.SetAnchoredPosition(anchoredPosition);
-    if (!std::isnan(offsetMin.x)) transform.SetOffsetMin(offsetMin);
-    if (!std::isnan(offsetMax.x)) transform.SetOffsetMax(offsetMax);
+    if (!std::isnan(sizeDelta.x))
+        transform.SetSizeDelta(sizeDelta);
+    if (!std::isnan(anchoredPosition.x))
+        transform.SetAnchoredPosition(anchoredPosition);
+    if (!std::isnan(offsetMin.x))
+        transform.SetOffsetMin(offsetMin);
+    if (!std::isnan(offsetMax.x))
+        transform.SetOffsetMax(offsetMax);
     transform.MarkLaidOut();
 }
 

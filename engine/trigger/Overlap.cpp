@@ -11,7 +11,8 @@ bool Separated(const Quad& q, const Quad& a, const Quad& b) {
     for (int i = 0; i < 4; ++i) {
         Vec2 edge = q[(i + 1) % 4] - q[i];
         Vec2 normal{-edge.y, edge.x};
-        if (SquaredLength(normal) == 0) continue;
+        if (SquaredLength(normal) == 0)
+            continue;
         float aMin = std::numeric_limits<float>::max();
         float aMax = std::numeric_limits<float>::lowest();
         float bMin = aMin;
@@ -26,13 +27,16 @@ bool Separated(const Quad& q, const Quad& a, const Quad& b) {
             bMin = std::min(bMin, d);
             bMax = std::max(bMax, d);
         }
-        if (aMax <= bMin || bMax <= aMin) return true;
+        if (aMax <= bMin || bMax <= aMin)
+            return true;
     }
     return false;
 }
 
 }  // namespace
 
-bool QuadsOverlap(const Quad& a, const Quad& b) { return !Separated(a, a, b) && !Separated(b, a, b); }
+bool QuadsOverlap(const Quad& a, const Quad& b) {
+    return !Separated(a, a, b) && !Separated(b, a, b);
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void TriggerArea::Fields(FieldVisitor& v) { v.Field("Size", size).Field("Offset", offset); }
+void TriggerArea::Fields(FieldVisitor& v) {
+    v.Field("Size", size).Field("Offset", offset);
+}
 
 Quad TriggerArea::WorldQuad() const {
     const Transform& t = transform();
@@ -17,7 +19,8 @@ Quad TriggerArea::WorldQuad() const {
         r.y += offset.y;
     }
     Affine2 m = t.WorldMatrix();
-    return {m.Apply({r.x, r.y}), m.Apply({r.XMax(), r.y}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.x, r.YMax()})};
+    return {m.Apply({r.x, r.y}), m.Apply({r.XMax(), r.y}), m.Apply({r.XMax(), r.YMax()}),
+            m.Apply({r.x, r.YMax()})};
 }
 
 }  // namespace engine

@@ -4,14 +4,16 @@ namespace engine {
 
 bool Button::OnPointerDown(const PointerEvent& e) {
     Selectable::OnPointerDown(e);
-    if (IsInteractable()) onPress.Invoke();
+    if (IsInteractable())
+        onPress.Invoke();
     return true;
 }
 
 bool Button::OnPointerUp(const PointerEvent& e) {
     bool wasPressed = pressed_;
     Selectable::OnPointerUp(e);
-    if (wasPressed) onRelease.Invoke();
+    if (wasPressed)
+        onRelease.Invoke();
     return true;
 }
 
@@ -21,7 +23,8 @@ bool Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::Press() {
-    if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    if (IsActiveAndEnabled() && IsInteractable())
+        onClick.Invoke();
 }
 
 }  // namespace engine

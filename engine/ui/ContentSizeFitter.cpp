@@ -7,10 +7,13 @@
 
 namespace engine {
 
-void ContentSizeFitter::Fields(FieldVisitor& v) { v.Field("HorizontalFit", horizontalFit).Field("VerticalFit", verticalFit); }
+void ContentSizeFitter::Fields(FieldVisitor& v) {
+    v.Field("HorizontalFit", horizontalFit).Field("VerticalFit", verticalFit);
+}
 
 void ContentSizeFitter::Apply() {
-    if (horizontalFit == Fit::Unconstrained && verticalFit == Fit::Unconstrained) return;
+    if (horizontalFit == Fit::Unconstrained && verticalFit == Fit::Unconstrained)
+        return;
     Transform& t = transform();
     Vec2 preferred = t.size;
     if (auto* group = gameObject().GetComponent<LayoutGroup>()) {
@@ -19,8 +22,10 @@ void ContentSizeFitter::Apply() {
         preferred = label->PreferredSize(horizontalFit == Fit::Unconstrained ? t.size.x : 0);
     }
     // Growing keeps the pivot where it is, so a content anchored at the top grows downwards.
-    if (horizontalFit == Fit::PreferredSize) t.SetSizeWithCurrentAnchors(0, preferred.x);
-    if (verticalFit == Fit::PreferredSize) t.SetSizeWithCurrentAnchors(1, preferred.y);
+    if (horizontalFit == Fit::PreferredSize)
+        t.SetSizeWithCurrentAnchors(0, preferred.x);
+    if (verticalFit == Fit::PreferredSize)
+        t.SetSizeWithCurrentAnchors(1, preferred.y);
 }
 
 }  // namespace engine

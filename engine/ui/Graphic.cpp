@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Graphic::Fields(FieldVisitor& v) { v.Field("Color", color).Field("RaycastTarget", raycastTarget); }
+void Graphic::Fields(FieldVisitor& v) {
+    v.Field("Color", color).Field("RaycastTarget", raycastTarget);
+}
 
 Color Graphic::DrawColor(float alpha) const {
     Color c = Modulate(color, tint);

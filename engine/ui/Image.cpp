@@ -26,7 +26,9 @@ void Image::Fields(FieldVisitor& v) {
         .Field("ShadowSoftness", shadowSoftness);
 }
 
-void Image::SetSprite(const std::string& path) { spritePath_ = path; }
+void Image::SetSprite(const std::string& path) {
+    spritePath_ = path;
+}
 
 const TexturePtr& Image::SpriteTexture() {
     if (loadedPath_ != spritePath_) {
@@ -70,7 +72,8 @@ void Image::Draw(DrawList& list, const Affine2& world, const Rect& rectIn, float
         }
         rect.h = h;
     }
-    if (rect.w <= 0 || rect.h <= 0) return;
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
     Color c = DrawColor(alpha);
     if (shadowColor.a > 0) {
         // A soft shadow from a few widening, faint layers.
@@ -80,7 +83,8 @@ void Image::Draw(DrawList& list, const Affine2& world, const Rect& rectIn, float
         layer.a *= alpha / static_cast<float>(layers);
         for (int i = 0; i < layers; ++i) {
             float grow = layers == 1 ? 0.0f : shadowSoftness * (static_cast<float>(i) / (layers - 1) - 0.5f);
-            Rect r{rect.x - grow + shadowOffset.x, rect.y - grow + shadowOffset.y, rect.w + 2 * grow, rect.h + 2 * grow};
+            Rect r{rect.x - grow + shadowOffset.x, rect.y - grow + shadowOffset.y, rect.w + 2 * grow,
+                   rect.h + 2 * grow};
             list.AddRoundedRect(world, r, std::max(0.0f, radius + grow), layer);
         }
     }

@@ -19,13 +19,15 @@ void PopCharacter(std::string& text) {
     while (!text.empty()) {
         unsigned char last = static_cast<unsigned char>(text.back());
         text.pop_back();
-        if ((last & 0xC0) != 0x80) break;
+        if ((last & 0xC0) != 0x80)
+            break;
     }
 }
 
 size_t CharacterCount(const std::string& text) {
     size_t count = 0;
-    for (unsigned char ch : text) count += (ch & 0xC0) != 0x80;
+    for (unsigned char ch : text)
+        count += (ch & 0xC0) != 0x80;
     return count;
 }
 
@@ -55,19 +57,23 @@ void InputField::Start() {
 }
 
 void InputField::SetText(std::string text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = std::move(text);
     Show();
     onValueChanged.Invoke(text_);
 }
 
 void InputField::Show() {
-    if (Label* label = textComponent.Get()) label->text = text_;
-    if (GameObject* p = placeholder.Get()) p->SetActive(text_.empty() && !focused_);
+    if (Label* label = textComponent.Get())
+        label->text = text_;
+    if (GameObject* p = placeholder.Get())
+        p->SetActive(text_.empty() && !focused_);
 }
 
 void InputField::Focus() {
-    if (focused_ || !IsInteractable()) return;
+    if (focused_ || !IsInteractable())
+        return;
     focused_ = true;
     focusTimeMs_ = Clock::Current().NowMs();
     Input::TakeText();  // text typed before the focus belongs to nobody
@@ -77,10 +83,12 @@ void InputField::Focus() {
 }
 
 void InputField::EndEdit() {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     focused_ = false;
     Input::SetTextInputWanted(false);
-    if (GameObject* c = caret_.Get()) c->SetActive(false);
+    if (GameObject* c = caret_.Get())
+        c->SetActive(false);
     Show();
     onEndEdit.Invoke(text_);
 }
@@ -97,7 +105,8 @@ void InputField::OnDisable() {
 
 void InputField::Update() {
     Selectable::Update();
-    if (!focused_) return;
+    if (!focused_)
+        return;
     // A press anywhere else ends the edit.
     if (UiSystem::HasCurrent()) {
         GameObject* pressed = UiSystem::Current().Events().PressedObject();
@@ -118,8 +127,10 @@ void InputField::Update() {
     }
     bool end = false;
     for (auto key : Input::TakeKeys()) {
-        if (key == Input::Key::Backspace) PopCharacter(text);
-        if (key == Input::Key::Return || key == Input::Key::Escape) end = true;
+        if (key == Input::Key::Backspace)
+            PopCharacter(text);
+        if (key == Input::Key::Return || key == Input::Key::Escape)
+            end = true;
     }
     SetText(text);
     if (end) {
@@ -132,7 +143,8 @@ void InputField::Update() {
 void InputField::PlaceCaret() {
     Label* label = textComponent.Get();
     GameObject* caret = caret_.Get();
-    if (label == nullptr || caret == nullptr) return;
+    if (label == nullptr || caret == nullptr)
+        return;
     double since = Clock::Current().NowMs() - focusTimeMs_;
     caret->SetActive(std::fmod(since, 1000.0) < 530.0);
     Rect rect = label->transform().LocalRect();
@@ -144,7 +156,7 @@ void InputField::PlaceCaret() {
     float x = block.x + lastWidth + 4;
     if (text_.empty()) {
         // Empty text: the caret sits where the first character will.
-        x = label->alignment == HorizontalAlignment::Center ? rect.Center().x
+        x = label->alignment == HorizontalAlignment::Center  ? rect.Center().x
             : label->alignment == HorizontalAlignment::Right ? rect.XMax() - 4
                                                              : rect.x + 2;
         block.y = label->verticalAlignment == VerticalAlignment::Middle ? rect.Center().y - lineHeight * 0.5f

@@ -37,12 +37,15 @@ TextStyle Label::Style() const {
     return style;
 }
 
-Vec2 Label::PreferredSize(float maxWidth) { return TextLayout::Measure(text, Style(), maxWidth); }
+Vec2 Label::PreferredSize(float maxWidth) {
+    return TextLayout::Measure(text, Style(), maxWidth);
+}
 
 void Label::Refresh(float width) {
     TextStyle style = Style();
     float layoutWidth = wrap ? std::floor(width) : 0;
-    if (rendered_ && renderedText_ == text && renderedStyle_ == style && renderedWidth_ == layoutWidth) return;
+    if (rendered_ && renderedText_ == text && renderedStyle_ == style && renderedWidth_ == layoutWidth)
+        return;
     rendered_ = true;
     renderedText_ = text;
     renderedStyle_ = style;
@@ -63,17 +66,22 @@ void Label::Refresh(float width) {
 Rect Label::TextBlockRect(const Rect& rect) const {
     Vec2 size = layout_.size;
     float x = rect.x;
-    if (alignment == HorizontalAlignment::Center) x = rect.x + (rect.w - size.x) * 0.5f;
-    if (alignment == HorizontalAlignment::Right) x = rect.XMax() - size.x;
+    if (alignment == HorizontalAlignment::Center)
+        x = rect.x + (rect.w - size.x) * 0.5f;
+    if (alignment == HorizontalAlignment::Right)
+        x = rect.XMax() - size.x;
     float y = rect.YMax() - size.y;
-    if (verticalAlignment == VerticalAlignment::Middle) y = rect.y + (rect.h - size.y) * 0.5f;
-    if (verticalAlignment == VerticalAlignment::Bottom) y = rect.y;
+    if (verticalAlignment == VerticalAlignment::Middle)
+        y = rect.y + (rect.h - size.y) * 0.5f;
+    if (verticalAlignment == VerticalAlignment::Bottom)
+        y = rect.y;
     return {std::round(x), std::round(y), size.x, size.y};
 }
 
 void Label::Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) {
     Refresh(rect.w);
-    if (!texture_) return;
+    if (!texture_)
+        return;
     Rect block = TextBlockRect(rect);
     // The picture is two pixels wider than the block (room for overhanging glyphs).
     block.x -= 1;

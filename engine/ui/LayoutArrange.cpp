@@ -6,11 +6,14 @@
 namespace engine::layout {
 namespace {
 
-float Pick(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Pick(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 float ChildPreferred(const ChildSize& child, int axis, bool controlled) {
     float preferred = Pick(child.preferred, axis);
-    if (controlled && preferred >= 0) return preferred;
+    if (controlled && preferred >= 0)
+        return preferred;
     return Pick(child.current, axis);
 }
 
@@ -31,19 +34,24 @@ Vec2 PreferredLinear(const LinearOptions& options, const std::vector<ChildSize>&
         along += ChildPreferred(child, main, controls[main]);
         across = std::max(across, ChildPreferred(child, cross, controls[cross]));
     }
-    if (!children.empty()) along += options.spacing * static_cast<float>(children.size() - 1);
+    if (!children.empty())
+        along += options.spacing * static_cast<float>(children.size() - 1);
     Vec2 size = options.vertical ? Vec2{across, along} : Vec2{along, across};
-    return size + Vec2{options.padding.left + options.padding.right, options.padding.top + options.padding.bottom};
+    return size +
+           Vec2{options.padding.left + options.padding.right, options.padding.top + options.padding.bottom};
 }
 
-std::vector<Rect> ArrangeLinear(const LinearOptions& options, Vec2 groupSize, const std::vector<ChildSize>& children) {
+std::vector<Rect> ArrangeLinear(const LinearOptions& options, Vec2 groupSize,
+                                const std::vector<ChildSize>& children) {
     std::vector<Rect> rects(children.size());
-    if (children.empty()) return rects;
+    if (children.empty())
+        return rects;
     int main = options.vertical ? 1 : 0;
     int cross = 1 - main;
     bool controls[2] = {options.controlWidth, options.controlHeight};
     bool expands[2] = {options.expandWidth, options.expandHeight};
-    Vec2 inner = groupSize - Vec2{options.padding.left + options.padding.right, options.padding.top + options.padding.bottom};
+    Vec2 inner = groupSize - Vec2{options.padding.left + options.padding.right,
+                                  options.padding.top + options.padding.bottom};
     float innerMain = Pick(inner, main);
     float innerCross = Pick(inner, cross);
     Vec2 fraction = AlignmentFraction(options.alignment);
@@ -55,7 +63,8 @@ std::vector<Rect> ArrangeLinear(const LinearOptions& options, Vec2 groupSize, co
         sizes[i] = ChildPreferred(children[i], main, controls[main]);
         total += sizes[i];
         float flexible = Pick(children[i].flexible, main);
-        if (controls[main]) flexibleTotal += expands[main] ? std::max(1.0f, flexible) : flexible;
+        if (controls[main])
+            flexibleTotal += expands[main] ? std::max(1.0f, flexible) : flexible;
     }
     float room = innerMain - total;
     if (controls[main] && room > 0 && flexibleTotal > 0) {
@@ -71,7 +80,8 @@ std::vector<Rect> ArrangeLinear(const LinearOptions& options, Vec2 groupSize, co
     float crossStart = main == 0 ? options.padding.top : options.padding.left;
     for (size_t i = 0; i < children.size(); ++i) {
         float crossSize = ChildPreferred(children[i], cross, controls[cross]);
-        if (controls[cross] && expands[cross]) crossSize = std::max(crossSize, innerCross);
+        if (controls[cross] && expands[cross])
+            crossSize = std::max(crossSize, innerCross);
         float crossPos = crossStart + (innerCross - crossSize) * Pick(fraction, cross);
         if (main == 0) {
             rects[i] = {start, crossPos, sizes[i], crossSize};
@@ -101,10 +111,12 @@ void GridShape(const GridOptions& options, Vec2 groupSize, int count, int& colum
         rows = fixed;
         columns = (count + rows - 1) / rows;
     } else if (options.startAxisVertical) {
-        rows = fit(groupSize.y - options.padding.top - options.padding.bottom, options.cellSize.y, options.spacing.y);
+        rows = fit(groupSize.y - options.padding.top - options.padding.bottom, options.cellSize.y,
+                   options.spacing.y);
         columns = (count + rows - 1) / rows;
     } else {
-        columns = fit(groupSize.x - options.padding.left - options.padding.right, options.cellSize.x, options.spacing.x);
+        columns = fit(groupSize.x - options.padding.left - options.padding.right, options.cellSize.x,
+                      options.spacing.x);
         rows = (count + columns - 1) / columns;
     }
     if (options.startAxisVertical) {
@@ -127,22 +139,27 @@ Vec2 PreferredGrid(const GridOptions& options, Vec2 groupSize, int count) {
 
 std::vector<Rect> ArrangeGrid(const GridOptions& options, Vec2 groupSize, int count) {
     std::vector<Rect> rects;
-    if (count <= 0) return rects;
+    if (count <= 0)
+        return rects;
     int columns = 0;
     int rows = 0;
     GridShape(options, groupSize, count, columns, rows);
-    Vec2 used = PreferredGrid(options, groupSize, count) -
-                Vec2{options.padding.left + options.padding.right, options.padding.top + options.padding.bottom};
-    Vec2 inner = groupSize - Vec2{options.padding.left + options.padding.right, options.padding.top + options.padding.bottom};
+    Vec2 used = PreferredGrid(options, groupSize, count) - Vec2{options.padding.left + options.padding.right,
+                                                                options.padding.top + options.padding.bottom};
+    Vec2 inner = groupSize - Vec2{options.padding.left + options.padding.right,
+                                  options.padding.top + options.padding.bottom};
     Vec2 fraction = AlignmentFraction(options.alignment);
-    Vec2 origin{options.padding.left + (inner.x - used.x) * fraction.x, options.padding.top + (inner.y - used.y) * fraction.y};
+    Vec2 origin{options.padding.left + (inner.x - used.x) * fraction.x,
+                options.padding.top + (inner.y - used.y) * fraction.y};
     bool right = options.startCorner == Corner::UpperRight || options.startCorner == Corner::LowerRight;
     bool bottom = options.startCorner == Corner::LowerLeft || options.startCorner == Corner::LowerRight;
     for (int i = 0; i < count; ++i) {
         int column = options.startAxisVertical ? i / rows : i % columns;
         int row = options.startAxisVertical ? i % rows : i / columns;
-        if (right) column = columns - 1 - column;
-        if (bottom) row = rows - 1 - row;
+        if (right)
+            column = columns - 1 - column;
+        if (bottom)
+            row = rows - 1 - row;
         rects.push_back({origin.x + column * (options.cellSize.x + options.spacing.x),
                          origin.y + row * (options.cellSize.y + options.spacing.y), options.cellSize.x,
                          options.cellSize.y});

@@ -11,14 +11,24 @@ namespace engine {
 // the group's top-left corner, x to the right and y downwards (the way layouts are read).
 namespace layout {
 
-enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class Alignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
 struct ChildSize {
-    Vec2 current;         // the child's size now
+    Vec2 current;            // the child's size now
     Vec2 preferred{-1, -1};  // from a layout element; negative: none given
     Vec2 flexible{0, 0};     // share of the room left over
 };
@@ -38,7 +48,8 @@ struct LinearOptions {
 Vec2 AlignmentFraction(Alignment alignment);
 
 // One rectangle per child, in order.
-std::vector<Rect> ArrangeLinear(const LinearOptions& options, Vec2 groupSize, const std::vector<ChildSize>& children);
+std::vector<Rect> ArrangeLinear(const LinearOptions& options, Vec2 groupSize,
+                                const std::vector<ChildSize>& children);
 // The size the children need with padding and spacing.
 Vec2 PreferredLinear(const LinearOptions& options, const std::vector<ChildSize>& children);
 

@@ -5,38 +5,50 @@
 
 namespace engine {
 
-std::string FieldCodec<layout::Padding>::Read(const nlohmann::json& j, layout::Padding& out, FieldContext& ctx) {
+std::string FieldCodec<layout::Padding>::Read(const nlohmann::json& j, layout::Padding& out,
+                                              FieldContext& ctx) {
     float* sides[4] = {&out.left, &out.right, &out.top, &out.bottom};
     if (j.is_array()) {
-        if (j.size() != 4) return "expected [left, right, top, bottom]";
+        if (j.size() != 4)
+            return "expected [left, right, top, bottom]";
         for (size_t i = 0; i < 4; ++i) {
-            if (auto error = FieldCodec<float>::Read(j[i], *sides[i], ctx); !error.empty()) return error;
+            if (auto error = FieldCodec<float>::Read(j[i], *sides[i], ctx); !error.empty())
+                return error;
         }
         return {};
     }
-    if (!j.is_object()) return "expected {\"left\", \"right\", \"top\", \"bottom\"}";
-    static const char* kNames[4][2] = {{"left", "Left"}, {"right", "Right"}, {"top", "Top"}, {"bottom", "Bottom"}};
+    if (!j.is_object())
+        return "expected {\"left\", \"right\", \"top\", \"bottom\"}";
+    static const char* kNames[4][2] = {
+        {"left", "Left"}, {"right", "Right"}, {"top", "Top"}, {"bottom", "Bottom"}};
     for (const auto& [key, value] : j.items()) {
         bool known = false;
         for (int i = 0; i < 4; ++i) {
-            if (key != kNames[i][0] && key != kNames[i][1]) continue;
-            if (auto error = FieldCodec<float>::Read(value, *sides[i], ctx); !error.empty()) return key + ": " + error;
+            if (key != kNames[i][0] && key != kNames[i][1])
+                continue;
+            if (auto error = FieldCodec<float>::Read(value, *sides[i], ctx); !error.empty())
+                return key + ": " + error;
             known = true;
         }
-        if (!known) return "unknown side " + key;
+        if (!known)
+            return "unknown side " + key;
     }
     return {};
 }
 
-void LayoutGroup::Fields(FieldVisitor& v) { v.Field("Padding", padding).Field("ChildAlignment", childAlignment); }
+void LayoutGroup::Fields(FieldVisitor& v) {
+    v.Field("Padding", padding).Field("ChildAlignment", childAlignment);
+}
 
 std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
     std::vector<GameObject*> children;
     GameObject& object = gameObject();
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
-        if (!child.ActiveSelf() || child.IsDestroyPending()) continue;
-        if (auto* element = child.GetComponent<LayoutElement>(); element && element->ignoreLayout) continue;
+        if (!child.ActiveSelf() || child.IsDestroyPending())
+            continue;
+        if (auto* element = child.GetComponent<LayoutElement>(); element && element->ignoreLayout)
+            continue;
         children.push_back(&child);
     }
     return children;
@@ -44,7 +56,8 @@ std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
 
 void LayoutGroup::Arrange() {
     auto children = LayoutChildren();
-    if (children.empty()) return;
+    if (children.empty())
+        return;
     auto rects = ChildRects(children);
     Rect own = transform().LocalRect();
     for (size_t i = 0; i < children.size(); ++i) {
@@ -90,15 +103,19 @@ std::vector<layout::ChildSize> LinearLayoutGroup::Sizes(const std::vector<GameOb
             s.preferred = {element->preferredWidth, element->preferredHeight};
             s.flexible = {element->flexibleWidth, element->flexibleHeight};
             // A preferred size counts even when the group does not control the size.
-            if (element->preferredWidth >= 0 && !childControlWidth) s.current.x = element->preferredWidth;
-            if (element->preferredHeight >= 0 && !childControlHeight) s.current.y = element->preferredHeight;
+            if (element->preferredWidth >= 0 && !childControlWidth)
+                s.current.x = element->preferredWidth;
+            if (element->preferredHeight >= 0 && !childControlHeight)
+                s.current.y = element->preferredHeight;
         }
         sizes.push_back(s);
     }
     return sizes;
 }
 
-Vec2 LinearLayoutGroup::PreferredSize() { return layout::PreferredLinear(Options(), Sizes(LayoutChildren())); }
+Vec2 LinearLayoutGroup::PreferredSize() {
+    return layout::PreferredLinear(Options(), Sizes(LayoutChildren()));
+}
 
 std::vector<Rect> LinearLayoutGroup::ChildRects(const std::vector<GameObject*>& children) {
     return layout::ArrangeLinear(Options(), transform().size, Sizes(children));

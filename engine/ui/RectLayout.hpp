@@ -31,7 +31,9 @@ struct RectLayout {
         return parentRect.Min() + Mul(anchor, parentRect.Size());
     }
     // Where the pivot sits in the parent's space.
-    Vec2 LocalPosition(const Rect& parentRect) const { return AnchorReference(parentRect) + anchoredPosition; }
+    Vec2 LocalPosition(const Rect& parentRect) const {
+        return AnchorReference(parentRect) + anchoredPosition;
+    }
     void SetLocalPosition(const Rect& parentRect, Vec2 position) {
         anchoredPosition = position - AnchorReference(parentRect);
     }
@@ -61,7 +63,8 @@ struct RectLayout {
     // Moves the pivot without moving the rectangle.
     void SetPivotKeepingRect(Vec2 newPivot, Vec2 parentSize) {
         Vec2 size = Size(parentSize);
-        anchoredPosition += Mul(newPivot - pivot, size) - Mul(Mul(anchorMax - anchorMin, parentSize), newPivot - pivot);
+        anchoredPosition +=
+            Mul(newPivot - pivot, size) - Mul(Mul(anchorMax - anchorMin, parentSize), newPivot - pivot);
         pivot = newPivot;
     }
 };

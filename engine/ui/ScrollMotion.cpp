@@ -11,9 +11,12 @@ Vec2 ScrollMotion::Offset(const Rect& content, const Rect& viewport) {
         float cSize = cMax - cMin;
         float vSize = vMax - vMin;
         // Content smaller than the viewport keeps to its start (left or top) edge.
-        if (cSize < vSize) return 0.0f;
-        if (cMin > vMin) return vMin - cMin;
-        if (cMax < vMax) return vMax - cMax;
+        if (cSize < vSize)
+            return 0.0f;
+        if (cMin > vMin)
+            return vMin - cMin;
+        if (cMax < vMax)
+            return vMax - cMax;
         return 0.0f;
     };
     offset.x = axis(content.x, content.XMax(), viewport.x, viewport.XMax());
@@ -25,17 +28,20 @@ Vec2 ScrollMotion::Offset(const Rect& content, const Rect& viewport) {
     } else {
         offset.y = axis(content.y, content.YMax(), viewport.y, viewport.YMax());
     }
-    if (content.w < viewport.w) offset.x = viewport.x - content.x;
+    if (content.w < viewport.w)
+        offset.x = viewport.x - content.x;
     return offset;
 }
 
 float ScrollMotion::RubberDelta(float overStretch, float viewSize) {
-    if (viewSize <= 0) return 0;
+    if (viewSize <= 0)
+        return 0;
     float sign = overStretch < 0 ? -1.0f : 1.0f;
     return (1.0f - 1.0f / (std::fabs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
 }
 
-float ScrollMotion::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+float ScrollMotion::SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                               float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -65,11 +71,13 @@ void ScrollMotion::Coast(Vec2& position, Vec2& velocity, Vec2 offset, float delt
         if (movementType == MovementType::Elastic && off[axis] != 0) {
             float v = *vel[axis];
             *pos[axis] = SmoothDamp(*pos[axis], *pos[axis] + off[axis], v, elasticity, deltaTime);
-            if (std::fabs(v) < 1) v = 0;
+            if (std::fabs(v) < 1)
+                v = 0;
             *vel[axis] = v;
         } else if (inertia) {
             *vel[axis] *= std::pow(decelerationRate, deltaTime);
-            if (std::fabs(*vel[axis]) < 1) *vel[axis] = 0;
+            if (std::fabs(*vel[axis]) < 1)
+                *vel[axis] = 0;
             *pos[axis] += *vel[axis] * deltaTime;
         } else {
             *vel[axis] = 0;

@@ -12,7 +12,7 @@ struct ScrollMotion {
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds the spring takes to bring content back
+    float elasticity = 0.1f;  // seconds the spring takes to bring content back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second of coasting
     bool horizontal = true;

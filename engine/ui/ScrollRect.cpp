@@ -35,8 +35,10 @@ ScrollMotion ScrollRect::Motion() const {
 
 void ScrollRect::Start() {
     GameObject& view = viewport ? *viewport : gameObject();
-    if (view.GetComponent<Mask>() == nullptr) view.AddComponent<Mask>();
-    if (Transform* c = ContentTransform()) previousPosition_ = c->AnchoredPosition();
+    if (view.GetComponent<Mask>() == nullptr)
+        view.AddComponent<Mask>();
+    if (Transform* c = ContentTransform())
+        previousPosition_ = c->AnchoredPosition();
 }
 
 Transform* ScrollRect::ContentTransform() const {
@@ -51,7 +53,8 @@ Transform* ScrollRect::ViewportTransform() const {
 
 Rect ScrollRect::ContentBounds(Vec2 delta) const {
     Transform* c = ContentTransform();
-    if (c == nullptr) return {};
+    if (c == nullptr)
+        return {};
     Affine2 toViewport = ViewportTransform()->WorldMatrix().Inverse() * c->WorldMatrix();
     auto corners = c->LocalCorners();
     Vec2 lo = toViewport.Apply(corners[0]);
@@ -65,26 +68,34 @@ Rect ScrollRect::ContentBounds(Vec2 delta) const {
 }
 
 Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
-    if (movementType == ScrollMotion::MovementType::Unrestricted) return {};
+    if (movementType == ScrollMotion::MovementType::Unrestricted)
+        return {};
     Vec2 offset = ScrollMotion::Offset(ContentBounds(delta), ViewportTransform()->LocalRect());
-    if (!horizontal) offset.x = 0;
-    if (!vertical) offset.y = 0;
+    if (!horizontal)
+        offset.x = 0;
+    if (!vertical)
+        offset.y = 0;
     return offset;
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
     Transform* c = ContentTransform();
-    if (c == nullptr) return;
+    if (c == nullptr)
+        return;
     Vec2 current = c->AnchoredPosition();
-    if (!horizontal) position.x = current.x;
-    if (!vertical) position.y = current.y;
-    if (position == current) return;
+    if (!horizontal)
+        position.x = current.x;
+    if (!vertical)
+        position.y = current.y;
+    if (position == current)
+        return;
     c->SetAnchoredPosition(position);
     onValueChanged.Invoke(NormalizedPosition());
 }
 
 bool ScrollRect::OnBeginDrag(const PointerEvent& e) {
-    if (!content) return false;
+    if (!content)
+        return false;
     Transform* v = ViewportTransform();
     pointerStart_ = v->InverseTransformPoint(e.pressPosition);
     contentStart_ = ContentTransform()->AnchoredPosition();
@@ -97,26 +108,33 @@ bool ScrollRect::OnBeginDrag(const PointerEvent& e) {
 
 void ScrollRect::OnDrag(const PointerEvent& e) {
     Transform* c = ContentTransform();
-    if (!dragging_ || c == nullptr) return;
+    if (!dragging_ || c == nullptr)
+        return;
     Vec2 local = ViewportTransform()->InverseTransformPoint(e.position);
     Vec2 position = contentStart_ + (local - pointerStart_);
     Vec2 offset = CalculateOffset(position - c->AnchoredPosition());
     position += offset;
     if (movementType == ScrollMotion::MovementType::Elastic) {
         Vec2 view = ViewportTransform()->size;
-        if (offset.x != 0) position.x -= ScrollMotion::RubberDelta(offset.x, view.x);
-        if (offset.y != 0) position.y -= ScrollMotion::RubberDelta(offset.y, view.y);
+        if (offset.x != 0)
+            position.x -= ScrollMotion::RubberDelta(offset.x, view.x);
+        if (offset.y != 0)
+            position.y -= ScrollMotion::RubberDelta(offset.y, view.y);
     }
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollRect::Update() {
     Transform* c = ContentTransform();
-    if (c == nullptr) return;
+    if (c == nullptr)
+        return;
     float dt = Clock::Current().DeltaTime();
-    if (dt <= 0) return;
+    if (dt <= 0)
+        return;
     Vec2 offset = CalculateOffset({});
     if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{})) {
         Vec2 position = c->AnchoredPosition();
@@ -124,8 +142,10 @@ void ScrollRect::Update() {
         if (movementType == ScrollMotion::MovementType::Clamped) {
             Vec2 clamp = CalculateOffset(position - c->AnchoredPosition());
             position += clamp;
-            if (clamp.x != 0) velocity_.x = 0;
-            if (clamp.y != 0) velocity_.y = 0;
+            if (clamp.x != 0)
+                velocity_.x = 0;
+            if (clamp.y != 0)
+                velocity_.y = 0;
         }
         SetContentAnchoredPosition(position);
     }
@@ -140,7 +160,8 @@ Vec2 ScrollRect::NormalizedPosition() const {
     Rect bounds = ContentBounds({});
     Rect view = ViewportTransform()->LocalRect();
     auto axis = [](float cMin, float cSize, float vMin, float vSize) {
-        if (cSize <= vSize) return 0.0f;
+        if (cSize <= vSize)
+            return 0.0f;
         return std::clamp((vMin - cMin) / (cSize - vSize), 0.0f, 1.0f);
     };
     return {axis(bounds.x, bounds.w, view.x, view.w), axis(bounds.y, bounds.h, view.y, view.h)};
@@ -148,12 +169,15 @@ Vec2 ScrollRect::NormalizedPosition() const {
 
 void ScrollRect::SetNormalizedPosition(Vec2 value) {
     Transform* c = ContentTransform();
-    if (c == nullptr) return;
+    if (c == nullptr)
+        return;
     Rect bounds = ContentBounds({});
     Rect view = ViewportTransform()->LocalRect();
     Vec2 delta;
-    if (bounds.w > view.w) delta.x = (view.x - value.x * (bounds.w - view.w)) - bounds.x;
-    if (bounds.h > view.h) delta.y = (view.y - value.y * (bounds.h - view.h)) - bounds.y;
+    if (bounds.w > view.w)
+        delta.x = (view.x - value.x * (bounds.w - view.w)) - bounds.x;
+    if (bounds.h > view.h)
+        delta.y = (view.y - value.y * (bounds.h - view.h)) - bounds.y;
     SetContentAnchoredPosition(c->AnchoredPosition() + delta);
     velocity_ = {};
 }

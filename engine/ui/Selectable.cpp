@@ -20,28 +20,34 @@ void Selectable::Fields(FieldVisitor& v) {
 }
 
 bool Selectable::IsInteractable() const {
-    if (!interactable) return false;
+    if (!interactable)
+        return false;
     for (const GameObject* o = &gameObject(); o; o = o->Parent()) {
         for (auto* group : o->GetComponents<CanvasGroup>()) {
-            if (group->Enabled() && !group->interactable) return false;
+            if (group->Enabled() && !group->interactable)
+                return false;
         }
     }
     return true;
 }
 
 void Selectable::Start() {
-    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
-    if (Graphic* g = targetGraphic.Get()) g->tint = StateColor();
+    if (!targetGraphic)
+        targetGraphic = gameObject().GetComponent<Graphic>();
+    if (Graphic* g = targetGraphic.Get())
+        g->tint = StateColor();
 }
 
 Color Selectable::StateColor() const {
-    if (!IsInteractable()) return disabledColor;
+    if (!IsInteractable())
+        return disabledColor;
     return pressed_ ? pressedColor : normalColor;
 }
 
 void Selectable::Update() {
     Graphic* g = targetGraphic.Get();
-    if (g == nullptr) return;
+    if (g == nullptr)
+        return;
     Color target = StateColor();
     if (fadeDuration <= 0) {
         g->tint = target;
@@ -53,7 +59,8 @@ void Selectable::Update() {
 
 void Selectable::OnDisable() {
     pressed_ = false;
-    if (Graphic* g = targetGraphic.Get()) g->tint = StateColor();
+    if (Graphic* g = targetGraphic.Get())
+        g->tint = StateColor();
 }
 
 bool Selectable::OnPointerDown(const PointerEvent&) {

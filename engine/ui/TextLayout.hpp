@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/render/VecMath.hpp"
-#include "engine/render/VecMath.hpp"
 
 struct SDL_Surface;
 

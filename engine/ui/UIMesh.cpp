@@ -21,13 +21,15 @@ bool UIMesh::HitTest(Vec2 p, const Rect&) const {
         int ia = triangles[i];
         int ib = triangles[i + 1];
         int ic = triangles[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n)
+            continue;
         float d1 = cross(vertices[ia], vertices[ib], p);
         float d2 = cross(vertices[ib], vertices[ic], p);
         float d3 = cross(vertices[ic], vertices[ia], p);
         bool negative = d1 < 0 || d2 < 0 || d3 < 0;
         bool positive = d1 > 0 || d2 > 0 || d3 > 0;
-        if (!(negative && positive)) return true;
+        if (!(negative && positive))
+            return true;
     }
     return false;
 }

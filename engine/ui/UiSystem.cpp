@@ -17,19 +17,26 @@ namespace {
 UiSystem* gCurrent = nullptr;
 
 void LayOut(GameObject& object) {
-    if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+    if (!object.ActiveSelf() || object.IsDestroyPending())
+        return;
     Transform& t = object.transform();
     t.FollowParent();
     for (const auto& component : object.Components()) {
-        if (!component->Enabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) canvas->Fit();
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(component.get())) fitter->Apply();
+        if (!component->Enabled())
+            continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(component.get()))
+            canvas->Fit();
+        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(component.get()))
+            fitter->Apply();
     }
     for (const auto& component : object.Components()) {
-        if (!component->Enabled()) continue;
-        if (auto* group = dynamic_cast<LayoutGroup*>(component.get())) group->Arrange();
+        if (!component->Enabled())
+            continue;
+        if (auto* group = dynamic_cast<LayoutGroup*>(component.get()))
+            group->Arrange();
     }
-    for (size_t i = 0; i < object.ChildCount(); ++i) LayOut(object.Child(i));
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        LayOut(object.Child(i));
 }
 
 struct Walk {
@@ -37,13 +44,15 @@ struct Walk {
 
     void Visit(GameObject& object, const Affine2& parentWorld, float alpha, std::optional<Rect> clip,
                bool blocks) const {
-        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending())
+            return;
         const Transform& t = object.transform();
         Affine2 world = parentWorld * t.LocalMatrix();
         Rect rect = t.LocalRect();
         bool masks = false;
         for (const auto& component : object.Components()) {
-            if (!component->Enabled()) continue;
+            if (!component->Enabled())
+                continue;
             if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
                 alpha *= group->alpha;
                 blocks = blocks && group->blocksRaycasts;
@@ -53,7 +62,8 @@ struct Walk {
         }
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic == nullptr || !graphic->Enabled()) continue;
+            if (graphic == nullptr || !graphic->Enabled())
+                continue;
             out.push_back({Ref<GameObject>(object), Ref<Graphic>(graphic), world, rect, alpha, clip,
                            blocks && graphic->raycastTarget});
         }
@@ -69,7 +79,8 @@ struct Walk {
             Rect box = Rect::FromMinMax(lo, hi);
             clip = clip ? clip->Intersect(box) : box;
         }
-        for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), world, alpha, clip, blocks);
+        for (size_t i = 0; i < object.ChildCount(); ++i)
+            Visit(object.Child(i), world, alpha, clip, blocks);
     }
 };
 
@@ -86,7 +97,8 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
 }
 
 UiSystem::~UiSystem() {
-    if (gCurrent == this) gCurrent = previous_;
+    if (gCurrent == this)
+        gCurrent = previous_;
 }
 
 UiSystem& UiSystem::Current() {
@@ -94,19 +106,25 @@ UiSystem& UiSystem::Current() {
     return *gCurrent;
 }
 
-bool UiSystem::HasCurrent() { return gCurrent != nullptr; }
+bool UiSystem::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void UiSystem::Layout() {
-    for (const auto& root : engine_.GetWorld().Roots()) LayOut(*root);
+    for (const auto& root : engine_.GetWorld().Roots())
+        LayOut(*root);
 }
 
 void UiSystem::CollectInto(std::vector<UiElement>& out) const {
     out.clear();
     Walk walk{out};
-    for (const auto& root : engine_.GetWorld().Roots()) walk.Visit(*root, Affine2::Identity(), 1.0f, std::nullopt, true);
+    for (const auto& root : engine_.GetWorld().Roots())
+        walk.Visit(*root, Affine2::Identity(), 1.0f, std::nullopt, true);
 }
 
-void UiSystem::Collect() { CollectInto(elements_); }
+void UiSystem::Collect() {
+    CollectInto(elements_);
+}
 
 void UiSystem::BuildDrawList(DrawList& list) {
     Layout();
@@ -114,8 +132,10 @@ void UiSystem::BuildDrawList(DrawList& list) {
     list.Clear();
     for (const auto& element : elements_) {
         Graphic* graphic = element.graphic.Get();
-        if (graphic == nullptr || element.alpha <= 0.0f) continue;
-        if (element.clip && (element.clip->w <= 0 || element.clip->h <= 0)) continue;
+        if (graphic == nullptr || element.alpha <= 0.0f)
+            continue;
+        if (element.clip && (element.clip->w <= 0 || element.clip->h <= 0))
+            continue;
         list.SetClip(element.clip);
         graphic->Draw(list, element.world, element.rect, element.alpha);
     }
@@ -124,20 +144,26 @@ void UiSystem::BuildDrawList(DrawList& list) {
 
 GameObject* UiSystem::Raycast(Vec2 point) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-        if (!it->raycast) continue;
-        if (it->clip && !it->clip->Contains(point)) continue;
+        if (!it->raycast)
+            continue;
+        if (it->clip && !it->clip->Contains(point))
+            continue;
         Graphic* graphic = it->graphic.Get();
         GameObject* object = it->object.Get();
-        if (graphic == nullptr || object == nullptr || !object->ActiveInHierarchy()) continue;
-        if (graphic->HitTest(it->world.Inverse().Apply(point), it->rect)) return object;
+        if (graphic == nullptr || object == nullptr || !object->ActiveInHierarchy())
+            continue;
+        if (graphic->HitTest(it->world.Inverse().Apply(point), it->rect))
+            return object;
     }
     return nullptr;
 }
 
 Color UiSystem::BackgroundColor() const {
     for (const auto& root : engine_.GetWorld().Roots()) {
-        if (!root->ActiveInHierarchy()) continue;
-        if (auto* canvas = root->GetComponent<Canvas>()) return canvas->backgroundColor;
+        if (!root->ActiveInHierarchy())
+            continue;
+        if (auto* canvas = root->GetComponent<Canvas>())
+            return canvas->backgroundColor;
     }
     return {0, 0, 0, 1};
 }

@@ -1,11 +1,10 @@
-#include "engine/audio/Audio.hpp"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 
+#include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -32,7 +31,8 @@ void WriteWav(const std::string& path, int samples) {
     u16(16);
     out.write("data", 4);
     u32(samples * 2);
-    for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 8000 : -8000));
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 8000 : -8000));
 }
 
 class AudioTest : public ::testing::Test {

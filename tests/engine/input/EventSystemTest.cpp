@@ -1,10 +1,9 @@
-#include "engine/input/EventSystem.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/input/EventSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/PointerEvent.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -32,7 +31,8 @@ public:
 
 private:
     bool Note(const char* what, const PointerEvent& e) {
-        Log().push_back(gameObject().Name() + " " + what + " " + std::to_string(static_cast<int>(e.position.x)) + "," +
+        Log().push_back(gameObject().Name() + " " + what + " " +
+                        std::to_string(static_cast<int>(e.position.x)) + "," +
                         std::to_string(static_cast<int>(e.position.y)));
         return true;
     }
@@ -47,11 +47,11 @@ protected:
 };
 
 TEST_F(EventSystemTest, ClickReachesTheTopmostElementOnly) {
-    ASSERT_TRUE(Load(CanvasScene(
-        Box("Under", 100, 100, 400, 400, R"({"type": "Image"}, {"type": "Button"})") + "," +
-        Box("Over", 300, 300, 400, 400, R"({"type": "Image"}, {"type": "Button"})") + "," +
-        // A label does not take the pointer: clicks fall through it.
-        Box("Caption", 300, 300, 400, 400, R"({"type": "Label", "Text": "x"})"))));
+    ASSERT_TRUE(
+        Load(CanvasScene(Box("Under", 100, 100, 400, 400, R"({"type": "Image"}, {"type": "Button"})") + "," +
+                         Box("Over", 300, 300, 400, 400, R"({"type": "Image"}, {"type": "Button"})") + "," +
+                         // A label does not take the pointer: clicks fall through it.
+                         Box("Caption", 300, 300, 400, 400, R"({"type": "Label", "Text": "x"})"))));
     int under = 0;
     int over = 0;
     auto a = Find("Canvas/Under").GetComponent<Button>()->onClick.Connect([&] { ++under; });
@@ -72,19 +72,20 @@ TEST_F(EventSystemTest, ClickReachesTheTopmostElementOnly) {
 }
 
 TEST_F(EventSystemTest, DragGoesToThePressedElementInOrderWithCanvasPositions) {
-    ASSERT_TRUE(Load(CanvasScene(Box("Card", 100, 100, 200, 200, R"({"type": "Image"}, {"type": "Recorder"})") + "," +
-                                 Box("Other", 600, 100, 200, 200, R"({"type": "Image"}, {"type": "Recorder"})"))));
+    ASSERT_TRUE(
+        Load(CanvasScene(Box("Card", 100, 100, 200, 200, R"({"type": "Image"}, {"type": "Recorder"})") + "," +
+                         Box("Other", 600, 100, 200, 200, R"({"type": "Image"}, {"type": "Recorder"})"))));
     Drag({150, 150}, {750, 150}, 3);  // ends over Other, which must hear nothing
     std::vector<std::string> expected = {"Card down 150,150", "Card begin 350,150", "Card drag 350,150",
-                                         "Card drag 550,150", "Card drag 750,150", "Card up 750,150",
+                                         "Card drag 550,150", "Card drag 750,150",  "Card up 750,150",
                                          "Card end 750,150"};
     EXPECT_EQ(Recorder::Log(), expected);
 }
 
 TEST_F(EventSystemTest, SmallMovesStayAClickAndDragsElsewhereCancelIt) {
-    ASSERT_TRUE(Load(CanvasScene(Box(
-        "List", 0, 0, 1080, 1000, R"({"type": "Image"}, {"type": "Recorder"})",
-        Box("Item", 100, 100, 300, 300, R"({"type": "Image"}, {"type": "Button"})")))));
+    ASSERT_TRUE(
+        Load(CanvasScene(Box("List", 0, 0, 1080, 1000, R"({"type": "Image"}, {"type": "Recorder"})",
+                             Box("Item", 100, 100, 300, 300, R"({"type": "Image"}, {"type": "Button"})")))));
     int clicks = 0;
     auto c = Find("Canvas/List/Item").GetComponent<Button>()->onClick.Connect([&] { ++clicks; });
     Drag({200, 200}, {205, 204}, 2);  // under the threshold

@@ -16,7 +16,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The colour of one pixel of an RGBA32 capture (row 0 at the top).
 inline Color PixelAt(SDL_Surface* surface, int x, int y) {
-    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return kClear;
+    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+        return kClear;
     const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
     return Color::Rgba8(p[0], p[1], p[2], p[3]);
 }

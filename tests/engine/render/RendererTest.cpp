@@ -1,9 +1,8 @@
-#include "engine/render/Renderer.hpp"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawList.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "tests/engine/render/PixelProbe.hpp"
 
@@ -73,7 +72,8 @@ TEST_F(RendererTest, TexturedQuadShowsThePictureUpright) {
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < 8; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-        for (int x = 0; x < 8; ++x) row[x] = SDL_MapRGBA(pixels->format, y < 4 ? 255 : 0, 0, y < 4 ? 0 : 255, 255);
+        for (int x = 0; x < 8; ++x)
+            row[x] = SDL_MapRGBA(pixels->format, y < 4 ? 255 : 0, 0, y < 4 ? 0 : 255, 255);
     }
     Texture texture(pixels);
     DrawList list;

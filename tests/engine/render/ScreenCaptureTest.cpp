@@ -1,9 +1,8 @@
-#include "engine/host/Screen.hpp"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/host/Screen.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/TextLayout.hpp"
 #include "tests/engine/render/PixelProbe.hpp"
@@ -26,10 +25,11 @@ TEST_F(ScreenCaptureTest, ElementsShowTheirColourAndNothingOutsideAMask) {
         Box("Red", 100, 100, 300, 200, R"({"type": "Image", "Color": "#FF0000"})") + "," +
         Box("Window", 500, 500, 200, 200, R"({"type": "Image", "Color": "#0000FF"}, {"type": "Mask"})",
             // Four times the window's size; only the window's part may show.
-            Box("Wide", -200, -200, 800, 800, R"({"type": "Image", "Color": "#00FF00"})")) + "," +
-        Box("Faded", 100, 1000, 200, 200, R"({"type": "Image"})", "") + "," +
+            Box("Wide", -200, -200, 800, 800, R"({"type": "Image", "Color": "#00FF00"})")) +
+        "," + Box("Faded", 100, 1000, 200, 200, R"({"type": "Image"})", "") + "," +
         R"({"name": "Group", "transform": {"size": [0, 0]}, "components": [{"type": "CanvasGroup", "Alpha": 0.5}],
-            "children": [)" + Box("Half", 0, 0, 100, 100, R"({"type": "Image", "Color": "#FFFFFF"})") + "]}")));
+            "children": [)" +
+        Box("Half", 0, 0, 100, 100, R"({"type": "Image", "Color": "#FFFFFF"})") + "]}")));
     SurfacePtr frame(GetScreen().Capture());
     ASSERT_TRUE(frame);
     EXPECT_TRUE(ColorNear(Probe(frame.get(), {250, 200}), {1, 0, 0, 1}));
@@ -43,8 +43,9 @@ TEST_F(ScreenCaptureTest, ElementsShowTheirColourAndNothingOutsideAMask) {
 }
 
 TEST_F(ScreenCaptureTest, LabelTextIsRenderedOnlyWhenItChanges) {
-    ASSERT_TRUE(Load(CanvasScene(Box("Title", 100, 100, 600, 200,
-                                     R"({"type": "Label", "Text": "Hello", "FontSize": 80, "Color": "#FFFF00"})"))));
+    ASSERT_TRUE(
+        Load(CanvasScene(Box("Title", 100, 100, 600, 200,
+                             R"({"type": "Label", "Text": "Hello", "FontSize": 80, "Color": "#FFFF00"})"))));
     auto before = TextLayout::RenderCount();
     SurfacePtr first(GetScreen().Capture(540, 960));
     EXPECT_EQ(TextLayout::RenderCount(), before + 1);
@@ -59,7 +60,8 @@ TEST_F(ScreenCaptureTest, LabelTextIsRenderedOnlyWhenItChanges) {
     // Some pixel inside the label's rectangle is the text's yellow.
     bool yellow = false;
     for (int y = 960 - 150; y < 960 - 50 && !yellow; ++y) {
-        for (int x = 50; x < 350 && !yellow; ++x) yellow = ColorNear(PixelAt(first.get(), x, y), {1, 1, 0, 1}, 0.05f);
+        for (int x = 50; x < 350 && !yellow; ++x)
+            yellow = ColorNear(PixelAt(first.get(), x, y), {1, 1, 0, 1}, 0.05f);
     }
     EXPECT_TRUE(yellow);
 }
@@ -77,6 +79,30 @@ TEST_F(ScreenCaptureTest, ScreenshotIsAPngOfTheCanvas) {
     EXPECT_TRUE(ColorNear(PixelAt(rgba.get(), 540, 960), {1, 0, 0, 1}));
     EXPECT_EQ(GetScreen().RendererName(), "software");
     EXPECT_FALSE(GetScreen().SaveScreenshot(dir.File("missing/dir/shot.png")));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The default capture path: OpenGL where it can be made (Mesa's CPU rasteriser here).
+class OpenGlCaptureTest : public ScreenCaptureTest {
+protected:
+    OpenGlCaptureTest() { GetScreen().SetBackend(Renderer::Backend::Auto); }
+};
+
+TEST_F(OpenGlCaptureTest, ShowsTheSameColoursAsSoftware) {
+    ASSERT_TRUE(Load(CanvasScene(Box("Card", 300, 300, 400, 600,
+                                     R"({"type": "Image", "Color": "#20C080", "Shape": 1, "Radius": 60})"))));
+    SurfacePtr frame(GetScreen().Capture());
+    ASSERT_TRUE(frame);
+    if (GetScreen().RendererName() != "opengl")
+        GTEST_SKIP() << "no OpenGL renderer on this machine";
+    EXPECT_TRUE(ColorNear(Probe(frame.get(), {500, 600}), Color::Rgba8(0x20, 0xC0, 0x80), 0.02f));
+    EXPECT_TRUE(ColorNear(Probe(frame.get(), {305, 305}), {0, 0, 0, 1}));  // the rounded corner
+    EXPECT_TRUE(ColorNear(Probe(frame.get(), {800, 600}), {0, 0, 0, 1}));
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "engine/trigger/TriggerSystem.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/input/PointerEvent.hpp"
 #include "engine/trigger/TriggerArea.hpp"
+#include "engine/trigger/TriggerSystem.hpp"
 #include "tests/engine/ui/UiFixture.hpp"
 
 namespace engine {
@@ -40,7 +39,8 @@ protected:
         return Load(CanvasScene(
             Box("Card", 100, 100, 100, 100,
                 R"({"type": "Image"}, {"type": "DraggedArea"}, {"type": "TriggerArea"}, {"type": "PhysicsBody"})") +
-            "," + Box("Row", 500, 100, 200, 100, R"({"type": "DraggedArea"}, {"type": "TriggerArea"})") + "," +
+            "," + Box("Row", 500, 100, 200, 100, R"({"type": "DraggedArea"}, {"type": "TriggerArea"})") +
+            "," +
             // Areas without a body never meet each other.
             Box("Bin", 550, 100, 200, 100, R"({"type": "DraggedArea"}, {"type": "TriggerArea"})")));
     }
@@ -49,7 +49,8 @@ protected:
 TEST_F(TriggerSystemTest, EnterThenLeaveOnBothSides) {
     ASSERT_TRUE(LoadBoard());
     Drag({150, 150}, {600, 150}, 4);
-    std::vector<std::string> entered = {"Card enter Row", "Row enter Card", "Card enter Bin", "Bin enter Card"};
+    std::vector<std::string> entered = {"Card enter Row", "Row enter Card", "Card enter Bin",
+                                        "Bin enter Card"};
     EXPECT_EQ(DraggedArea::Log(), entered);
     DraggedArea::Log().clear();
     Drag({600, 150}, {150, 900}, 2);

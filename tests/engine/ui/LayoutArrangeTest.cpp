@@ -1,7 +1,6 @@
-#include "engine/ui/LayoutArrange.hpp"
-
 #include <gtest/gtest.h>
 
+#include "engine/ui/LayoutArrange.hpp"
 #include "engine/ui/RectLayout.hpp"
 
 namespace engine {
@@ -38,7 +37,8 @@ TEST(LayoutArrangeTest, LinearPlacesChildrenByPaddingSpacingAndAlignment) {
         SCOPED_TRACE(c.name);
         auto rects = layout::ArrangeLinear(c.options, {1000, 300}, children);
         ASSERT_EQ(rects.size(), c.expected.size());
-        for (size_t i = 0; i < rects.size(); ++i) EXPECT_EQ(rects[i], c.expected[i]) << "child " << i;
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_EQ(rects[i], c.expected[i]) << "child " << i;
     }
     EXPECT_EQ(layout::PreferredLinear(row, children), (Vec2{10 + 100 + 30 + 200 + 20, 5 + 80 + 15}));
 }

@@ -1,8 +1,7 @@
-#include "engine/ui/LayoutGroup.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/Label.hpp"
+#include "engine/ui/LayoutGroup.hpp"
 #include "tests/engine/ui/UiFixture.hpp"
 
 namespace engine {
@@ -17,9 +16,10 @@ protected:
 std::string Children(int count, float w, float h, const std::string& extra = "") {
     std::string out;
     for (int i = 0; i < count; ++i) {
-        if (i) out += ",";
-        out += R"({"name": "C)" + std::to_string(i) + R"(", "transform": {"size": [)" + std::to_string(w) + ", " +
-               std::to_string(h) + R"(]}, "components": [{"type": "Image"})" + extra + "]}";
+        if (i)
+            out += ",";
+        out += R"({"name": "C)" + std::to_string(i) + R"(", "transform": {"size": [)" + std::to_string(w) +
+               ", " + std::to_string(h) + R"(]}, "components": [{"type": "Image"})" + extra + "]}";
     }
     return out;
 }
@@ -29,11 +29,13 @@ TEST_F(LayoutGroupTest, GroupsPlaceChildrenByPaddingAndSpacing) {
         // Group rectangles: bottom-left corners at (100, 1000) and (100, 100), 800 x 600.
         Box("Row", 100, 1000, 800, 600,
             R"({"type": "HorizontalLayoutGroup", "Padding": {"left": 10, "top": 20}, "Spacing": 5})",
-            Children(3, 100, 50)) + "," +
+            Children(3, 100, 50)) +
+        "," +
         Box("Column", 100, 100, 800, 600,
             R"({"type": "VerticalLayoutGroup", "Padding": [0, 0, 30, 0], "Spacing": 15, "ChildAlignment": 1,
                 "ChildControlWidth": true})",
-            Children(2, 100, 40, R"(, {"type": "LayoutElement", "PreferredWidth": 300})")) + "," +
+            Children(2, 100, 40, R"(, {"type": "LayoutElement", "PreferredWidth": 300})")) +
+        "," +
         Box("Grid", 0, 0, 1080, 90,
             R"({"type": "GridLayoutGroup", "CellSize": [100, 40], "Spacing": [4, 10], "Constraint": 1,
                 "ConstraintCount": 3, "Padding": [8, 0, 0, 0]})",
@@ -63,9 +65,9 @@ TEST_F(LayoutGroupTest, RegroupsWhenChildrenChangeAndFitsContent) {
 }
 
 TEST_F(LayoutGroupTest, StretchedChildrenFollowTheirParentsSize) {
-    ASSERT_TRUE(Load(CanvasScene(Box(
-        "Panel", 0, 0, 400, 400, "",
-        R"({"name": "Fill", "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [10, 20],
+    ASSERT_TRUE(Load(CanvasScene(
+        Box("Panel", 0, 0, 400, 400, "",
+            R"({"name": "Fill", "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [10, 20],
             "offsetMax": [-30, -40]}},
            {"name": "Corner", "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
             "anchoredPosition": [-5, -5], "size": [50, 50]}})"))));

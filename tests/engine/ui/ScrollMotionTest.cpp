@@ -1,10 +1,9 @@
-#include "engine/ui/ScrollMotion.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/trigger/Overlap.hpp"
+#include "engine/ui/ScrollMotion.hpp"
 
 namespace engine {
 namespace {
@@ -14,9 +13,9 @@ TEST(ScrollMotionTest, OffsetBringsContentBackInsideTheViewport) {
     EXPECT_EQ(ScrollMotion::Offset({0, -400, 100, 500}, viewport), (Vec2{0, 0}));
     EXPECT_EQ(ScrollMotion::Offset({0, -300, 100, 500}, viewport), (Vec2{0, 0}));
     EXPECT_EQ(ScrollMotion::Offset({0, -420, 100, 500}, viewport), (Vec2{0, 20}));
-    EXPECT_EQ(ScrollMotion::Offset({0, 30, 100, 500}, viewport), (Vec2{0, -30}));     // pulled past the top
-    EXPECT_EQ(ScrollMotion::Offset({0, -450, 100, 500}, viewport), (Vec2{0, 50}));    // past the bottom
-    EXPECT_EQ(ScrollMotion::Offset({20, -400, 50, 500}, viewport), (Vec2{-20, 0}));   // narrow: left edge
+    EXPECT_EQ(ScrollMotion::Offset({0, 30, 100, 500}, viewport), (Vec2{0, -30}));    // pulled past the top
+    EXPECT_EQ(ScrollMotion::Offset({0, -450, 100, 500}, viewport), (Vec2{0, 50}));   // past the bottom
+    EXPECT_EQ(ScrollMotion::Offset({20, -400, 50, 500}, viewport), (Vec2{-20, 0}));  // narrow: left edge
 }
 
 TEST(ScrollMotionTest, CoastingSlowsByTheDecelerationRate) {
@@ -24,7 +23,8 @@ TEST(ScrollMotionTest, CoastingSlowsByTheDecelerationRate) {
     motion.decelerationRate = 0.25f;
     Vec2 position;
     Vec2 velocity{0, 1000};
-    for (int i = 0; i < 60; ++i) motion.Coast(position, velocity, {}, 1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        motion.Coast(position, velocity, {}, 1.0f / 60);
     EXPECT_NEAR(velocity.y, 250, 1);  // a second later a quarter is left
     EXPECT_GT(position.y, 250);
     EXPECT_LT(position.y, 1000);

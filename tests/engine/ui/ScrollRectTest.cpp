@@ -1,9 +1,8 @@
-#include "engine/ui/ScrollRect.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/ui/ScrollRect.hpp"
 #include "tests/engine/ui/UiFixture.hpp"
 
 namespace engine {
@@ -13,7 +12,8 @@ namespace {
 std::string ListScene(const std::string& scrollFields) {
     return CanvasScene(Box("View", 100, 500, 600, 400,
                            R"({"type": "Image"}, {"type": "ScrollRect", "Content": {"ref": "./Content"},
-                               "Horizontal": false)" + scrollFields + "}",
+                               "Horizontal": false)" +
+                               scrollFields + "}",
                            R"({"name": "Content", "transform": {"anchorMin": [0, 1], "anchorMax": [1, 1],
                                "pivot": [0.5, 1], "sizeDelta": [0, 2000]}, "components": [{"type": "Image"}]})"));
 }

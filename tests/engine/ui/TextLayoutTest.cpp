@@ -1,9 +1,8 @@
-#include "engine/ui/TextLayout.hpp"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/ui/Font.hpp"
+#include "engine/ui/TextLayout.hpp"
 
 namespace engine {
 namespace {
@@ -69,7 +68,8 @@ TEST_F(TextLayoutTest, RendersEachCallAndCountsIt) {
     bool found = false;
     auto* p = static_cast<Uint8*>(result.surface->pixels);
     for (int i = 0; i < result.surface->h * result.surface->pitch; i += 4) {
-        if (p[i + 3] == 255 && p[i] == 255 && p[i + 1] == 0) found = true;
+        if (p[i + 3] == 255 && p[i] == 255 && p[i + 1] == 0)
+            found = true;
     }
     EXPECT_TRUE(found);
     SDL_FreeSurface(result.surface);

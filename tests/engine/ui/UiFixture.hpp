@@ -65,12 +65,14 @@ inline std::string CanvasScene(const std::string& children) {
 }
 
 // A box anchored at the canvas's bottom-left corner: x, y of its bottom-left corner.
-inline std::string Box(const std::string& name, float x, float y, float w, float h, const std::string& components,
-                       const std::string& children = "") {
-    return R"({"name": ")" + name + R"(", "transform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-        "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" +
-           std::to_string(w) + ", " + std::to_string(h) + R"(]}, "components": [)" + components +
-           R"(], "children": [)" + children + "]}";
+inline std::string Box(const std::string& name, float x, float y, float w, float h,
+                       const std::string& components, const std::string& children = "") {
+    return R"({"name": ")" + name +
+           R"(", "transform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" + std::to_string(w) + ", " +
+           std::to_string(h) + R"(]}, "components": [)" + components + R"(], "children": [)" + children +
+           "]}";
 }
 
 }  // namespace engine

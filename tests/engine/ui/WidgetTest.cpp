@@ -16,12 +16,14 @@ class WidgetTest : public UiFixture {};
 TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
     std::string toggles;
     for (int i = 0; i < 3; ++i) {
-        if (i) toggles += ",";
+        if (i)
+            toggles += ",";
         toggles += Box("T" + std::to_string(i), 100 + 200.0f * i, 100, 150, 100,
                        R"({"type": "Image"}, {"type": "Toggle", "Group": {"ref": "Canvas/Group"}, "IsOn": )" +
                            std::string(i == 0 ? "true" : "false") + "}");
     }
-    ASSERT_TRUE(Load(CanvasScene(R"({"name": "Group", "components": [{"type": "ToggleGroup"}]},)" + toggles)));
+    ASSERT_TRUE(
+        Load(CanvasScene(R"({"name": "Group", "components": [{"type": "ToggleGroup"}]},)" + toggles)));
     auto on = [&](int i) { return Find("Canvas/T" + std::to_string(i)).GetComponent<Toggle>()->IsOn(); };
     int changes = 0;
     auto c = Find("Canvas/T2").GetComponent<Toggle>()->onValueChanged.Connect([&](bool) { ++changes; });
@@ -61,13 +63,13 @@ TEST_F(WidgetTest, ButtonTransitionsAndIgnoresClicksWhenNotInteractable) {
 }
 
 TEST_F(WidgetTest, InputFieldTakesTypedTextWhileFocused) {
-    std::string scene = CanvasScene(
-        Box("Field", 100, 100, 600, 100,
-            R"({"type": "Image"}, {"type": "InputField", "TextComponent": {"ref": "./Text"},
+    std::string scene =
+        CanvasScene(Box("Field", 100, 100, 600, 100,
+                        R"({"type": "Image"}, {"type": "InputField", "TextComponent": {"ref": "./Text"},
                 "Placeholder": {"ref": "./Hint"}, "CharacterLimit": 5})",
-            Box("Text", 0, 0, 600, 100, R"({"type": "Label"})") + "," +
-                Box("Hint", 0, 0, 600, 100, R"({"type": "Label", "Text": "Name"})")) + "," +
-        Box("Elsewhere", 100, 800, 100, 100, R"({"type": "Image"})"));
+                        Box("Text", 0, 0, 600, 100, R"({"type": "Label"})") + "," +
+                            Box("Hint", 0, 0, 600, 100, R"({"type": "Label", "Text": "Name"})")) +
+                    "," + Box("Elsewhere", 100, 800, 100, 100, R"({"type": "Image"})"));
     ASSERT_TRUE(Load(scene));
     auto& field = *Find("Canvas/Field").GetComponent<InputField>();
     Input::TextTyped("x");  // before the focus: nobody's
