@@ -1,21 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/Result.hpp"
 
 namespace quillrun {
 
-// The game's options: --headless, --scene NAME (instead of the start-up scene),
-// --frames N (stop after N frames), --screenshot FILE (after the last frame, save the
-// 1080 x 1920 canvas as PNG).
-struct CommandLine {
-    bool headless = false;
-    std::string scene;
-    std::uint64_t frames = 0;
-    std::string screenshot;
-    std::string error;  // set when the arguments cannot be understood
-
-    static CommandLine Parse(int argc, const char* const* argv);
+// The game's command line. Tools and checks rely on every option: keep each one working.
+struct CommandLineOptions {
+    bool headless = false;                // the fixed-step headless host instead of a window
+    std::optional<std::uint64_t> frames;  // stop after N frames counted from the main scene's load
+    std::string dataDir;                  // persistent data directory (else QUILLRUN_DATA_DIR, XDG)
+    std::string scene;                    // load this scene instead of the start-up scene
+    std::string screenshot;               // after the last frame, save the canvas as PNG
+    bool help = false;
 };
+
+engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);
+std::string CommandLineUsage();
 
 }  // namespace quillrun

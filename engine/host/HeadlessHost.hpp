@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/host/Screen.hpp"
 
@@ -13,6 +14,7 @@ namespace engine {
 class HeadlessHost {
 public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
+    static constexpr double kWorkerTimeoutMs = 60000.0;
 
     HeadlessHost() = default;
     HeadlessHost(const HeadlessHost&) = delete;
@@ -22,7 +24,14 @@ public:
     // Layout, scripted pointer input and screenshots; frames are drawn only when captured.
     Screen& GetScreen() { return screen_; }
 
-    void Step() { engine_.Frame(kFrameMs); }
+    // Worker jobs count as instantaneous: each frame first waits for those in flight, so a
+    // run gives the same frames every time.
+    void Step() {
+        if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
+            Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
+        }
+        engine_.Frame(kFrameMs);
+    }
     void RunFrames(std::uint64_t frames) {
         for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i) Step();
     }

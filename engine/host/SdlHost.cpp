@@ -29,19 +29,27 @@ SdlHost::~SdlHost() {
     window_.reset();
 }
 
+bool SdlHost::Step() {
+    if (!window_->PumpEvents())
+        return false;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastCounter_ == 0)
+        lastCounter_ = now - SDL_GetPerformanceFrequency() / 60;
+    double deltaMs = std::clamp(
+        static_cast<double>(now - lastCounter_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
+        0.0, 100.0);
+    lastCounter_ = now;
+    engine_.Frame(deltaMs);
+    const DrawList& list = screen_.BuildFrame();
+    window_->GetRenderer().Present(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
+                                   screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
+    return true;
+}
+
 int SdlHost::Run() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t frame = 0;
     int exitCode = 0;
-    while (window_->PumpEvents() && !engine_.QuitRequested()) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double deltaMs = std::clamp((now - last) * 1000.0 / frequency, 0.0, 100.0);
-        last = now;
-        engine_.Frame(deltaMs);
-        const DrawList& list = screen_.BuildFrame();
-        window_->GetRenderer().Present(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
-                                       screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
+    while (!engine_.QuitRequested() && Step()) {
         if (options_.frames > 0 && ++frame >= options_.frames)
             break;
     }

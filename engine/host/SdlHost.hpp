@@ -29,8 +29,11 @@ public:
     Screen& GetScreen() { return screen_; }
     SdlWindow& Window() { return *window_; }
 
-    // Runs until the window closes, the engine asks to quit or the frame count is reached;
-    // returns the exit code (non-zero when the screenshot failed).
+    // One real-time frame: events, the engine's frame with the time since the last one,
+    // drawing and presenting. False once the window was closed.
+    bool Step();
+    // Steps until the window closes, the engine asks to quit or the frame count is reached,
+    // then saves the screenshot; returns the exit code (1 when the screenshot failed).
     int Run();
 
 private:
@@ -40,6 +43,7 @@ private:
     Engine engine_;
     Screen screen_{engine_};
     std::unique_ptr<SdlWindow> window_;
+    std::uint64_t lastCounter_ = 0;
 };
 
 }  // namespace engine

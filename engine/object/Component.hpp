@@ -14,7 +14,8 @@ class World;
 struct PointerEvent;
 
 // A behaviour attached to a GameObject. The engine drives it through a fixed lifecycle:
-//   construction; OnCreate once, when its object is first active in the hierarchy;
+//   construction; OnAttached once, when it joins its object (after its scene fields are
+//   read, before any activation); OnCreate once, when its object is first active in the hierarchy;
 //   OnEnable / OnDisable as it becomes active-and-enabled or stops being so;
 //   Start once, at the beginning of the first frame after it was first enabled;
 //   Update every frame while active and enabled and started;
@@ -52,6 +53,7 @@ public:
     virtual void OnTriggerExit(Ref<GameObject> other) { (void)other; }
 
 protected:
+    virtual void OnAttached() {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

@@ -156,7 +156,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) World::Current().ActivateComponent(ref);
+    auto& world = World::Current();
+    world.Call(ref, "OnAttached", [&] { ref.OnAttached(); });
+    if (activeInHierarchy_ && !ref.destroyQueued_) world.ActivateComponent(ref);
     return ref;
 }
 

@@ -5,41 +5,15 @@
 #include "engine/core/Log.hpp"
 
 namespace engine {
-namespace {
-World* gCurrent = nullptr;
-}
-
-World::World() { MakeCurrent(); }
+World::World() = default;
 
 World::~World() {
     DestroyAll();
-    if (gCurrent == this) gCurrent = previous_;
 }
 
-World& World::Current() {
-    ENGINE_ASSERT(gCurrent, "no world: create an engine host (HeadlessHost or SdlHost) first");
-    return *gCurrent;
-}
-bool World::HasCurrent() { return gCurrent != nullptr; }
-void World::MakeCurrent() {
-    if (gCurrent == this) return;
-    previous_ = gCurrent;
-    gCurrent = this;
-}
 
-template <typename Fn>
-void World::Call(Component& component, const char* step, Fn&& fn) {
-    // Lifecycle callbacks never inherit the owner of a routine that happens to be running.
-    detail::AmbientOwnerScope noOwner(nullptr);
-    ++callbackDepth_;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Errorf("{}: {} failed: {}", component.TypeName(), step, e.what());
-    } catch (...) {
-        Log::Errorf("{}: {} failed", component.TypeName(), step);
-    }
-    --callbackDepth_;
+void World::LogCallbackFailure(Component& component, const char* step, const char* what) {
+    Log::Errorf("{}: {} failed: {}", component.TypeName(), step, what);
 }
 
 void World::AddRoot(std::unique_ptr<GameObject> object, int index) {

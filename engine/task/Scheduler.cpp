@@ -1,13 +1,13 @@
 #include "engine/task/Scheduler.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {
 
-Scheduler* gCurrent = nullptr;
 RoutineOwner* gAmbientOwner = nullptr;
 std::thread::id gMainThread = std::this_thread::get_id();
 
@@ -143,18 +143,6 @@ Scheduler::~Scheduler() {
     }
     jobsReady_.notify_all();
     for (auto& worker : workers_) worker.join();
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-Scheduler& Scheduler::Current() {
-    ENGINE_ASSERT(gCurrent, "no scheduler: create an engine host (HeadlessHost or SdlHost) first");
-    return *gCurrent;
-}
-bool Scheduler::HasCurrent() { return gCurrent != nullptr; }
-void Scheduler::MakeCurrent() {
-    if (gCurrent == this) return;
-    previous_ = gCurrent;
-    gCurrent = this;
 }
 
 void Scheduler::Tick(double nowMs) {
@@ -194,8 +182,15 @@ void Scheduler::RunOnWorkerThread(std::function<void()> job) {
     {
         std::lock_guard lock(jobsMutex_);
         jobs_.push_back(std::move(job));
+        ++jobsInFlight_;
     }
     jobsReady_.notify_one();
+}
+
+bool Scheduler::WaitForWorkers(double timeoutMs) {
+    std::unique_lock lock(jobsMutex_);
+    return jobsIdle_.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs),
+                              [this] { return jobsInFlight_ == 0; });
 }
 
 void Scheduler::Bury(detail::TokenPtr token) { graveyard_.push_back(std::move(token)); }
@@ -221,6 +216,11 @@ void Scheduler::WorkerLoop() {
             jobs_.pop_front();
         }
         job();
+        {
+            std::lock_guard lock(jobsMutex_);
+            --jobsInFlight_;
+        }
+        jobsIdle_.notify_all();
     }
 }
 

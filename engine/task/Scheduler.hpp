@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,7 +17,7 @@ namespace engine {
 
 // Resumes suspended coroutines on the main thread, once a frame, from the host's clock:
 // results posted by worker threads, delays that are due, and next-frame waits.
-class Scheduler {
+class Scheduler : public Current<Scheduler> {
 public:
     explicit Scheduler(unsigned workerCount = 2);
     ~Scheduler();
@@ -23,9 +25,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // The scheduler of the running engine; awaitables use it.
-    static Scheduler& Current();
-    static bool HasCurrent();
-    void MakeCurrent();
+    static Scheduler& Current() { return Get(); }
+    static bool HasCurrent() { return Exists(); }
 
     // Called by the host once a frame with the clock's time.
     void Tick(double nowMs);
@@ -37,6 +38,10 @@ public:
     void Post(std::function<void()> work);
     // Runs `job` on a worker thread.
     void RunOnWorkerThread(std::function<void()> job);
+    // Blocks until every queued and running job has finished (and posted its result), or
+    // the timeout passes; false on timeout. The headless host calls it before each frame so
+    // that worker results always arrive on the same frame.
+    bool WaitForWorkers(double timeoutMs);
     // Frames cancelled while running, destroyed at the next safe point.
     void Bury(detail::TokenPtr token);
     void FlushGraveyard();
@@ -66,9 +71,10 @@ private:
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
     std::deque<std::function<void()>> jobs_;
+    std::condition_variable jobsIdle_;
+    size_t jobsInFlight_ = 0;  // queued or running
     bool stopping_ = false;
     std::vector<std::thread> workers_;
-    Scheduler* previous_ = nullptr;
 };
 
 }  // namespace engine

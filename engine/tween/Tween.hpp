@@ -59,6 +59,9 @@ public:
     float Duration() const { return core_ ? core_->duration : 0.0f; }
     float Elapsed() const { return core_ ? core_->elapsed : 0.0f; }
     bool Valid() const { return core_ != nullptr; }
+    // A handle that does not keep the tween alive (for the tween's own callbacks).
+    std::weak_ptr<detail::TweenCore> Weak() const { return core_; }
+    static Tween FromWeak(const std::weak_ptr<detail::TweenCore>& weak) { return Tween(weak.lock()); }
 
 private:
     friend class TweenManager;

@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-TweenManager* gCurrent = nullptr;
 
 void Guarded(const std::function<void()>& fn, const char* what) {
     if (!fn) return;
@@ -48,7 +47,17 @@ void CompleteNow(detail::TweenCore& core) {
     if (core.loops > 0) core.loopsDone = core.loops - 1;
     ApplyProgress(core);
     core.active = false;
-    Guarded(core.onComplete, "completion");
+    auto onComplete = std::move(core.onComplete);
+    core.onComplete = nullptr;
+    Guarded(onComplete, "completion");
+}
+
+// A finished tween lets go of what its callbacks hold (often a task that holds the tween).
+void Retire(detail::TweenCore& core) {
+    core.captureStart = nullptr;
+    core.apply = nullptr;
+    core.onStart = nullptr;
+    core.onComplete = nullptr;
 }
 
 }  // namespace
@@ -100,7 +109,6 @@ void Tween::Kill(bool complete) {
 }
 
 TweenManager::TweenManager(World& world) {
-    MakeCurrent();
     disabledConnection_ = world.ComponentDisabled.Connect([this](Component& component) {
         Ref<Component> ref(component);
         for (auto& core : tweens_) {
@@ -110,19 +118,9 @@ TweenManager::TweenManager(World& world) {
 }
 
 TweenManager::~TweenManager() {
-    if (gCurrent == this) gCurrent = previous_;
+    for (auto& core : tweens_) Retire(*core);
 }
 
-TweenManager& TweenManager::Current() {
-    ENGINE_ASSERT(gCurrent, "no tween manager: create an engine host first");
-    return *gCurrent;
-}
-bool TweenManager::HasCurrent() { return gCurrent != nullptr; }
-void TweenManager::MakeCurrent() {
-    if (gCurrent == this) return;
-    previous_ = gCurrent;
-    gCurrent = this;
-}
 
 Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
     tweens_.push_back(core);
@@ -161,7 +159,11 @@ void TweenManager::Update(float deltaSeconds) {
             ApplyProgress(core);
         }
     }
-    std::erase_if(tweens_, [](const auto& core) { return !core->active; });
+    std::erase_if(tweens_, [](const auto& core) {
+        if (core->active) return false;
+        Retire(*core);
+        return true;
+    });
 }
 
 int TweenManager::KillAll(const GameObject& target, bool complete) {
