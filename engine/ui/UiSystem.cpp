@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.hpp"
 #include "engine/host/Engine.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -93,6 +94,9 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
         Layout();
         triggers_.Check(engine_.GetWorld());
         Collect();
+        // Typing no focused field took this frame belongs to nobody.
+        Input::TakeText();
+        Input::TakeKeys();
     });
 }
 

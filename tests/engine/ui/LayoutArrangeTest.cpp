@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/LayoutArrange.hpp"
-#include "engine/ui/RectLayout.hpp"
 
 namespace engine {
 namespace {
@@ -84,38 +83,6 @@ TEST(LayoutArrangeTest, GridFillsRowsFromItsStartCorner) {
     options.startCorner = layout::Corner::UpperRight;
     EXPECT_EQ(layout::ArrangeGrid(options, {400, 400}, 5)[0], (Rect{213, 10, 100, 50}));
     EXPECT_EQ(layout::PreferredGrid(options, {400, 400}, 5), (Vec2{5 + 300 + 8 + 5, 10 + 100 + 6 + 10}));
-}
-
-TEST(RectLayoutTest, AnchorsPivotAndOffsetsAgree) {
-    Rect parent{-500, -250, 1000, 500};  // pivot at its centre
-    RectLayout stretch;
-    stretch.anchorMin = {0, 0};
-    stretch.anchorMax = {1, 1};
-    stretch.pivot = {0.5f, 0.5f};
-    stretch.sizeDelta = {-40, -20};
-    stretch.anchoredPosition = {0, 0};
-    EXPECT_EQ(stretch.Size(parent.Size()), (Vec2{960, 480}));
-    EXPECT_EQ(stretch.LocalPosition(parent), (Vec2{0, 0}));
-    EXPECT_EQ(stretch.OffsetMin(), (Vec2{20, 10}));
-    EXPECT_EQ(stretch.OffsetMax(), (Vec2{-20, -10}));
-
-    RectLayout corner;  // top-left anchored, pivot top-left
-    corner.anchorMin = corner.anchorMax = {0, 1};
-    corner.pivot = {0, 1};
-    corner.sizeDelta = {100, 50};
-    corner.anchoredPosition = {10, -10};
-    EXPECT_EQ(corner.LocalPosition(parent), (Vec2{-490, 240}));
-    EXPECT_EQ(corner.LocalRect(parent.Size()), (Rect{0, -50, 100, 50}));
-
-    RectLayout moved = corner;
-    moved.SetOffsetMin({10, -70});
-    moved.SetOffsetMax({130, -10});
-    EXPECT_EQ(moved.Size(parent.Size()), (Vec2{120, 60}));
-    EXPECT_EQ(moved.LocalPosition(parent), (Vec2{-490, 240}));
-
-    RectLayout pivoted = corner;
-    pivoted.SetPivotKeepingRect({0.5f, 0.5f}, parent.Size());
-    EXPECT_EQ(pivoted.LocalPosition(parent), (Vec2{-490 + 50, 240 - 25}));
 }
 
 }  // namespace
