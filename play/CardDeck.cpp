@@ -1,5 +1,6 @@
 #include "play/CardDeck.hpp"
 
+#include "engine/ui/Label.hpp"
 #include "play/LetterSpawn.hpp"
 
 namespace quillrun {
@@ -23,6 +24,7 @@ void CardDeck::Reset() {
 void CardDeck::Start() {
     CountLabel = gameObject().FindChild("Count");
     CardTranslation = gameObject().FindChild("Caption");
+    Refresh(static_cast<int>(LetterSpawn::Cards.size()));
 }
 
 void CardDeck::Update() {
@@ -32,7 +34,16 @@ void CardDeck::Update() {
 
 void CardDeck::Refresh(int count) {
     LastCardCount = count;
-    (void)CaptionKey(count);
+    if (auto* label = CountLabel ? CountLabel->GetComponent<engine::Label>() : nullptr) {
+        label->SetText(std::to_string(count));
+    }
+    // The caption holds one child per translation key; the one for this count shows.
+    if (auto* caption = CardTranslation.Get()) {
+        for (size_t i = 0; i < caption->ChildCount(); ++i) {
+            auto& child = caption->Child(i);
+            child.SetActive(child.Name() == CaptionKey(count));
+        }
+    }
     gameObject().SetActive(LastCardCount > 0);
 }
 

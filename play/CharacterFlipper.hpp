@@ -6,6 +6,12 @@
 #include "engine/core/Math.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
+#include "engine/tween/Tween.hpp"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
 
 namespace quillrun {
 
@@ -16,9 +22,13 @@ class CharacterFlipper : public engine::Component {
 public:
     static constexpr float kRollSeconds = 0.5f;
 
-    // Scene data: the strip, as text ("ABC...Z "), and the line height.
+    // Scene data: the strip, as text ("ABC...Z "), the line height, face and outline.
     std::string Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
     int CharacterSize = 80;
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::Image> border;
+    // The strip's label, found among the children at start.
+    engine::Ref<engine::Label> Text;
     char CurrentCharacter = ' ';
     char RequestedCharacter = ' ';
 
@@ -38,11 +48,11 @@ public:
     static constexpr engine::Color kWrongColor{0.8f, 0.06f, 0.18f, 1.0f};
     static constexpr engine::Color kBlack{0, 0, 0, 1};
     static constexpr engine::Color kWhite{1, 1, 1, 1};
-    engine::Color BackgroundColor() const { return wrong_ ? kBlack : kWhite; }
+    engine::Color BackgroundColor() const { return wrong_ ? kBlack : faceColor_; }
     engine::Color BorderColor() const { return wrong_ ? kWrongColor : kBlack; }
     engine::Color LetterColor() const { return wrong_ ? kWrongColor : letterColor_; }
-    // A card kind may give its letter another colour in the default style.
-    void SetDefaultLetterColor(engine::Color color);
+    // A card kind gives its face and letter colours of their own in the default style.
+    void SetDefaultColors(engine::Color face, engine::Color letter);
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "CharacterFlipper"; }
@@ -53,11 +63,13 @@ protected:
 
 private:
     void ApplyStyle();
-    void PlaceStrip(float y);
+    void PlaceStrip(float y, float seconds);
 
     bool wrong_ = false;
     int rolls_ = 0;
+    engine::Color faceColor_{1, 1, 1, 1};
     engine::Color letterColor_{0, 0, 0, 1};
+    engine::Tween roll_;
 };
 
 }  // namespace quillrun

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "play/CharacterFlipper.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterDragNDrop.hpp"
@@ -75,9 +76,17 @@ void LetterCell::SetDefault() {
     if (auto* flipper = Flipper.Get()) flipper->SetDefaultStyle();
 }
 
-float LetterCell::Opacity() const { return opacity_; }
+float LetterCell::Opacity() const {
+    auto* group = gameObject().GetComponent<engine::CanvasGroup>();
+    return group ? group->alpha : opacity_;
+}
 
-void LetterCell::SetOpacity(float alpha) { opacity_ = alpha; }
+void LetterCell::SetOpacity(float alpha) {
+    opacity_ = alpha;
+    auto* group = gameObject().GetComponent<engine::CanvasGroup>();
+    if (!group) group = &gameObject().AddComponent<engine::CanvasGroup>();
+    group->alpha = alpha;
+}
 
 engine::Task<void> LetterCell::FlyAway(engine::Vec2 worldTarget, float duration, engine::Ease fadeEase) {
     auto& object = gameObject();

@@ -1,7 +1,9 @@
 #include "play/LetterDragNDrop.hpp"
 
 #include "app/extensions/TweenExtensions.hpp"
+#include "engine/input/PointerEvent.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/trigger/TriggerArea.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
@@ -97,6 +99,31 @@ void LetterDragNDrop::AreaLeft(engine::GameObject& other) {
     }
 }
 
-void LetterDragNDrop::RemoveAreas() {}
+void LetterDragNDrop::RemoveAreas() {
+    for (auto* area : gameObject().GetComponents<engine::TriggerArea>()) engine::GameObject::Destroy(*area);
+    for (auto* body : gameObject().GetComponents<engine::PhysicsBody>()) engine::GameObject::Destroy(*body);
+}
+
+bool LetterDragNDrop::OnPointerDown(const engine::PointerEvent&) {
+    PointerPressed();
+    return true;
+}
+
+bool LetterDragNDrop::OnBeginDrag(const engine::PointerEvent&) {
+    DragBegan();
+    return true;
+}
+
+void LetterDragNDrop::OnDrag(const engine::PointerEvent& e) { Dragged(e.position); }
+
+void LetterDragNDrop::OnEndDrag(const engine::PointerEvent&) { DragEnded(); }
+
+void LetterDragNDrop::OnTriggerEnter(engine::Ref<engine::GameObject> other) {
+    if (auto* o = other.Get()) AreaEntered(*o);
+}
+
+void LetterDragNDrop::OnTriggerExit(engine::Ref<engine::GameObject> other) {
+    if (auto* o = other.Get()) AreaLeft(*o);
+}
 
 }  // namespace quillrun

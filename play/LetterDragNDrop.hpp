@@ -42,6 +42,13 @@ public:
 
     std::string TypeName() const override { return "LetterDragNDrop"; }
 
+    bool OnPointerDown(const engine::PointerEvent& e) override;
+    bool OnBeginDrag(const engine::PointerEvent& e) override;
+    void OnDrag(const engine::PointerEvent& e) override;
+    void OnEndDrag(const engine::PointerEvent& e) override;
+    void OnTriggerEnter(engine::Ref<engine::GameObject> other) override;
+    void OnTriggerExit(engine::Ref<engine::GameObject> other) override;
+
 protected:
     void Start() override;
 

@@ -6,6 +6,9 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
 #include "play/LetterCell.hpp"
@@ -104,11 +107,37 @@ engine::Task<void> LetterSlot::BuyHintJoker() {
     AnalyticsService::TrackEvent("Joker Search");
 }
 
-void LetterSlot::Start() {}
+void LetterSlot::Start() {
+    auto& object = gameObject();
+    if (auto* child = object.FindChild("Score")) Score = child->GetComponent<engine::Label>();
+    if (auto* child = object.FindChild("Magnifier")) Magnifier = child->GetComponent<engine::Button>();
+    if (auto* child = object.FindChild("Background")) Background = child->GetComponent<engine::Image>();
+    if (auto* child = object.FindChild("Border")) Border = child->GetComponent<engine::Image>();
+    if (auto* button = Magnifier.Get()) {
+        auto self = engine::Ref<LetterSlot>(this);
+        magnifierClick_ = button->onClick.Connect([self] {
+            if (!self) return;
+            (void)GameManager::RunFlow([self]() -> engine::Task<void> {
+                if (auto* slot = self.Get()) co_await slot->BuyHintJoker();
+            });
+        });
+    }
+}
 
 void LetterSlot::Update() {
-    engine::Vec2 scale = GameUIScale::GetLetterScale();
-    gameObject().transform().localScale = scale;
+    auto& object = gameObject();
+    object.transform().localScale = GameUIScale::GetLetterScale();
+    if (auto* magnifier = Magnifier.Get()) magnifier->gameObject().SetActive(ShowsMagnifier());
+    if (auto* border = Border.Get()) border->gameObject().SetActive(ShowsBorder());
+    if (auto* background = Background.Get()) background->color = BackgroundColor();
+    if (auto* score = Score.Get()) {
+        score->SetText(ScoreText());
+        // Over a card the label is a badge in its corner, drawn above it.
+        auto& t = score->gameObject().transform();
+        t.localPosition = HasLetter() ? engine::Vec2{30, 34} : engine::Vec2{0, 0};
+        score->fontSize = HasLetter() ? 22.0f : 28.0f;
+        if (HasLetter()) t.SetAsLastSibling();
+    }
 }
 
 }  // namespace quillrun

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+}  // namespace engine
 
 namespace quillrun {
 
@@ -21,6 +28,11 @@ public:
     bool IsHighlight = false;
     engine::Color DefaultColor{1, 1, 1, 0.5f};
     engine::Color HighlightColor{1, 1, 1, 0.85f};
+    // Children named "Score", "Magnifier", "Background" and "Border", found at start.
+    engine::Ref<engine::Label> Score;
+    engine::Ref<engine::Button> Magnifier;
+    engine::Ref<engine::Image> Background;
+    engine::Ref<engine::Image> Border;
 
     void Init(int rewardCount, int slotIndex, quillrun::WordRow* row);
     bool HasLetter() const { return Letter.IsAlive(); }
@@ -50,6 +62,7 @@ protected:
 
 private:
     bool IsNext() const;
+    engine::ScopedConnection magnifierClick_;
 };
 
 }  // namespace quillrun

@@ -6,6 +6,8 @@
 #include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/ui/Image.hpp"
+#include "play/CharacterFlipper.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 
@@ -98,6 +100,60 @@ void ModifierCell::ApplyStyleAfterDrop() {
     ApplyLook();
 }
 
-void ModifierCell::ApplyLook() {}
+namespace {
+constexpr engine::Color kDoubleColor{0.25f, 0.73f, 0.65f, 1};
+constexpr engine::Color kTripleColor{0.87f, 0.0f, 0.13f, 1};
+constexpr engine::Color kMoreCardsColor{0.27f, 0.22f, 0.52f, 1};
+constexpr engine::Color kClear{0, 0, 0, 0};
+}  // namespace
+
+void ModifierCell::ApplyLook() {
+    if (ModifierType == CardType::TRASH) return;  // the template's own look
+    ResolveParts();
+    auto* flipper = Flipper.Get();
+    auto* badge = ModifierBackground.Get();
+    engine::Color kindColor = CharacterFlipper::kWhite;
+    std::string sprite;
+    switch (ModifierType) {
+        case CardType::DOUBLE:
+            kindColor = kDoubleColor;
+            sprite = DoubleWordSprite;
+            break;
+        case CardType::TRIPLE:
+            kindColor = kTripleColor;
+            sprite = TripleSprite;
+            break;
+        case CardType::MORE_CARDS:
+            kindColor = kMoreCardsColor;
+            sprite = MoreCardsSprite;
+            break;
+        case CardType::MYSTERY:
+            sprite = MysterySprite;
+            break;
+        case CardType::BOMB:
+            sprite = BombSprite;
+            break;
+        default:
+            break;
+    }
+    if (!dropped_) {
+        if (badge) {
+            badge->SetActive(true);
+            if (auto* image = badge->GetComponent<engine::Image>()) image->SetSprite(sprite);
+        }
+        engine::Color letter = ModifierType == CardType::MYSTERY ? kClear
+                               : ModifierType == CardType::BOMB  ? CharacterFlipper::kWhite
+                                                                 : kindColor;
+        if (flipper) flipper->SetDefaultColors(CharacterFlipper::kWhite, letter);
+        return;
+    }
+    if (badge) badge->SetActive(false);
+    bool tinted = ModifierType == CardType::DOUBLE || ModifierType == CardType::TRIPLE ||
+                  ModifierType == CardType::MORE_CARDS;
+    if (flipper) {
+        flipper->SetDefaultColors(tinted ? kindColor : CharacterFlipper::kWhite,
+                                  tinted ? CharacterFlipper::kWhite : CharacterFlipper::kBlack);
+    }
+}
 
 }  // namespace quillrun

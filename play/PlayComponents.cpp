@@ -23,6 +23,9 @@
 #include "player/Player.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
+#include "presentation/sound/PlaySoundOnClick.hpp"
+#include "presentation/sound/Vibrate.hpp"
+#include "play/ScorePlaceholder.hpp"
 
 namespace quillrun {
 
@@ -45,6 +48,9 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<Wallet>("Wallet");
     registry.Register<AnimatableCoin>("AnimatableCoin");
     registry.Register<AudioPlayer>("AudioPlayer");
+    registry.Register<PlaySoundOnClick>("PlaySoundOnClick");
+    registry.Register<Vibrate>("Vibrate");
+    registry.Register<ScorePlaceholder>("ScorePlaceholder");
 
     StartGame::Starter() = [] { (void)GameManager::RunFlow([] { return GameManager::StartGame(); }); };
     AudioPlayer::IsSoundOn() = [] { return Player::GetIsUsingSound(); };

@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Button.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSpawn.hpp"
@@ -13,6 +14,18 @@
 #include "presentation/sound/AudioPlayer.hpp"
 
 namespace quillrun {
+
+void TrashJokerButton::Start() {
+    auto* button = gameObject().GetComponent<engine::Button>();
+    if (!button) return;
+    auto self = engine::Ref<TrashJokerButton>(this);
+    click_ = button->onClick.Connect([self] {
+        if (!self || !LetterSpawn::CanUseLetter()) return;
+        (void)GameManager::RunFlow([self]() -> engine::Task<void> {
+            if (auto* bin = self.Get()) co_await bin->TrashIt(LetterSpawn::CurrentLetter.Get());
+        });
+    });
+}
 
 void TrashJokerButton::OnEnable() {
     FreeJokerCount = 0;

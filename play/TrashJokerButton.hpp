@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/task/Task.hpp"
 
@@ -24,12 +25,14 @@ public:
     std::string TypeName() const override { return "TrashJokerButton"; }
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override { FreeJokerCount = 0; }
 
 private:
     static engine::Task<void> Trash(engine::Ref<TrashJokerButton> self, engine::Ref<LetterCell> card);
     bool cardOver_ = false;
+    engine::ScopedConnection click_;
 };
 
 }  // namespace quillrun

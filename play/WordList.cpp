@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/ui/LayoutGroup.hpp"
 #include "play/GameUIScale.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -84,12 +85,22 @@ WordRow* WordList::GetRowWithValidWord() {
 }
 
 void WordList::ApplyRowLayout(WordRow& row, float spacing, float height) {
-    (void)spacing;
-    row.gameObject().transform().size.y = height;
+    if (auto* layout = row.gameObject().GetComponent<engine::HorizontalLayoutGroup>()) layout->spacing = spacing;
+    row.gameObject().transform().SetSizeWithCurrentAnchors(1, height);
 }
 
-void WordList::ApplyListSpacing(float spacing) { (void)spacing; }
+void WordList::ApplyListSpacing(float spacing) {
+    if (auto* layout = gameObject().GetComponent<engine::VerticalLayoutGroup>()) layout->spacing = spacing;
+}
 
-void WordList::Update() {}
+void WordList::Update() {
+    // A row wider than the board shrinks the board sideways until it fits.
+    auto rows = Rows();
+    if (rows.empty()) return;
+    auto* firstLayout = rows.front()->gameObject().GetComponent<engine::HorizontalLayoutGroup>();
+    float W = firstLayout ? firstLayout->PreferredSize().x : rows.front()->transform().size.x;
+    float L = transform().size.x;
+    if (W > L && L > 0) transform().localScale = {(L - (W - L)) / L, 1};
+}
 
 }  // namespace quillrun

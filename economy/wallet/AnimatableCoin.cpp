@@ -6,14 +6,24 @@
 #include "engine/object/GameObject.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Image.hpp"
 
 namespace quillrun {
 namespace {
 
-// The coin's picture goes with the presentation layer's image widget.
+// The flying coin looks like the wallet's: the same picture, colour and shape.
 void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
-    (void)from;
-    (void)to;
+    auto* image = from.GetComponent<engine::Image>();
+    if (!image) return;
+    auto& copy = to.AddComponent<engine::Image>();
+    copy.color = image->color;
+    copy.shape = image->shape;
+    copy.radius = image->radius;
+    copy.outlineWidth = image->outlineWidth;
+    copy.outlineColor = image->outlineColor;
+    copy.gradientColor = image->gradientColor;
+    copy.raycastTarget = false;
+    if (!image->Sprite().empty()) copy.SetSprite(image->Sprite());
 }
 
 // A copy of the coin's look for one flight, under the canvas.
@@ -36,11 +46,14 @@ engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSour
     std::vector<engine::Task<void>> flights;
     for (int i = 0; i < n; ++i) {
         auto& clone = MakeCoin(gameObject());
-        clone.transform().localPosition = positionSource;
+        clone.transform().SetWorldPosition(positionSource);
+        clone.transform().localScale = gameObject().transform().LossyScale();
         clone.transform().localRotation = 0;
         auto done = std::make_shared<engine::TaskCompletionSource<>>();
         auto ref = engine::Ref<engine::GameObject>(clone);
-        engine::Tweens::Move(clone, positionTarget, kFlightSeconds)
+        engine::Vec2 target = clone.Parent() ? clone.Parent()->transform().InverseTransformPoint(positionTarget)
+                                             : positionTarget;
+        engine::Tweens::Move(clone, target, kFlightSeconds)
             .SetEase(engine::Ease::Linear)
             .SetDelay(kCoinInterval * static_cast<float>(i))
             .OnStart([ref] {

@@ -4,6 +4,8 @@
 #include "economy/wallet/AnimatableCoin.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
 #include "player/Player.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
 
@@ -14,14 +16,7 @@ engine::Ref<AnimatableCoin> Wallet::AnimatableCoin;
 int Wallet::Balance = 0;
 
 namespace {
-engine::Vec2 CanvasPosition(const engine::GameObject& object) {
-    engine::Vec2 p = object.transform().localPosition;
-    for (const auto* o = object.Parent(); o; o = o->Parent()) {
-        const auto& t = o->transform();
-        p = engine::Vec2{p.x * t.localScale.x, p.y * t.localScale.y} + t.localPosition;
-    }
-    return p;
-}
+engine::Vec2 CanvasPosition(const engine::GameObject& object) { return object.transform().WorldPosition(); }
 
 engine::Vec2 CoinPosition() {
     auto* coin = Wallet::AnimatableCoin.Get();
@@ -62,10 +57,25 @@ engine::Task<void> Wallet::Collect(int amount, engine::Vec2 animationSource) {
     if (auto* coin = AnimatableCoin.Get()) co_await coin->Animate(amount, animationSource, CoinPosition());
 }
 
-void Wallet::ShowNumber(int number) { shownNumber_ = number; }
+void Wallet::ShowNumber(int number) {
+    shownNumber_ = number;
+    if (auto* object = BalanceLabel.Get()) {
+        if (auto* label = object->GetComponent<engine::Label>()) label->SetText(std::to_string(number));
+    }
+}
 
 void Wallet::Start() {
+    if (auto* button = gameObject().GetComponent<engine::Button>()) {
+        click_ = button->onClick.Connect([] {
+            if (Navigator::HasState({GameState::STORE})) {
+                Navigator::RemoveStates({GameState::STORE});
+            } else {
+                Navigator::AddStates({GameState::STORE});
+            }
+        });
+    }
     AnimatableCoin = gameObject().GetComponentInChildren<quillrun::AnimatableCoin>(true);
+    if (auto* label = gameObject().GetComponentInChildren<engine::Label>(true)) BalanceLabel = &label->gameObject();
     Balance = Player::GetBalance();
     ShowNumber(Balance);
 }

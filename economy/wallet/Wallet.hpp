@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/AInGameSingleton.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
@@ -44,6 +45,7 @@ private:
     static void ShowNumber(int number);
     static inline int shownNumber_ = 0;
     engine::Tween count_;
+    engine::ScopedConnection click_;
 };
 
 }  // namespace quillrun

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "app/services/AInGameSingleton.hpp"
+#include "engine/object/Object.hpp"
 #include "presentation/sound/Clip.hpp"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace quillrun {
 
@@ -16,11 +21,24 @@ public:
     static std::function<bool()>& IsSoundOn();
 
     static void PlaySound(Clip clip);
+    // The source playing the effect, so the caller can stop it; null with sound off.
+    static engine::AudioSource* PlaySoundAndGetAudioSource(Clip clip);
     // The effects played since the last Reset, in order (tests and tools read it).
     static const std::vector<Clip>& History();
     static void Reset();
 
+    // The pool: a new bare source, a source added to the pool, the first idle one.
+    engine::AudioSource* SpawnAudioSource();
+    engine::AudioSource* RegisterAudioSource(engine::AudioSource* source);
+    engine::AudioSource* GetAvailableAudioSource();
+    size_t PoolSize() const { return AudioSources.size(); }
+
+    std::vector<engine::Ref<engine::AudioSource>> AudioSources;
+
     std::string TypeName() const override { return "AudioPlayer"; }
+
+protected:
+    void Start() override;
 };
 
 }  // namespace quillrun
