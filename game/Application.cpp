@@ -1,8 +1,16 @@
 #include "game/Application.hpp"
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "app/navigation/Navigator.hpp"
 #include "app/startup/Initialization.hpp"
+#include "catalogue/GameConfiguration.hpp"
+#include "catalogue/LevelCatalogue.hpp"
+#include "dictionary/IEnumerableExtension.hpp"
+#include "play/GameManager.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
 #include "engine/audio/Audio.hpp"
@@ -15,11 +23,41 @@ namespace quillrun {
 
 namespace {
 
+// The level at this catalogue index becomes the selected one, unlocked for this run only.
+void SelectLevelForRun(int index) {
+    GameLevel* level = LevelCatalogue::GetLevel(index);
+    if (!level) {
+        engine::Log::Errorf("Application: --level {}: the catalogue has no level at that index", index);
+        return;
+    }
+    level->Unlocked = true;
+    GameManager::SetSelectedLevel(level);
+    GameManager::CurrentGameMode = GameMode::NORMAL;
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
 template <typename Host, typename StepFn>
 int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
+    // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
+    if (options.seed) IEnumerableExtension::Seed(*options.seed);
+    auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
+        if (options.level) SelectLevelForRun(*options.level);
+    });
+    std::unique_ptr<autoplay::AutoPlayer> player;
+    engine::ScopedConnection autoplayStart;
+    if (options.autoplay) {
+        player = std::make_unique<autoplay::AutoPlayer>(engine);
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
+            if (name != Initialization::kMainScene) return;
+            (void)engine::Launch([&player]() -> engine::Task<void> {
+                // Until the main scene carries the navigator service, its class-wide states serve.
+                if (Navigator::Instance()) co_await Navigator::WaitInitialization();
+                if (player) player->StartLevel();
+            });
+        });
+    }
 
     // With --frames, the first error line ends the run.
     int observer = 0;
@@ -39,8 +77,14 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     std::uint64_t counted_frames = 0;
     while (!engine.QuitRequested()) {
         if (!step()) break;
+        if (player && player->Finished()) {
+            std::printf("%s\n", player->ResultLine().c_str());
+            player.reset();
+            engine.RequestQuit(0);
+        }
         if (counting && options.frames && ++counted_frames >= *options.frames) engine.RequestQuit(0);
     }
+    if (player) std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
     if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
     if (observer) engine::Log::RemoveObserver(observer);

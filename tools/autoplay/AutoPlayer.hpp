@@ -52,6 +52,8 @@ private:
     int moves_ = 0;
     Outcome outcome_ = Outcome::None;
     bool started_ = false;
+    bool screenOpened_ = false;
+    int waitedForScreen_ = 0;
 };
 
 }  // namespace quillrun::autoplay
