@@ -1,0 +1,92 @@
+#pragma once
+
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillrun {
+
+// A word-graph resource (a dawgdic dictionary followed by its guide) mapped over its bytes.
+// Immutable once loaded, so any thread may read it.
+class WordGraph {
+public:
+    // Longest word the walk follows; deeper paths mean a damaged graph.
+    static constexpr size_t kMaxWordLength = 255;
+
+    // The graph held by these bytes, or null with the reason when they are not a sound graph.
+    static std::unique_ptr<WordGraph> FromBytes(std::vector<std::byte> bytes, std::string& error);
+
+    bool Contains(std::string_view word) const;
+
+    // Calls visit(word) for every word in the order the graph yields them (byte order).
+    // False when the walk meets a damaged graph; the words visited so far stay visited.
+    template <typename Visit>
+    bool ForEachWord(Visit&& visit) const;
+
+    // Bytes held by the mapped graph.
+    size_t ByteSize() const { return bytes_.size(); }
+
+private:
+    WordGraph() = default;
+
+    std::vector<std::byte> bytes_;
+    dawgdic::Dictionary dictionary_;
+    dawgdic::Guide guide_;
+};
+
+template <typename Visit>
+bool WordGraph::ForEachWord(Visit&& visit) const {
+    // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
+    // bound on depth so that a cycle in damaged data cannot run away.
+    if (guide_.size() == 0)
+        return true;
+    std::string key;
+    std::vector<dawgdic::BaseType> stack{dictionary_.root()};
+    auto follow = [&](dawgdic::UCharType label) {
+        dawgdic::BaseType index = stack.back();
+        if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &index))
+            return false;
+        key.push_back(static_cast<char>(label));
+        stack.push_back(index);
+        return key.size() <= kMaxWordLength;
+    };
+    auto findTerminal = [&]() {
+        while (!dictionary_.has_value(stack.back())) {
+            if (!follow(guide_.child(stack.back())))
+                return false;
+        }
+        visit(std::string_view(key));
+        return true;
+    };
+    if (!findTerminal())
+        return false;
+    for (;;) {
+        const dawgdic::UCharType child = guide_.child(stack.back());
+        if (child != '\0') {
+            if (!follow(child))
+                return false;
+        } else {
+            for (;;) {
+                const dawgdic::UCharType sibling = guide_.sibling(stack.back());
+                stack.pop_back();
+                if (stack.empty())
+                    return true;
+                key.pop_back();
+                if (sibling != '\0') {
+                    if (!follow(sibling))
+                        return false;
+                    break;
+                }
+            }
+        }
+        if (!findTerminal())
+            return false;
+    }
+}
+
+}  // namespace quillrun

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/WordArray.hpp"
+#include "dictionary/WordRange.hpp"
+
+namespace quillrun {
+
+// The game's word dictionary: the lists of one supported culture, narrowed to the level's
+// word length, and the questions the game asks of them. Process-wide state, filled by Init.
+//
+// Threads: everything is called on the main thread, except GetPossibleWords,
+// UsualGetPossibleWords and HasPossibleWords, which a worker thread may call at any time;
+// their results keep the lists they view alive even across a later LoadWords or Init.
+class Words {
+public:
+    static constexpr std::array<std::string_view, 6> SupportedCultures = {"de-DE", "en-GB", "en-US",
+                                                                          "fr-FR", "it-IT", "pt-BR"};
+    static constexpr std::string_view DEFAULT_LANGUAGE = "en-GB";
+
+    // The culture's main and usual words longer than 2 letters, in graph order.
+    // Valid until the next Init.
+    static const WordArray& WordsArray();
+    static const WordArray& UsualWordsArray();
+    // The level's words (length at most the LoadWords size), in ordinal order; the set and
+    // the array are the same ordered run.
+    static WordRange LevelWordsSet();
+    static WordRange LevelWordsArray();
+    static WordRange UsualLevelWordsSet();
+    static WordRange UsualLevelWordsArray();
+
+    // Loads the lists of the supported culture chosen for a device language or culture name.
+    // False (with an error line) when the main list is missing or damaged; the lists are then empty.
+    static bool Init(std::string_view language);
+    // The supported culture for a name: exact, then by parent culture, else DEFAULT_LANGUAGE.
+    static std::string GetSupportedCulture(std::string_view languageSuggestion);
+    // Narrows the lists to words of at most wordSize letters; call before each game.
+    static void LoadWords(int wordSize);
+
+    static bool IsValidWord(std::string_view word);
+    // The level words that continue partialWord (all of them for an empty one), never itself.
+    static WordRange GetPossibleWords(std::string_view partialWord);
+    static WordRange UsualGetPossibleWords(std::string_view partialWord);
+    static bool HasPossibleWords(std::string_view partialWord);
+    // The distinct letters that can follow any of the rows, in order of first appearance.
+    static std::vector<char> GetPossibleLetters(std::span<const std::string> partialWords);
+    // The letter of the next card, preferring usual words. Rows without any continuation are
+    // left out of the draw; nothing (and an error line) when no row can continue at all.
+    static std::optional<char> GetLetterSuggestion(std::span<const std::string> partialWords);
+
+    // Back to the state before Init (tests).
+    static void Reset();
+};
+
+}  // namespace quillrun

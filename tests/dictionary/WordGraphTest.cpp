@@ -1,0 +1,112 @@
+#include <dawgdic/completer.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "dictionary/WordGraph.hpp"
+#include "engine/core/Resources.hpp"
+#include "tests/support/TestSupport.hpp"
+#include "tools/dictionary/GraphFile.hpp"
+
+namespace quillrun::testing {
+namespace {
+
+std::vector<std::byte> GraphBytes(const std::vector<std::string>& words) {
+    testsupport::TempDir dir;
+    std::string error;
+    EXPECT_TRUE(tools::GraphFile::Write(words, dir.File("graph"), error)) << error;
+    std::ifstream in(dir.File("graph"), std::ios::binary);
+    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+std::vector<std::string> Walk(const WordGraph& graph) {
+    std::vector<std::string> words;
+    EXPECT_TRUE(graph.ForEachWord([&](std::string_view w) { words.emplace_back(w); }));
+    return words;
+}
+
+TEST(WordGraph, YieldsEveryWordInByteOrderLikeTheLibraryCompleter) {
+    const std::vector<std::string> words = {"A", "AB", "ABC", "ABD", "B", "BA", "ZZZZ"};
+    std::string error;
+    auto graph = WordGraph::FromBytes(GraphBytes(words), error);
+    ASSERT_TRUE(graph) << error;
+    EXPECT_EQ(Walk(*graph), words);
+    EXPECT_TRUE(graph->Contains("ABD"));
+    EXPECT_FALSE(graph->Contains("AC"));
+    EXPECT_FALSE(graph->Contains(""));
+}
+
+TEST(WordGraph, WalkAgreesWithDawgdicOnARealList) {
+    auto bytes = engine::Resources::LoadBytes("Dictionnary/fr-FR/lang");
+    ASSERT_TRUE(bytes) << "the build generates this graph";
+    dawgdic::Dictionary dictionary;
+    dawgdic::Guide guide;
+    dictionary.Map(bytes->data());
+    guide.Map(bytes->data() + sizeof(dawgdic::BaseType) + dictionary.total_size());
+    std::vector<std::string> expected;
+    dawgdic::Completer completer(dictionary, guide);
+    completer.Start(dictionary.root());
+    while (completer.Next())
+        expected.emplace_back(completer.key(), completer.length());
+
+    std::string error;
+    auto graph = WordGraph::FromBytes(std::move(*bytes), error);
+    ASSERT_TRUE(graph) << error;
+    EXPECT_EQ(Walk(*graph), expected);
+}
+
+TEST(WordGraph, EmptyListMakesAnEmptyGraph) {
+    std::string error;
+    auto graph = WordGraph::FromBytes(GraphBytes({}), error);
+    ASSERT_TRUE(graph) << error;
+    EXPECT_TRUE(Walk(*graph).empty());
+    EXPECT_FALSE(graph->Contains("A"));
+}
+
+TEST(WordGraph, RejectsBytesThatAreNotAGraph) {
+    const auto good = GraphBytes({"CAT", "DOG"});
+    auto cut = good;
+    cut.resize(good.size() - 1);
+    auto longer = good;
+    longer.push_back(std::byte{0});
+    auto huge = good;
+    std::memset(huge.data(), 0xFF, 4);
+    for (const auto& bytes : {std::vector<std::byte>{}, std::vector<std::byte>(3), std::vector<std::byte>(4),
+                              cut, longer, huge}) {
+        std::string error;
+        EXPECT_FALSE(WordGraph::FromBytes(bytes, error)) << bytes.size();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(WordGraph, DamagedUnitsNeverReadOutsideTheBuffer) {
+    // Random corruption of a sound graph: loading and walking must fail or finish, never
+    // touch memory outside the buffer (the sanitizers watch).
+    const auto good = GraphBytes({"CAB", "CAT", "CATS", "DOG", "DOGE", "HOME", "HOMES", "ZOO"});
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        auto bytes = good;
+        for (int flips = 0; flips < 1 + round % 4; ++flips) {
+            const size_t at = 4 + random() % (bytes.size() - 4);
+            bytes[at] = static_cast<std::byte>(random());
+        }
+        std::string error;
+        auto graph = WordGraph::FromBytes(bytes, error);
+        if (!graph)
+            continue;
+        size_t count = 0;
+        graph->ForEachWord([&](std::string_view word) {
+            ++count;
+            EXPECT_LE(word.size(), WordGraph::kMaxWordLength);
+        });
+        graph->Contains("CATS");
+    }
+}
+
+}  // namespace
+}  // namespace quillrun::testing

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/TestSupport.hpp"
+#include "tools/dictionary/DictionaryCompiler.hpp"
+#include "tools/dictionary/EntryFilter.hpp"
+#include "tools/dictionary/GraphFile.hpp"
+#include "tools/dictionary/SourceReader.hpp"
+#include "tools/dictionary/WordNormaliser.hpp"
+
+namespace quillrun::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct Normalised {
+    std::string entry;
+    std::optional<std::string> word;
+    friend std::ostream& operator<<(std::ostream& os, const Normalised& c) {
+        return os << "\"" << c.entry << "\"";
+    }
+};
+
+class NormaliserTest : public ::testing::TestWithParam<Normalised> {};
+
+TEST_P(NormaliserTest, GivesTheCardSpelling) {
+    static const tools::WordNormaliser normaliser;
+    ASSERT_TRUE(normaliser.Ready());
+    EXPECT_EQ(normaliser.Normalise(GetParam().entry), GetParam().word) << GetParam().entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NormaliserTest,
+    ::testing::Values(Normalised{"cat", "CAT"}, Normalised{"été", "ETE"}, Normalised{"garçon", "GARCON"},
+                      Normalised{"Mädchen", "MADCHEN"}, Normalised{"Straße", "STRASSE"},
+                      Normalised{"Æsir", "AESIR"}, Normalised{"œuvre", "OEUVRE"}, Normalised{"cœur", "COEUR"},
+                      Normalised{"naïve", "NAIVE"}, Normalised{"coração", "CORACAO"},
+                      Normalised{"perché", "PERCHE"},
+                      Normalised{"e\xCC\x81t\xC3\xA9", "ETE"},  // decomposed accent
+                      Normalised{"l'homme", std::nullopt}, Normalised{"aujourd’hui", std::nullopt},
+                      Normalised{"ice-cream", std::nullopt}, Normalised{"4th", std::nullopt},
+                      Normalised{"ice cream", std::nullopt}, Normalised{"", std::nullopt},
+                      Normalised{"\xCE\xB1\xCE\xB2", std::nullopt},  // Greek stays Greek
+                      Normalised{"\xFF\xFE", std::nullopt}));
+
+struct Kept {
+    std::string entry;
+    bool keepCapitalised;
+    bool kept;
+    friend std::ostream& operator<<(std::ostream& os, const Kept& c) { return os << "\"" << c.entry << "\""; }
+};
+
+class EntryFilterTest : public ::testing::TestWithParam<Kept> {};
+
+TEST_P(EntryFilterTest, DropsProperNounsAbbreviationsAndPossessives) {
+    tools::EntryFilter filter{GetParam().keepCapitalised};
+    EXPECT_EQ(filter.Keep(GetParam().entry), GetParam().kept) << GetParam().entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryFilterTest,
+                         ::testing::Values(Kept{"house", false, true}, Kept{"Paris", false, false},
+                                           Kept{"Émile", false, false}, Kept{"ABC", false, false},
+                                           Kept{"cat's", false, false}, Kept{"cat’s", false, false},
+                                           Kept{"Haus", true, true},  // German nouns
+                                           Kept{"ABC", true, false}, Kept{"ÄÖÜ", true, false},
+                                           Kept{"A", true, false}, Kept{"bzw", true, true},
+                                           Kept{"iPhone", false, true}, Kept{"", false, false}));
+
+TEST(SourceReader, HunspellStemsDropCountCommentsFlagsAndFields) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("x.dic"),
+                           "\xEF\xBB\xBF"
+                           "5\n"
+                           "\tcomment line\n"
+                           "/ another comment\n"
+                           "maison/S po:nom\n"
+                           "chat\n"
+                           "1\\/2/X\n"
+                           "aller/AB\tst:aller\r\n"
+                           "\n");
+    EXPECT_EQ(tools::SourceReader::ReadHunspellStems(dir.File("x.dic")),
+              (Strings{"maison", "chat", "1/2", "aller"}));
+    EXPECT_EQ(tools::SourceReader::ReadHunspellStems(dir.File("missing.dic")), std::nullopt);
+}
+
+class CompilerTest : public ::testing::Test {
+protected:
+    int Run(const Strings& args) {
+        out_.str("");
+        err_.str("");
+        return tools::DictionaryCompiler::Run(args, out_, err_);
+    }
+    std::string List(const std::string& name, const std::string& text) {
+        testsupport::WriteFile(dir_.File(name), text);
+        return dir_.File(name);
+    }
+
+    testsupport::TempDir dir_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(CompilerTest, MergesSourcesSortedWithoutDuplicates) {
+    const auto a = List("a.txt", "zèbre\nchat\nChat\nété\n");
+    const auto b = List("b.txt", "chat\nabri\nété\nan\n");
+    ASSERT_EQ(Run({"--output", dir_.File("g"), "--list", a, "--list", b}), 0) << err_.str();
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")), (Strings{"ABRI", "CHAT", "ETE", "ZEBRE"}));
+    EXPECT_NE(out_.str().find("4 words from 8 entries"), std::string::npos) << out_.str();
+}
+
+TEST_F(CompilerTest, WithinKeepsOnlyWordsOfAnotherGraph) {
+    const auto main = List("main.txt", "chat\nchien\nmaison\n");
+    const auto usual = List("usual.dic", "3\nchat/S\nmaison\nlicorne/S\n");
+    ASSERT_EQ(Run({"--output", dir_.File("main"), "--list", main}), 0) << err_.str();
+    ASSERT_EQ(Run({"--output", dir_.File("usual"), "--within", dir_.File("main"), "--stems", usual}), 0);
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("usual")), (Strings{"CHAT", "MAISON"}));
+}
+
+TEST_F(CompilerTest, CapitalisedEntriesStayOnlyWhenAsked) {
+    const auto list = List("de.txt", "Haus\nhaus\nABC\ngehen\n");
+    ASSERT_EQ(Run({"--output", dir_.File("en"), "--list", list}), 0);
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("en")), (Strings{"GEHEN", "HAUS"}));
+    ASSERT_EQ(Run({"--output", dir_.File("de"), "--keep-capitalised", "--min-length", "1", "--list", list}),
+              0);
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("de")), (Strings{"GEHEN", "HAUS"}));
+}
+
+TEST_F(CompilerTest, MisuseExitsWithTwoAndOneLine) {
+    const auto list = List("l.txt", "chat\n");
+    for (const Strings& args :
+         {Strings{}, Strings{"--list", list}, Strings{"--output", dir_.File("g")},
+          Strings{"--output", dir_.File("g"), "--list"}, Strings{"--output", dir_.File("g"), "--bogus", list},
+          Strings{"--output", dir_.File("g"), "--min-length", "x", "--list", list}}) {
+        EXPECT_EQ(Run(args), 2);
+        const std::string err = err_.str();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_EQ(Run({"--output", dir_.File("g"), "--list", dir_.File("missing.txt")}), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("g")));
+}
+
+}  // namespace
+}  // namespace quillrun::testing

@@ -1,0 +1,118 @@
+#include "tools/words/WordsCommand.hpp"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+#include "dictionary/IEnumerableExtension.hpp"
+#include "dictionary/Words.hpp"
+
+namespace quillrun::tools {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillrun-words culture NAME | check CULTURE LENGTH WORD... | words CULTURE LENGTH PREFIX | "
+    "next CULTURE LENGTH PREFIX... | suggest CULTURE LENGTH [PREFIX...] [--seed N]";
+
+struct Misuse {
+    std::string message;
+};
+
+template <typename Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+    Number value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Rows and words are upper-cased (ASCII), as the cards carry them.
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+}  // namespace
+
+int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    auto misuse = [&](const std::string& message) {
+        err << "quillrun-words: " << message << " (" << kUsage << ")\n";
+        return 2;
+    };
+    std::vector<std::string> args;
+    std::optional<uint32_t> seed;
+    for (size_t i = 0; i < argsIn.size(); ++i) {
+        if (argsIn[i] != "--seed") {
+            args.push_back(argsIn[i]);
+            continue;
+        }
+        if (i + 1 >= argsIn.size())
+            return misuse("--seed needs a number");
+        seed = ParseNumber<uint32_t>(argsIn[++i]);
+        if (!seed)
+            return misuse("--seed needs a number, not \"" + argsIn[i] + "\"");
+    }
+    if (args.empty())
+        return misuse("no command");
+    const std::string& command = args[0];
+
+    if (command == "culture") {
+        if (args.size() != 2)
+            return misuse("culture takes one NAME");
+        out << Words::GetSupportedCulture(args[1]) << '\n';
+        return 0;
+    }
+    if (command != "check" && command != "words" && command != "next" && command != "suggest") {
+        return misuse("unknown command \"" + command + "\"");
+    }
+    if (args.size() < 3)
+        return misuse(command + " needs CULTURE and LENGTH");
+    const auto length = ParseNumber<int>(args[2]);
+    if (!length || *length < 0)
+        return misuse("LENGTH must be a number, not \"" + args[2] + "\"");
+    std::vector<std::string> rest;
+    for (size_t i = 3; i < args.size(); ++i)
+        rest.push_back(Upper(args[i]));
+    if ((command == "check" || command == "next") && rest.empty()) {
+        return misuse(command + " needs at least one " + (command == "check" ? "WORD" : "PREFIX"));
+    }
+    if (command == "words" && rest.size() != 1)
+        return misuse("words takes one PREFIX");
+    if (seed && command != "suggest")
+        return misuse("--seed is for suggest only");
+
+    if (!Words::Init(args[1])) {
+        err << "quillrun-words: no word list for " << Words::GetSupportedCulture(args[1]) << '\n';
+        return 1;
+    }
+    Words::LoadWords(*length);
+
+    if (command == "check") {
+        for (const auto& word : rest)
+            out << word << (Words::IsValidWord(word) ? " yes" : " no") << '\n';
+    } else if (command == "words") {
+        for (std::string_view word : Words::GetPossibleWords(rest[0]))
+            out << word << '\n';
+    } else if (command == "next") {
+        const auto letters = Words::GetPossibleLetters(rest);
+        for (size_t i = 0; i < letters.size(); ++i)
+            out << (i ? " " : "") << letters[i];
+        out << '\n';
+    } else {
+        if (seed)
+            IEnumerableExtension::Seed(*seed);
+        const auto letter = Words::GetLetterSuggestion(rest);
+        if (!letter) {
+            err << "quillrun-words: no row can continue\n";
+            return 1;
+        }
+        out << *letter << '\n';
+    }
+    return 0;
+}
+
+}  // namespace quillrun::tools
