@@ -17,7 +17,8 @@ struct AffixEntry {
         bool negated = false;
         std::u32string chars;
         bool Matches(char32_t c) const {
-            if (any) return true;
+            if (any)
+                return true;
             const bool found = chars.find(c) != std::u32string::npos;
             return negated ? !found : found;
         }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 
 #include "tools/dictionary/AffixExpander.hpp"
 #include "tools/dictionary/AffixRules.hpp"
@@ -37,8 +37,10 @@ std::set<std::string> SplitCommas(const std::string& text) {
     size_t at = 0;
     while (at <= text.size()) {
         size_t comma = text.find(',', at);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > at) parts.insert(text.substr(at, comma - at));
+        if (comma == std::string::npos)
+            comma = text.size();
+        if (comma > at)
+            parts.insert(text.substr(at, comma - at));
         at = comma + 1;
     }
     return parts;
@@ -46,7 +48,8 @@ std::set<std::string> SplitCommas(const std::string& text) {
 
 size_t CodePoints(std::string_view utf8) {
     size_t count = 0;
-    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+    for (unsigned char c : utf8)
+        count += (c & 0xC0) != 0x80;
     return count;
 }
 
@@ -55,6 +58,19 @@ void Unique(std::vector<std::string>& words) {
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
 }
+
+// A word collection that collapses its duplicates now and then: expansions repeat forms a lot.
+struct WordPile {
+    std::vector<std::string> words;
+    size_t uniqueAt = 0;
+    void Add(std::string word) {
+        words.push_back(std::move(word));
+        if (words.size() > 2 * uniqueAt + (1u << 20)) {
+            Unique(words);
+            uniqueAt = words.size();
+        }
+    }
+};
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
     Options options;
@@ -138,24 +154,23 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
         excluded.insert(entries->begin(), entries->end());
     }
 
-    std::vector<std::string> words;
-    std::vector<std::string> hunspellWords;  // kept only to judge the parts before a hyphen
-    std::vector<std::string> beforeHyphen;
+    WordPile words;
+    WordPile hunspellWords;  // kept only to judge the parts before a hyphen
+    WordPile beforeHyphen;
     size_t entryCount = 0;
-    size_t uniqueAt = 0;
-    auto add = [&](std::string_view entry, std::vector<std::string>* also, size_t longest) {
+    auto add = [&](std::string_view entry, WordPile* also, size_t longest) {
         ++entryCount;
-        if (longest && CodePoints(entry) > longest) return;
-        if (!options->filter.Keep(entry) || (!excluded.empty() && excluded.contains(std::string(entry)))) return;
+        if (longest && CodePoints(entry) > longest)
+            return;
+        // Normalising first: it gives up at the first character outside the alphabet.
         auto word = normaliser.Normalise(entry);
-        if (!word || word->size() < options->minLength || (longest && word->size() > longest)) return;
-        if (also) also->push_back(*word);
-        words.push_back(std::move(*word));
-        // Expansions repeat forms a lot: collapse now and then to keep memory in check.
-        if (words.size() > 2 * uniqueAt + (1u << 20)) {
-            Unique(words);
-            uniqueAt = words.size();
-        }
+        if (!word || word->size() < options->minLength || (longest && word->size() > longest))
+            return;
+        if (!options->filter.Keep(entry) || (!excluded.empty() && excluded.contains(std::string(entry))))
+            return;
+        if (also)
+            also->Add(*word);
+        words.Add(std::move(*word));
     };
     for (const auto& source : options->sources) {
         if (source.kind == Source::Kind::Hunspell) {
@@ -172,14 +187,18 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
                 source.path + ".dic",
                 [&](std::string_view form) {
                     add(form, judgeHyphens ? &hunspellWords : nullptr, options->longestForm);
-                    if (!judgeHyphens) return;
+                    if (!judgeHyphens)
+                        return;
                     // "alegamo" of "alegamo-nos" is a form only before its pronoun.
                     const size_t hyphen = form.find('-');
-                    if (hyphen == std::string_view::npos || hyphen == 0) return;
+                    if (hyphen == std::string_view::npos || hyphen == 0)
+                        return;
                     std::string_view after = form.substr(hyphen + 1);
                     after = after.substr(0, after.find('-'));
-                    if (!options->hyphenPronouns.contains(std::string(after))) return;
-                    if (auto before = normaliser.Normalise(form.substr(0, hyphen))) beforeHyphen.push_back(*before);
+                    if (!options->hyphenPronouns.contains(std::string(after)))
+                        return;
+                    if (auto before = normaliser.Normalise(form.substr(0, hyphen)))
+                        beforeHyphen.Add(std::move(*before));
                 },
                 error);
             if (!read) {
@@ -194,21 +213,23 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
             err << "quillrun-dictc: cannot read " << source.path << '\n';
             return 1;
         }
-        for (const auto& entry : *entries) add(entry, nullptr, 0);
+        for (const auto& entry : *entries)
+            add(entry, nullptr, 0);
     }
-    Unique(words);
+    std::vector<std::string> result = std::move(words.words);
+    Unique(result);
 
-    if (!beforeHyphen.empty()) {
+    if (!beforeHyphen.words.empty()) {
         // Leave out what exists only before a hyphenated pronoun, in either source.
-        Unique(beforeHyphen);
-        Unique(hunspellWords);
+        Unique(beforeHyphen.words);
+        Unique(hunspellWords.words);
         std::vector<std::string> onlyBefore;
-        std::set_difference(beforeHyphen.begin(), beforeHyphen.end(), hunspellWords.begin(), hunspellWords.end(),
-                            std::back_inserter(onlyBefore));
+        std::set_difference(beforeHyphen.words.begin(), beforeHyphen.words.end(), hunspellWords.words.begin(),
+                            hunspellWords.words.end(), std::back_inserter(onlyBefore));
         std::vector<std::string> kept;
-        std::set_difference(words.begin(), words.end(), onlyBefore.begin(), onlyBefore.end(),
+        std::set_difference(result.begin(), result.end(), onlyBefore.begin(), onlyBefore.end(),
                             std::back_inserter(kept));
-        words = std::move(kept);
+        result = std::move(kept);
     }
 
     if (!options->within.empty()) {
@@ -218,16 +239,16 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
             return 1;
         }
         std::vector<std::string> kept;
-        std::set_intersection(words.begin(), words.end(), allowed->begin(), allowed->end(),
+        std::set_intersection(result.begin(), result.end(), allowed->begin(), allowed->end(),
                               std::back_inserter(kept));
-        words = std::move(kept);
+        result = std::move(kept);
     }
 
-    if (!GraphFile::Write(words, options->output, error)) {
+    if (!GraphFile::Write(result, options->output, error)) {
         err << "quillrun-dictc: " << options->output << ": " << error << '\n';
         return 1;
     }
-    out << options->output << ": " << words.size() << " words from " << entryCount << " entries\n";
+    out << options->output << ": " << result.size() << " words from " << entryCount << " entries\n";
     return 0;
 }
 

@@ -14,7 +14,8 @@ namespace quillrun::tools {
 // filtered, normalised to A-Z and merged. --except leaves out the entries a file lists (such as
 // hunspell -l's rejects); --within keeps only the words another compiled graph holds;
 // --drop-before-hyphen leaves out words that hunspell knows only before one of these hyphenated
-// pronouns; --longest-form leaves out expanded forms longer than N letters. Returns the process exit status (2 for misuse).
+// pronouns; --longest-form leaves out expanded forms longer than N letters. Returns the process exit status
+// (2 for misuse).
 class DictionaryCompiler {
 public:
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

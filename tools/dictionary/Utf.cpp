@@ -23,7 +23,8 @@ void Utf::AppendEncoded(std::u32string_view text, std::string& out) {
         int32_t length = 0;
         UBool error = false;
         U8_APPEND(buffer, length, 4, static_cast<UChar32>(c), error);
-        if (error) continue;
+        if (error)
+            continue;
         out.append(reinterpret_cast<const char*>(buffer), length);
     }
 }
