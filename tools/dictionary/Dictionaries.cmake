@@ -75,3 +75,28 @@ quillrun_word_graph(pt-BR usual_lang WITHIN ${graph_root}/pt-BR/lang SOURCES ${h
   ARGS --stems ${hunspell_dir}/pt_BR.dic)
 
 add_custom_target(quillrun_word_graphs ALL DEPENDS ${word_graphs})
+
+# Coverage of every culture against its hunspell dictionary (a minute or so; not part of ALL).
+set(report_args)
+foreach(spec
+    "de-DE;de_DE;${dict_dir}/ngerman;--keep-capitalised"
+    "en-GB;en_GB;${dict_dir}/british-english-large"
+    "en-US;en_US;${dict_dir}/american-english-large"
+    "fr-FR;fr;${dict_dir}/french"
+    "it-IT;it_IT;${dict_dir}/italian"
+    "pt-BR;pt_BR;${dict_dir}/brazilian")
+  list(GET spec 0 culture)
+  list(GET spec 1 hunspell)
+  list(GET spec 2 list)
+  list(APPEND report_args --culture ${culture} --graph ${graph_root}/${culture}/lang
+       --hunspell ${hunspell_dir}/${hunspell} --list ${list})
+  list(LENGTH spec parts)
+  if(parts GREATER 3)
+    list(APPEND report_args --keep-capitalised)
+  endif()
+endforeach()
+add_custom_target(quillrun_dictionary_report
+  COMMAND quillrun-dict-report ${report_args}
+  DEPENDS quillrun_word_graphs
+  USES_TERMINAL
+  VERBATIM)
