@@ -1,0 +1,58 @@
+#include "app/startup/CommandLine.hpp"
+
+#include <charconv>
+
+namespace quillrun {
+
+std::string CommandLineUsage() {
+    return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
+           "  --headless         run the fixed-step headless host instead of a window\n"
+           "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
+           "                     or at the first error-log line (exit 1)\n"
+           "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
+           "                     $XDG_DATA_HOME/quillrun)\n"
+           "  --scene NAME       load scene NAME instead of the start-up scene\n"
+           "  --screenshot FILE  after the last of --frames, save the 1080x1920 canvas as PNG\n";
+}
+
+engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
+    using R = engine::Result<CommandLineOptions>;
+    CommandLineOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) return nullptr;
+            return &arguments[++i];
+        };
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--frames") {
+            const std::string* text = value();
+            if (!text) return R::Fail("--frames needs a number of frames");
+            std::uint64_t frames = 0;
+            auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), frames);
+            if (error != std::errc{} || end != text->data() + text->size())
+                return R::Fail("--frames needs a number of frames, not " + *text);
+            options.frames = frames;
+        } else if (argument == "--data-dir") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--data-dir needs a directory");
+            options.dataDir = *text;
+        } else if (argument == "--scene") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--scene needs a scene name");
+            options.scene = *text;
+        } else if (argument == "--screenshot") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--screenshot needs a file name");
+            options.screenshot = *text;
+        } else {
+            return R::Fail("unknown option " + argument);
+        }
+    }
+    return options;
+}
+
+}  // namespace quillrun

@@ -2,13 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // The persistent key-value store of ints, floats and strings. Backed by SQLite in WAL
 // mode; every Set is durable when it returns, so a crash loses nothing acknowledged.
 // Main thread only. A key holds one kind at a time: reading it as another kind gives
-// the default, as writing it as another kind replaces it.
+// the default, as writing it as another kind replaces it. Reads come from memory.
 class PrefsStore {
 public:
     // Opens (or creates) the store file. A damaged or unreadable file is logged, kept
@@ -18,8 +19,11 @@ public:
     static bool Open(const std::string& path);
     // Closes the store; later calls act on an empty in-memory store until Open.
     static void Close();
+    // True while a file backs the store (false when closed or on the in-memory fallback).
     static bool IsOpen();
     static const std::string& Path();
+    // The files the last Open kept aside as damaged (the database and its companions).
+    static const std::vector<std::string>& KeptAsideFiles();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.hpp"
+
+namespace quillrun {
+
+// The game's command line. Tools and checks rely on every option: keep each one working.
+struct CommandLineOptions {
+    bool headless = false;                // the fixed-step headless host instead of a window
+    std::optional<std::uint64_t> frames;  // stop after N frames counted from the main scene's load
+    std::string dataDir;                  // persistent data directory (else QUILLRUN_DATA_DIR, XDG)
+    std::string scene;                    // load this scene instead of the start-up scene
+    std::string screenshot;               // after the last frame, save the canvas as PNG
+    bool help = false;
+};
+
+engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);
+std::string CommandLineUsage();
+
+}  // namespace quillrun

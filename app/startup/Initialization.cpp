@@ -1,0 +1,26 @@
+#include "app/startup/Initialization.hpp"
+
+#include "catalogue/GameConfiguration.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
+
+namespace quillrun {
+
+void Initialization::Start() {
+    (void)StartRoutine([this] { return Run(); });
+}
+
+engine::Task<void> Initialization::Run() {
+    try {
+        co_await LocalizationManager::WaitInitialization();
+        co_await GameConfiguration::WaitInitialization();
+        co_await engine::Delay(kMinimumWaitMs);
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("Initialization: start-up failed, {} not loaded: {}", kMainScene, e.what());
+        co_return;
+    }
+    MainSceneLoading = engine::SceneManager::Current().LoadSceneAsync(kMainScene);
+}
+
+}  // namespace quillrun

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Log.hpp"
+#include "engine/host/Engine.hpp"
+
+namespace engine {
+
+// Steps frames at a fixed rate as fast as the machine goes, so tests are deterministic and
+// a 10 000 ms wait costs microseconds.
+class HeadlessHost {
+public:
+    static constexpr double kFrameMs = 1000.0 / 60.0;
+    static constexpr double kWorkerTimeoutMs = 60000.0;
+
+    HeadlessHost() = default;
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    Engine& GetEngine() { return engine_; }
+
+    // Worker jobs count as instantaneous: each frame first waits for those in flight, so a
+    // run gives the same frames every time.
+    void Step() {
+        if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
+            Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
+        }
+        engine_.Frame(kFrameMs);
+    }
+    void RunFrames(std::uint64_t frames) {
+        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i) Step();
+    }
+    // Runs frames until at least `milliseconds` of clock time have passed.
+    void RunFor(double milliseconds) {
+        double end = engine_.GetClock().NowMs() + milliseconds;
+        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested()) Step();
+    }
+    // Runs until `done` holds (checked after each frame); false if it never did within `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, std::uint64_t maxFrames = 100000) {
+        for (std::uint64_t i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            if (engine_.QuitRequested()) return false;
+            Step();
+        }
+        return done();
+    }
+
+private:
+    Engine engine_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "engine/object/Object.hpp"
+#include "engine/task/Task.hpp"
+
+namespace engine {
+
+class FieldVisitor;
+class GameObject;
+class Transform;
+class World;
+
+// A behaviour attached to a GameObject. The engine drives it through a fixed lifecycle:
+//   construction; OnAttached once, when it joins its object (after its scene fields are
+//   read, before any activation); OnCreate once, when its object is first active in the hierarchy;
+//   OnEnable / OnDisable as it becomes active-and-enabled or stops being so;
+//   Start once, at the beginning of the first frame after it was first enabled;
+//   Update every frame while active and enabled and started;
+//   OnDestroy at the end of the frame in which it (or its object) was destroyed, if OnCreate ran.
+// Routines started with StartRoutine stop when it is disabled or destroyed.
+class Component : public Object, public RoutineOwner {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return enabledCalled_; }
+    bool Started() const { return started_; }
+
+    // Declares the fields a scene file may set, once: v.Field("speed", speed_).
+    virtual void Fields(FieldVisitor& visitor);
+    // The name used in scene files and logs.
+    virtual std::string TypeName() const;
+
+protected:
+    virtual void OnAttached() {}
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;  // set by GameObject, which owns the component
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledCalled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.hpp"
+
+namespace quillrun {
+
+// Registers every component type that scene files of the game may name.
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+}  // namespace quillrun

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "app/startup/CommandLine.hpp"
+
+namespace quillrun {
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool ok;
+    std::function<void(const CommandLineOptions&)> check;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineTest, Parses) {
+    auto result = ParseCommandLine(GetParam().arguments);
+    ASSERT_EQ(result.Ok(), GetParam().ok) << (result.Ok() ? "" : result.Error());
+    if (result.Ok() && GetParam().check) GetParam().check(result.Value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        Case{"Nothing", {}, true, [](const auto& o) { EXPECT_FALSE(o.headless); EXPECT_FALSE(o.frames); }},
+        Case{"All", {"--headless", "--frames", "60", "--data-dir", "/tmp/d", "--scene", "Showcase", "--screenshot", "s.png"},
+             true,
+             [](const auto& o) {
+                 EXPECT_TRUE(o.headless);
+                 EXPECT_EQ(o.frames, 60u);
+                 EXPECT_EQ(o.dataDir, "/tmp/d");
+                 EXPECT_EQ(o.scene, "Showcase");
+                 EXPECT_EQ(o.screenshot, "s.png");
+             }},
+        Case{"FramesNotANumber", {"--frames", "ten"}, false, nullptr},
+        Case{"FramesNegative", {"--frames", "-5"}, false, nullptr},
+        Case{"FramesMissing", {"--frames"}, false, nullptr},
+        Case{"FramesThenOption", {"--frames", "--headless"}, false, nullptr},
+        Case{"DataDirMissing", {"--data-dir"}, false, nullptr},
+        Case{"Unknown", {"--fullscreen"}, false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillrun

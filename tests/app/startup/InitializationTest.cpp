@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/startup/Initialization.hpp"
+#include "app/startup/Loader.hpp"
+#include "app/startup/StartGame.hpp"
+#include "catalogue/GameConfiguration.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/device/FakeDevice.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/TestSupport.hpp"
+#include "engine/host/HeadlessHost.hpp"
+#include "game/Application.hpp"
+#include "game/GameComponents.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
+
+namespace quillrun {
+namespace {
+
+using engine::GameObject;
+using engine::Log;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FakeDevice::Install().SetDataDirectory(dir.Path());
+        engine::PrefsStore::Open(dir.File("prefs.db"));
+        RegisterGameComponents(host.GetEngine().GetRegistry());
+        loaded = host.GetEngine().GetScenes().SceneLoaded.Connect([this](const std::string& name) {
+            loads.emplace_back(name, engine::Clock::Current().NowMs());
+        });
+    }
+    double LoadedAt(const std::string& name) const {
+        for (const auto& [n, ms] : loads) {
+            if (n == name) return ms;
+        }
+        return -1;
+    }
+
+    void TearDown() override {
+        engine::PrefsStore::Close();
+        engine::Device::Reset();
+    }
+
+    testsupport::TempDir dir;
+    engine::HeadlessHost host;
+    engine::ScopedConnection loaded;
+    std::vector<std::pair<std::string, double>> loads;
+};
+
+TEST_F(StartupTest, GameLoadsTenSecondsAfterBothServicesAreReady) {
+    (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
+    ASSERT_TRUE(host.RunUntil([] { return GameConfiguration::Instance() != nullptr; }, 100));
+    ASSERT_TRUE(host.RunUntil([] { return GameConfiguration::Instance()->Initialized.IsCompleted(); }, 100));
+    double ready = engine::Clock::Current().NowMs();
+    ASSERT_TRUE(LocalizationManager::Instance()->Initialized.IsCompleted()) << "both ready at once";
+    ASSERT_TRUE(host.RunUntil([&] { return LoadedAt("Game") >= 0; }, 2000));
+    double waited = LoadedAt("Game") - ready;
+    EXPECT_GE(waited, Initialization::kMinimumWaitMs);
+    EXPECT_LT(waited, Initialization::kMinimumWaitMs + 3 * engine::HeadlessHost::kFrameMs);
+    // The services survive the change into the main scene.
+    EXPECT_NE(LocalizationManager::Instance(), nullptr);
+    EXPECT_NE(GameConfiguration::Instance(), nullptr);
+    EXPECT_TRUE(Log::Lines(Log::Level::Error).empty());
+}
+
+TEST_F(StartupTest, MissingServiceStopsTheSequenceWithAnError) {
+    (void)engine::SceneManager::Current().LoadSceneFromText(
+        "Broken", R"({"objects": [{"name": "S", "components": [{"type": "LocalizationManager"},
+                                                               {"type": "Initialization"}]}]})");
+    host.RunFor(12000);
+    EXPECT_LT(LoadedAt("Game"), 0);
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Initialization: start-up failed, Game not loaded: "
+                                                 "GameConfiguration > InGameSingleton : Instance is null"));
+}
+
+TEST_F(StartupTest, LoaderSpinsClockwiseAtItsSpeed) {
+    auto& loader = GameObject::Create("loader");
+    auto& spinner = GameObject::Create("spinner", &loader);
+    auto& component = loader.AddComponent<Loader>();
+    component.Spinner = engine::Ref<GameObject>(spinner);
+    component.rotationSpeed = 90;
+    host.RunFor(1000);
+    EXPECT_NEAR(spinner.transform().localRotation, -90.0f, 90.0f * engine::HeadlessHost::kFrameMs / 1000 + 1e-3);
+    int clicks = 0;
+    auto connection = component.GetClickedEvent().Connect([&] { ++clicks; });
+    component.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(StartupTest, StartGameStartsAGameOnEveryActivation) {
+    int starts = 0;
+    auto previous = StartGame::Starter();
+    StartGame::Starter() = [&] { ++starts; };
+    auto& screen = GameObject::Create("InGame");
+    screen.AddComponent<StartGame>();
+    screen.SetActive(false);
+    screen.SetActive(true);
+    EXPECT_EQ(starts, 2);
+    StartGame::Starter() = previous;
+}
+
+}  // namespace
+}  // namespace quillrun
