@@ -79,7 +79,7 @@ protected:
             std::ostringstream out, err;
             ASSERT_EQ(tools::DictionaryCompiler::Run({"--output", output, "--list", list}, out, err), 0) << err.str();
         }
-        engine::Resources::SetRoots({dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES});
+        engine::Resources::SetRoots({dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES});
         ASSERT_TRUE(Words::Init("en-GB"));
     }
 
