@@ -122,7 +122,11 @@ void AutoPlayer::Frame() {
 void AutoPlayer::Plan() {
     auto* card = LetterSpawn::CurrentLetter.Get();
     if (!card) return;
-    Move move = AutoplayStrategy::Decide(ReadBoard());
+    BoardView board = ReadBoard();
+    Move move = AutoplayStrategy::Decide(board);
+    engine::Log::Debugf("AutoPlayer: {} '{}' {} row {} (score {}, {} cards left)",
+                        move.kind == Move::Kind::Drop ? "drop" : move.kind == Move::Kind::Tap ? "tap" : "bin",
+                        board.letter, static_cast<int>(board.kind), move.row, board.score, board.deckSize);
     auto rows = WordList::Rows();
     steps_.clear();
     next_ = 0;
