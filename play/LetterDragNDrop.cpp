@@ -90,9 +90,10 @@ void LetterDragNDrop::AreaEntered(engine::GameObject& other) {
 
 void LetterDragNDrop::AreaLeft(engine::GameObject& other) {
     if (!IsDragable) return;
-    if (auto* row = other.GetComponent<quillrun::WordRow>(); row && row == WordRow.Get()) {
+    if (auto* row = other.GetComponent<quillrun::WordRow>()) {
+        // The row's highlight follows its own area; the card's row only its current one.
         row->OnCardLeave();
-        WordRow.Reset();
+        if (row == WordRow.Get()) WordRow.Reset();
     } else if (auto* bin = other.GetComponent<TrashJokerButton>(); bin && bin == TrashBin.Get()) {
         bin->CardOver(false);
         TrashBin.Reset();

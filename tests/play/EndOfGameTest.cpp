@@ -22,10 +22,7 @@ protected:
         Play(1, 'G');
         ASSERT_EQ(Board(), (Strings{"CAT", "DOG", "H"}));
     }
-    void TapRow(int row) {
-        auto* card = Row(row)->GetLetters().front();
-        card->gameObject().GetComponent<LetterDragNDrop>()->PointerPressed();
-    }
+    void TapRow(int row) { Tap(Row(row)->GetLetters().front()->transform().WorldPosition()); }
     double StateEnteredAt(GameState state) const {
         for (const auto& [s, ms] : entered_) {
             if (s == state) return ms;

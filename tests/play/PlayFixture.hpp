@@ -21,6 +21,7 @@
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
+#include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
 #include "play/PlayComponents.hpp"
@@ -107,17 +108,20 @@ protected:
     void LoadBoard() {
         auto task = engine::SceneManager::Current().LoadSceneFromText("Board", R"({"objects": [
           {"name": "Services", "components": [{"type": "GameManager"}, {"type": "GameUIScale"}]},
-          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920], "position": [540, 960]},
+          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]},
+           "components": [{"type": "Canvas"}],
            "children": [
-             {"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [0, 800]}},
-             {"name": "Board", "transform": {"size": [1040, 900], "position": [0, 100]},
-              "components": [{"type": "WordList", "RowTemplate": "WordRow"}]},
-             {"name": "DeckPile", "tag": "Deck", "transform": {"position": [0, -700]}, "children": [
+             {"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [540, 1800]}},
+             {"name": "Board", "transform": {"size": [1040, 900], "position": [540, 1100]},
+              "components": [{"type": "WordList", "RowTemplate": "WordRow"},
+                             {"type": "VerticalLayoutGroup", "Spacing": 30, "ChildAlignment": 4}]},
+             {"name": "DeckPile", "tag": "Deck", "transform": {"position": [400, 260]}, "children": [
                {"name": "Spawn", "components": [{"type": "LetterSpawn", "Letter": "LetterCard",
                                                   "Modifier": "ModifierCard"}]},
                {"name": "Counter", "components": [{"type": "CardDeck"}]}]},
-             {"name": "Bin", "transform": {"position": [400, -700], "size": [150, 150]},
-              "components": [{"type": "TrashJokerButton"}]}
+             {"name": "Bin", "transform": {"position": [900, 260], "size": [150, 150]},
+              "components": [{"type": "Image"}, {"type": "Button"}, {"type": "TrashJokerButton"},
+                             {"type": "TriggerArea"}]}
            ]}]})");
         ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 100));
         ASSERT_TRUE(task.Result());
@@ -139,16 +143,36 @@ protected:
         return ok && LetterSpawn::CanUseLetter();
     }
 
-    // Plays the card on offer on a row the way a drop does.
-    void Drop(int row) {
+    // Drags the card on offer with the pointer from where it lies to a canvas point and
+    // lets go there.
+    void DragTo(engine::Vec2 to) {
         auto* card = LetterSpawn::CurrentLetter.Get();
         ASSERT_NE(card, nullptr) << "no card on offer";
-        auto* drag = card->gameObject().GetComponent<LetterDragNDrop>();
+        auto& screen = host_.GetScreen();
+        engine::Vec2 from = card->transform().WorldPosition();
+        screen.PointerDown(from);
+        host_.Step();
+        for (int i = 1; i <= 8; ++i) {
+            screen.PointerMove(from + (to - from) * (static_cast<float>(i) / 8));
+            host_.Step();
+        }
+        host_.Step();
+        screen.PointerUp(to);
+        host_.Step();
+    }
+    // Plays the card on offer on a row: dragged onto the row's next slot and let go.
+    void Drop(int row) {
         auto* target = Row(row);
         ASSERT_NE(target, nullptr);
-        drag->DragBegan();
-        drag->AreaEntered(target->gameObject());
-        drag->DragEnded();
+        auto* slot = target->NextSlot();
+        DragTo(slot ? slot->transform().WorldPosition() : target->transform().WorldPosition());
+    }
+    // A tap (press and release without moving) at a canvas point.
+    void Tap(engine::Vec2 at) {
+        host_.GetScreen().PointerDown(at);
+        host_.Step();
+        host_.GetScreen().PointerUp(at);
+        host_.Step();
     }
 
     // Drops the card on offer on a row, then lets the flow run until the next offer.
