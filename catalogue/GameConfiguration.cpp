@@ -1,11 +1,65 @@
 #include "catalogue/GameConfiguration.hpp"
 
+#include <fstream>
+#include <iterator>
+
+#include "catalogue/LevelCatalogue.hpp"
+#include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/device/Device.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
 
+engine::Event<GameLevel&>& GameConfiguration::LevelSelected() {
+    static engine::Event<GameLevel&> event;
+    return event;
+}
+
+GameLevel* GameConfiguration::GetLastUnlockedLevel() {
+    const auto& levels = LevelCatalogue::Levels();
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+        if ((*it)->Unlocked) return it->get();
+    }
+    return levels.empty() ? nullptr : levels.front().get();
+}
+
+GameLevel* GameConfiguration::GetNextLevel(const GameLevel& level) {
+    return LevelCatalogue::GetLevel(level.LevelIndex() + 1);
+}
+
+std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& source) {
+    auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
+    if (std::ifstream in(cache, std::ios::binary); in) {
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!text.empty()) {
+            source = cache.string();
+            return text;
+        }
+    }
+    source = std::string(LevelCatalogue::kShippedResource);
+    return engine::Resources::LoadText(LevelCatalogue::kShippedResource);
+}
+
 engine::Task<void> GameConfiguration::Initialize() {
-    engine::Log::Debug("GameConfiguration: ready");
+    std::string source;
+    auto text = ReadCatalogueText(source);
+    auto stages = text ? LevelCatalogue::Parse(*text, source)
+                       : engine::Result<std::vector<StageLevels>>::Fail("no catalogue text");
+    if (!stages && source != LevelCatalogue::kShippedResource) {
+        engine::Log::Errorf("GameConfiguration: cached catalogue unusable, using the shipped one");
+        stages = LevelCatalogue::LoadShipped();
+    }
+    if (!stages) throw std::runtime_error("GameConfiguration: no playable level catalogue: " + stages.Error());
+    LevelCatalogue::Build(std::move(stages.Value()));
+
+    if (!Words::Init(LocalizationManager::GetSystemIsoLanguage(true))) {
+        throw std::runtime_error("GameConfiguration: the dictionary could not be loaded");
+    }
+    if (auto* level = GetLastUnlockedLevel()) LevelSelected().Invoke(*level);
+    engine::Log::Debugf("GameConfiguration: {} levels, dictionary of {} words", LevelCatalogue::Levels().size(),
+                        Words::WordsArray().size());
     co_return;
 }
 

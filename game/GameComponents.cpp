@@ -1,10 +1,13 @@
 #include "game/GameComponents.hpp"
 
+#include "app/navigation/Navigator.hpp"
 #include "app/services/Initializer.hpp"
 #include "app/startup/Initialization.hpp"
 #include "app/startup/Loader.hpp"
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
+#include "catalogue/RemoteConfigService.hpp"
+#include "player/Player.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
@@ -17,6 +20,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<StartGame>("StartGame");
     registry.Register<LocalizationManager>("LocalizationManager");
     registry.Register<GameConfiguration>("GameConfiguration");
+    registry.Register<RemoteConfigService>("RemoteConfigService");
+    registry.Register<Player>("Player");
+    registry.Register<Navigator>("Navigator");
 }
 
 }  // namespace quillrun

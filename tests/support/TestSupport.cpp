@@ -1,8 +1,9 @@
 #include "tests/support/TestSupport.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace testsupport {
 

@@ -5,6 +5,9 @@
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/device/FakeDevice.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/TestSupport.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "game/Application.hpp"
 #include "game/GameComponents.hpp"
@@ -19,6 +22,8 @@ using engine::Log;
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::FakeDevice::Install().SetDataDirectory(dir.Path());
+        engine::PrefsStore::Open(dir.File("prefs.db"));
         RegisterGameComponents(host.GetEngine().GetRegistry());
         loaded = host.GetEngine().GetScenes().SceneLoaded.Connect([this](const std::string& name) {
             loads.emplace_back(name, engine::Clock::Current().NowMs());
@@ -31,6 +36,12 @@ protected:
         return -1;
     }
 
+    void TearDown() override {
+        engine::PrefsStore::Close();
+        engine::Device::Reset();
+    }
+
+    testsupport::TempDir dir;
     engine::HeadlessHost host;
     engine::ScopedConnection loaded;
     std::vector<std::pair<std::string, double>> loads;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/services/AInGameSingleton.hpp"
+#include "app/types/GameTypes.hpp"
+#include "player/AvatarsSO.hpp"
+#include "player/PersistingInt.hpp"
+#include "player/PlayerData.hpp"
+
+namespace quillrun {
+
+// The player's profile between runs: coin balance, settings, first-run and tutorial
+// flags, the premium flag and the account. Values live in PrefsStore; the class-wide
+// cached integers are made at first use and read the store only when first read.
+// The scene service itself carries only the avatar catalogue.
+class Player : public AInGameSingleton<Player> {
+public:
+    // Prefix of the tutorial flags; the card type's name follows ("DISPLAYED_MODIFIER_BOMB").
+    static constexpr std::string_view KEY_PREFIX_MODIFIER = "DISPLAYED_MODIFIER_";
+
+    static PersistingInt& IsNewPlayer();
+    static PersistingInt& IsPremiumUser();
+    static PersistingInt& IsUsingSound();
+    static PersistingInt& IsReceivingNotifications();
+    static PersistingInt& IsUsingVibrate();
+    static PersistingInt& Balance();
+    static PersistingInt& PaidForHintJoker();
+
+    static int GetBalance();
+    // Stores the balance and returns it.
+    static int SetBalance(int newBalance);
+
+    static bool GetIsNewPlayer();
+    static bool GetIsPremium();
+    static bool isPremiumUser();
+    static bool GetIsUsingSound();
+    static bool GetIsUsingVibrate();
+    static bool GetIsReceivingNotification();
+    static void SetIsNew(bool value);
+    static void SetIsPremium(bool value);
+    static void SetIsIsUsingSound(bool value);
+    static void SetIsUsingVibrate(bool value);
+    static void SetIsReceivingNotifications(bool value);
+
+    static bool DidPayForHintJoker();
+    // There is no way to clear it.
+    static void SetDidPayForHintJoker();
+
+    // Whether the tutorial has explained this special card.
+    static bool HasSeenTuto(CardType type);
+    // Sets the flag and writes the store to disk at once.
+    static void SetHasSeenTuto(CardType type);
+    static std::string TutoKey(CardType type);
+
+    // The account record received when the account was created in this run; none otherwise.
+    static std::optional<quillrun::PlayerData>& PlayerData();
+    // Whether the last backend request could not reach the server.
+    static bool IsOffline();
+    static void SetIsOffline(bool offline);
+
+    // The avatar catalogue named by the scene data, read at first use; a missing or
+    // bad catalogue is logged and leaves it empty.
+    const AvatarsSO& Avatars() const;
+    void SetAvatars(AvatarsSO avatars);
+
+    void Fields(engine::FieldVisitor& visitor) override;
+    std::string TypeName() const override { return "Player"; }
+
+    // Forgets every class-wide value, so the next read starts from the store again.
+    static void ResetStatics();
+
+private:
+    std::string avatarsResource_{AvatarsSO::kCatalogueResource};
+    mutable std::optional<AvatarsSO> avatars_;
+};
+
+}  // namespace quillrun

@@ -1,0 +1,210 @@
+#include "tournament/Tournament.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <chrono>
+
+#include "engine/core/Log.hpp"
+#include "engine/json/JsonBinder.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "player/PlayerData.hpp"
+
+namespace quillrun {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        auto comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return parts;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += parts[i];
+    }
+    return text;
+}
+
+void AddToList(std::string_view key, int id) {
+    std::string stored = engine::PrefsStore::GetString(key);
+    std::string idText = std::to_string(id);
+    if (stored.empty()) {
+        engine::PrefsStore::SetString(key, idText);
+        return;
+    }
+    auto parts = Split(stored);
+    for (const auto& part : parts) {
+        if (part == idText) {
+            return;
+        }
+    }
+    parts.push_back(idText);
+    engine::PrefsStore::SetString(key, Join(parts));
+}
+
+template <typename T>
+engine::Result<T> ReadDocument(std::string_view text, std::string_view what) {
+    auto result = engine::JsonBinder::Read<T>(text, engine::JsonNames::IgnoreCase);
+    if (!result.Ok()) {
+        engine::Log::Errorf("Tournament: {}: {}", what, result.Error());
+    }
+    return result;
+}
+
+}  // namespace
+
+int Tournament::SpecialCardCount() const {
+    return Special_mystery_count + Special_double_count + Special_triple_count + Special_trash_count +
+           Special_bomb_count + Special_more_card_count;
+}
+
+std::int64_t Tournament::TimeLeft() const {
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<std::int64_t>(End_date) - now.count();
+}
+
+const gamelevel::Theme& Tournament::Theme() const {
+    if (!theme_) {
+        theme_.emplace(Background_color, Game_color);
+    }
+    return *theme_;
+}
+
+int Tournament::FreeTry() const {
+    auto key = fmt::format("{}{}", kTryKeyPrefix, Tournament_id);
+    if (engine::PrefsStore::HasKey(key)) {
+        return engine::PrefsStore::GetInt(key, Free_try_count);
+    }
+    return Free_try_count;
+}
+
+void Tournament::SetFreeTry(int value) {
+    engine::PrefsStore::SetInt(fmt::format("{}{}", kTryKeyPrefix, Tournament_id), value);
+}
+
+const quillrun::Rank* Tournament::Rank(std::string_view username) const {
+    if (!Ranking) {
+        return nullptr;
+    }
+    for (const auto& line : *Ranking) {
+        if (line.U == username) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+const quillrun::Rank& Tournament::CalculateNewRank(int score) {
+    const std::string playerName = PlayerData::PlayerName();
+    if (!Ranking) {
+        Ranking.emplace();
+    }
+    quillrun::Rank* line = nullptr;
+    for (auto& candidate : *Ranking) {
+        if (candidate.U == playerName) {
+            line = &candidate;
+            break;
+        }
+    }
+    if (line == nullptr) {
+        quillrun::Rank added;
+        added.U = playerName;
+        added.S = score;
+        added.A = PlayerData::AvatarID();
+        Ranking->push_back(added);
+        line = &Ranking->back();
+    }
+    if (line->S < score) {
+        line->S = score;
+    }
+    int above = 0;
+    for (const auto& other : *Ranking) {
+        if (other.S > score) {
+            ++above;
+        }
+    }
+    line->R = 1 + above;
+    return *line;
+}
+
+std::string Tournament::ListStringIdTournamentToSend() {
+    return engine::PrefsStore::GetString(kIdToSendKey);
+}
+void Tournament::SetListStringIdTournamentToSend(std::string_view text) {
+    engine::PrefsStore::SetString(kIdToSendKey, text);
+}
+std::string Tournament::ListStringIdTournamentWithScore() {
+    return engine::PrefsStore::GetString(kIdWithScoreKey);
+}
+void Tournament::SetListStringIdTournamentWithScore(std::string_view text) {
+    engine::PrefsStore::SetString(kIdWithScoreKey, text);
+}
+
+std::optional<std::vector<int>> Tournament::ListIntIdTournamentToSend() {
+    auto parts = Split(ListStringIdTournamentToSend());
+    if (parts.size() == 1 && parts[0].empty()) {
+        return std::nullopt;
+    }
+    std::vector<int> ids;
+    for (const auto& part : parts) {
+        int id = 0;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), id);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
+            engine::Log::Errorf("Tournament: pending list element \"{}\" is not a decimal id; skipped", part);
+            continue;
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+void Tournament::AddIDinListToSend(int id) {
+    AddToList(kIdToSendKey, id);
+}
+void Tournament::AddIDinListWithScore(int id) {
+    AddToList(kIdWithScoreKey, id);
+}
+
+void Tournament::RemoveIDinListToSend(int id) {
+    std::string stored = ListStringIdTournamentToSend();
+    if (stored.empty()) {
+        return;
+    }
+    auto parts = Split(stored);
+    std::string idText = std::to_string(id);
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        if (*it == idText) {
+            parts.erase(it);
+            break;
+        }
+    }
+    SetListStringIdTournamentToSend(Join(parts));
+}
+
+engine::Result<std::vector<Tournament>> Tournament::ParseList(std::string_view text) {
+    return ReadDocument<std::vector<Tournament>>(text, "tournament list");
+}
+
+engine::Result<std::vector<quillrun::Rank>> Tournament::ParseRanking(std::string_view text) {
+    return ReadDocument<std::vector<quillrun::Rank>>(text, "ranking");
+}
+
+engine::Result<quillrun::Reward> Tournament::ParseReward(std::string_view text) {
+    return ReadDocument<quillrun::Reward>(text, "reward");
+}
+
+}  // namespace quillrun
