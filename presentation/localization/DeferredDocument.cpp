@@ -12,9 +12,11 @@ const nlohmann::json& DeferredDocument::Value() {
         try {
             std::string path = "Translations/" + fileName_;
             auto text = engine::Resources::LoadText(path);
-            if (!text) throw std::runtime_error("Localization: no resource " + path);
+            if (!text)
+                throw std::runtime_error("Localization: no resource " + path);
             auto parsed = nlohmann::json::parse(*text);
-            if (!parsed.is_object()) throw std::runtime_error("Localization: " + path + " is not a JSON object");
+            if (!parsed.is_object())
+                throw std::runtime_error("Localization: " + path + " is not a JSON object");
             document_ = std::move(parsed);
             loaded_ = true;
         } catch (const std::exception& e) {
@@ -22,7 +24,8 @@ const nlohmann::json& DeferredDocument::Value() {
             failure_ = std::current_exception();
         }
     });
-    if (failure_) std::rethrow_exception(failure_);
+    if (failure_)
+        std::rethrow_exception(failure_);
     return document_;
 }
 

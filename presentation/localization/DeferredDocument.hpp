@@ -2,9 +2,8 @@
 
 #include <exception>
 #include <mutex>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace quillrun {
 

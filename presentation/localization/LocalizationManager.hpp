@@ -3,11 +3,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/services/AInGameSingleton.hpp"
 #include "presentation/localization/DeferredDocument.hpp"
@@ -51,7 +50,8 @@ public:
     // GetString upper-cased with the device culture's rules.
     static std::string GetUpperString(const std::string& path, const std::string& isoLanguageName = {});
     // The inside of the first "[...]" of the translation; empty when it has none.
-    static std::string GetStringInsideBracketValue(const std::string& path, const std::string& isoLanguageName = {});
+    static std::string GetStringInsideBracketValue(const std::string& path,
+                                                   const std::string& isoLanguageName = {});
     // The walk from `node` along member names. Throws "invalid path" on an empty list, and
     // when a name goes below a text or the walk ends on an object.
     static std::string GetString(std::vector<std::string> pathComponents, const nlohmann::json& jToken);
@@ -80,7 +80,8 @@ private:
     // The live instance's table, else the process-wide one.
     static Table& CurrentTable();
     // Steps 1-5 of a lookup: the raw text, "language missing" or "missing translation".
-    static std::string RawString(const std::string& path, const std::string& isoLanguageName, bool& languageMissing);
+    static std::string RawString(const std::string& path, const std::string& isoLanguageName,
+                                 bool& languageMissing);
 };
 
 }  // namespace quillrun

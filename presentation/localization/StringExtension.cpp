@@ -1,12 +1,13 @@
 #include "presentation/localization/StringExtension.hpp"
 
-#include <regex>
-
 #include <fmt/format.h>
+
+#include <regex>
 
 namespace quillrun {
 
-std::string StringExtension::TranslateIosInterpolation(std::string_view s, const std::string& identifiersPattern) {
+std::string StringExtension::TranslateIosInterpolation(std::string_view s,
+                                                       const std::string& identifiersPattern) {
     const std::regex pattern(identifiersPattern);
     std::string result;
     int counter = 0;
