@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "app/navigation/Navigator.hpp"
 #include "app/startup/Initialization.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
 
@@ -17,6 +19,7 @@ int RunApplication(const CommandLineOptions& options) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
@@ -40,6 +43,14 @@ int RunApplication(const CommandLineOptions& options) {
         bool counting = false;
         auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
             if (name == counted) counting = true;
+        });
+        // --states replaces the start-up states once the navigator has set them.
+        auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
+            if (name != Initialization::kMainScene || options.states.empty()) return;
+            (void)engine::Launch([states = options.states]() -> engine::Task<void> {
+                co_await Navigator::WaitInitialization();
+                Navigator::ResetStates(states);
+            });
         });
         (void)engine.GetScenes().LoadSceneAsync(first);
 
