@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         Navigator::Reset();
         Navigator::SetActiveSteps({S::WIN, S::IN_GAME});
-        unsubscribe = Navigator::OnNavigation([this](const StateSet&, const StateSet& next) { announced.push_back(next); });
+        unsubscribe = Navigator::OnNavigation(
+            [this](const StateSet&, const StateSet& next) { announced.push_back(next); });
     }
     void TearDown() override {
         Navigator::Reset();
@@ -75,23 +76,32 @@ template <typename T>
 std::function<void(engine::GameObject&)> Add(std::function<void(T&)> configure = nullptr) {
     return [configure](engine::GameObject& object) {
         auto& component = object.AddComponent<T>();
-        if (configure) configure(component);
+        if (configure)
+            configure(component);
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonTargetTest,
     ::testing::Values(
-        ButtonCase{"NavigateOnClick", Add<NavigateOnClick>([](auto& b) { b.TargetState = S::SETTINGS; }),
-                   GameMode::NORMAL, {S::SETTINGS}},
-        ButtonCase{"RemoveStateOnClick", Add<RemoveStateOnClick>([](auto& b) { b.StateToRemove = S::WIN; }),
-                   GameMode::NORMAL, {S::IN_GAME}},
-        ButtonCase{"LegsGoToWithInterstitial", Add<LegsGoToButton>([](auto& b) {
+        ButtonCase{"NavigateOnClick",
+                   Add<NavigateOnClick>([](auto& b) { b.TargetState = S::SETTINGS; }),
+                   GameMode::NORMAL,
+                   {S::SETTINGS}},
+        ButtonCase{"RemoveStateOnClick",
+                   Add<RemoveStateOnClick>([](auto& b) { b.StateToRemove = S::WIN; }),
+                   GameMode::NORMAL,
+                   {S::IN_GAME}},
+        ButtonCase{"LegsGoToWithInterstitial",
+                   Add<LegsGoToButton>([](auto& b) {
                        b._stateToGo = S::TOURNOIS_PREVIEW;
                        b._ShowInterstitial = true;
                    }),
-                   GameMode::NORMAL, {S::TOURNOIS_PREVIEW}},
-        ButtonCase{"LegsGoToDirect", Add<LegsGoToButton>([](auto& b) { b._stateToGo = S::STORE; }), GameMode::NORMAL,
+                   GameMode::NORMAL,
+                   {S::TOURNOIS_PREVIEW}},
+        ButtonCase{"LegsGoToDirect",
+                   Add<LegsGoToButton>([](auto& b) { b._stateToGo = S::STORE; }),
+                   GameMode::NORMAL,
                    {S::STORE}},
         ButtonCase{"LetsGo", Add<LetsGoButton>(), GameMode::NORMAL, {S::IN_GAME}},
         ButtonCase{"BackToHomeSolo", Add<BackToHomeButton>(), GameMode::NORMAL, {S::HOMESOLO}},

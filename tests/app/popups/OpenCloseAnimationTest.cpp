@@ -31,13 +31,16 @@ protected:
         auto& object = engine::GameObject::Create(name, canvas, false);
         object.transform().size = {800, 600};
         object.transform().SetAnchoredPosition({0, 100});
-        if (withGroup) object.AddComponent<engine::CanvasGroup>();
+        if (withGroup)
+            object.AddComponent<engine::CanvasGroup>();
         auto& animation = object.AddComponent<T>();
         animation.ActiveStates = std::move(active);
         animation.HiddingStates = std::move(hidding);
         return animation;
     }
-    static float Alpha(const AOpenCloseAnimation& a) { return a.gameObject().GetComponent<engine::CanvasGroup>()->alpha; }
+    static float Alpha(const AOpenCloseAnimation& a) {
+        return a.gameObject().GetComponent<engine::CanvasGroup>()->alpha;
+    }
     static Vec2 Position(const AOpenCloseAnimation& a) { return a.transform().WorldPosition(); }
 
     const Vec2 kOpen{540, 1060};
@@ -84,26 +87,28 @@ TEST_F(OpenCloseTest, FirstUseLeavesAPlaceholderAtTheLayoutPosition) {
 
 TEST_F(OpenCloseTest, BottomPlacementWithDefaultsOnlySlides) {
     auto& screen = MakeScreen<OpenCloseBottom>("Shop", {S::STORE});
+    screen.OpenDelay = 0.1f;
     Navigator::AddStates({S::STORE});
     host.Step();
     // Closed: top edge on the canvas's bottom edge, centred.
-    EXPECT_FLOAT_EQ(Position(screen).x, 540);
-    EXPECT_LE(Position(screen).y, -300 + 1);
+    EXPECT_NEAR(Position(screen).x, 540, 1e-3);
+    EXPECT_NEAR(Position(screen).y, -300, 1e-3);
     float lowest = Position(screen).y;
-    host.RunFor(100);
+    host.RunFor(200);
     EXPECT_GT(Position(screen).y, lowest) << "on its way up";
     EXPECT_FLOAT_EQ(Alpha(screen), 1);
     EXPECT_FLOAT_EQ(screen.transform().localScale.x, 1);
-    host.RunFor(200);
+    host.RunFor(300);
     EXPECT_EQ(Position(screen), kOpen);
 }
 
 TEST_F(OpenCloseTest, TopPlacementStartsAboveTheCanvas) {
     auto& screen = MakeScreen<OpenCloseTop>("Banner", {S::HOME});
+    screen.OpenDelay = 0.1f;
     Navigator::AddStates({S::HOME});
     host.Step();
-    EXPECT_GE(Position(screen).y, 1920 + 300 - 1) << "bottom edge on the canvas's top edge";
-    host.RunFor(300);
+    EXPECT_NEAR(Position(screen).y, 1920 + 300, 1e-3) << "bottom edge on the canvas's top edge";
+    host.RunFor(400);
     EXPECT_EQ(Position(screen), kOpen);
 }
 

@@ -59,7 +59,8 @@ protected:
             buttons[i] = &object.AddComponent<engine::Button>();
             auto& caption = GameObject::Create("Caption", &object);
             captions[i] = &caption.AddComponent<engine::Label>();
-            if (i == 0) caption.AddComponent<Translator>().Path = "common.ok";
+            if (i == 0)
+                caption.AddComponent<Translator>().Path = "common.ok";
             controller->_buttons.emplace_back(buttons[i]);
         }
         controller->_text = engine::Ref<engine::Label>(text);
@@ -92,7 +93,8 @@ TEST_F(PopupControllerTest, ShowingTwiceReplacesTheMessageAndKeepsOneHandler) {
 
 TEST_F(PopupControllerTest, TwoButtonsHideThenRunTheirOwnAction) {
     int retried = 0, cancelled = 0;
-    controller->Show("Could not send", "Retry", [&] { ++retried; }, "Cancel", [&] { ++cancelled; });
+    controller->Show(
+        "Could not send", "Retry", [&] { ++retried; }, "Cancel", [&] { ++cancelled; });
     EXPECT_EQ(captions[0]->Text(), "Retry");
     EXPECT_EQ(captions[1]->Text(), "Cancel");
     EXPECT_TRUE(buttons[1]->gameObject().ActiveSelf());

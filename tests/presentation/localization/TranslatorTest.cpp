@@ -15,9 +15,11 @@ namespace {
 class TranslatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::WriteFile(dir.Path() / "Translations" / "fr.json",
-                               R"({"eula": {"agree": "J'accepte"}, "deck": {"one": "carte", "many": "cartes"}})");
-        testsupport::WriteFile(dir.Path() / "Translations" / "de.json", R"({"eula": {"agree": "Ich stimme zu"}})");
+        testsupport::WriteFile(
+            dir.Path() / "Translations" / "fr.json",
+            R"({"eula": {"agree": "J'accepte"}, "deck": {"one": "carte", "many": "cartes"}})");
+        testsupport::WriteFile(dir.Path() / "Translations" / "de.json",
+                               R"({"eula": {"agree": "Ich stimme zu"}})");
         engine::Resources::SetRoots({dir.Path().string()});
         LocalizationManager::SetLanguageOverride("fr-FR");
     }
