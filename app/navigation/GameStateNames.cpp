@@ -49,20 +49,18 @@ std::optional<GameState> GameStateFromName(std::string_view name) {
 
 engine::Result<std::vector<GameState>> ParseGameStates(std::string_view names) {
     std::vector<GameState> states;
-    while (!names.empty()) {
+    for (;;) {
         size_t comma = names.find(',');
         std::string_view name = names.substr(0, comma);
         auto state = GameStateFromName(name);
         if (!state)
-            return engine::Result<std::vector<GameState>>::Fail("unknown state " + std::string(name));
+            return engine::Result<std::vector<GameState>>::Fail("unknown state \"" + std::string(name) +
+                                                                "\"");
         states.push_back(*state);
         if (comma == std::string_view::npos)
-            break;
+            return states;
         names.remove_prefix(comma + 1);
     }
-    if (states.empty())
-        return engine::Result<std::vector<GameState>>::Fail("no state named");
-    return states;
 }
 
 }  // namespace quillrun
