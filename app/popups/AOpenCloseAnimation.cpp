@@ -110,10 +110,16 @@ bool AOpenCloseAnimation::IsAnimating() const {
 }
 
 engine::Task<void> AOpenCloseAnimation::Open() {
+    wantOpen_ = true;
     gameObject().SetActive(true);
     if (Opened)
         co_return;
     co_await Init();
+    // A close asked for while the first-use set-up ran is the latest word.
+    if (!wantOpen_) {
+        gameObject().SetActive(false);
+        co_return;
+    }
     Opened = true;
     KillTweens();
     auto* target = OpenPosition();
@@ -147,6 +153,7 @@ engine::Task<void> AOpenCloseAnimation::Open() {
 }
 
 engine::Task<void> AOpenCloseAnimation::Close() {
+    wantOpen_ = false;
     if (!Opened)
         co_return;
     co_await Init();

@@ -69,6 +69,7 @@ private:
     std::function<void()> unsubscribe_;
     engine::Ref<engine::GameObject> openPosition_;
     bool initStarted_ = false;
+    bool wantOpen_ = false;  // the direction last asked for
     engine::Tween fade_, scale_, move_;
 };
 

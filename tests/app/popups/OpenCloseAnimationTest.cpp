@@ -156,6 +156,15 @@ TEST_F(OpenCloseTest, ClosingHalfwayThroughOpeningTurnsBackAndEndsInactive) {
     EXPECT_FALSE(screen.Opened);
 }
 
+TEST_F(OpenCloseTest, ACloseDuringTheFirstUseSetUpWins) {
+    auto& screen = MakeScreen<OpenClose>("Home", {S::HOME});
+    Navigator::AddStates({S::HOME});
+    Navigator::ResetStates({S::SETTINGS});
+    host.RunFor(300);
+    EXPECT_FALSE(screen.gameObject().ActiveSelf());
+    EXPECT_FALSE(screen.Opened);
+}
+
 TEST_F(OpenCloseTest, OpensAgainAfterClosing) {
     auto& screen = MakeScreen<OpenCloseBottom>("Shop", {S::STORE});
     Navigator::AddStates({S::STORE});
