@@ -93,8 +93,11 @@ void LocalizationManager::AddSpecificLanguage(const std::string& isoLanguageName
 void LocalizationManager::AddNeutral(Table& table, const std::string& isoLanguageName,
                                      const std::string& file) {
     auto document = LoadLanguage(file);
-    for (const auto& culture : CultureCatalogue()) {
-        if (LanguageOf(culture) != isoLanguageName)
+    const auto& catalogue = CultureCatalogue();
+    const auto& languages = CatalogueLanguages();
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const std::string& culture = catalogue[i];
+        if (languages[i] != isoLanguageName)
             continue;
         if (table.contains(culture))
             break;
@@ -127,6 +130,17 @@ const std::vector<std::string>& LocalizationManager::CultureCatalogue() {
         return names;
     }();
     return catalogue;
+}
+
+// The two-letter language of each catalogue entry, in catalogue order.
+const std::vector<std::string>& LocalizationManager::CatalogueLanguages() {
+    static const std::vector<std::string> languages = [] {
+        std::vector<std::string> codes;
+        for (const auto& culture : CultureCatalogue())
+            codes.push_back(LanguageOf(culture));
+        return codes;
+    }();
+    return languages;
 }
 
 LocalizationManager::Table& LocalizationManager::CurrentTable() {

@@ -73,6 +73,7 @@ protected:
     void OnInstanceCreated() override;
 
 private:
+    static const std::vector<std::string>& CatalogueLanguages();
     using Table = std::map<std::string, std::shared_ptr<DeferredDocument>>;
     static void RegisterAll(Table& table);
     static void AddNeutral(Table& table, const std::string& isoLanguageName, const std::string& file);

@@ -2,13 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <regex>
 
 namespace quillrun {
 
 std::string StringExtension::TranslateIosInterpolation(std::string_view s,
                                                        const std::string& identifiersPattern) {
-    const std::regex pattern(identifiersPattern);
+    // Lookups use two patterns over and over; compiling one costs more than the replacement.
+    thread_local std::map<std::string, std::regex> compiled;
+    auto found = compiled.find(identifiersPattern);
+    if (found == compiled.end())
+        found = compiled.emplace(identifiersPattern, std::regex(identifiersPattern)).first;
+    const std::regex& pattern = found->second;
     std::string result;
     int counter = 0;
     auto last = s.begin();
