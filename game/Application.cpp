@@ -6,12 +6,60 @@
 #include "app/startup/Initialization.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/host/HeadlessHost.hpp"
+#include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
+
+namespace {
+
+// Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
+template <typename Host, typename StepFn>
+int Run(Host& host, const CommandLineOptions& options, StepFn step) {
+    auto& engine = host.GetEngine();
+    RegisterGameComponents(engine.GetRegistry());
+
+    // With --frames, the first error line ends the run.
+    int observer = 0;
+    if (options.frames) {
+        observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
+            if (level == engine::Log::Level::Error) engine.RequestQuit(1);
+        });
+    }
+    const std::string first = options.scene.empty() ? kStartupScene : options.scene;
+    const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
+    bool counting = false;
+    auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
+        if (name == counted) counting = true;
+    });
+    // --states replaces the start-up states once the navigator has set them.
+    auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
+        if (name != Initialization::kMainScene || options.states.empty()) return;
+        (void)engine::Launch([states = options.states]() -> engine::Task<void> {
+            co_await Navigator::WaitInitialization();
+            Navigator::ResetStates(states);
+        });
+    });
+    (void)engine.GetScenes().LoadSceneAsync(first);
+
+    std::uint64_t counted_frames = 0;
+    while (!engine.QuitRequested()) {
+        if (!step()) break;
+        if (counting && options.frames && ++counted_frames >= *options.frames) engine.RequestQuit(0);
+    }
+    int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
+    if (observer) engine::Log::RemoveObserver(observer);
+    engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
+                        exitCode);
+    return exitCode;
+}
+
+}  // namespace
 
 int RunApplication(const CommandLineOptions& options) {
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
@@ -24,46 +72,19 @@ int RunApplication(const CommandLineOptions& options) {
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
 
+    // Audio first: a machine without sound logs one error and goes on silent, before the
+    // "first error ends the run" observer below is in place.
+    engine::Audio::Open(options.headless ? "dummy" : "");
     int exitCode = 0;
-    {
+    if (options.headless) {
         engine::HeadlessHost host;
-        if (!options.headless) engine::Log::Debug("Application: no window host in this build, running headless");
-        auto& engine = host.GetEngine();
-        RegisterGameComponents(engine.GetRegistry());
-
-        // With --frames, the first error line ends the run.
-        int observer = 0;
-        if (options.frames) {
-            observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
-                if (level == engine::Log::Level::Error) engine.RequestQuit(1);
-            });
-        }
-        const std::string first = options.scene.empty() ? kStartupScene : options.scene;
-        const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
-        bool counting = false;
-        auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
-            if (name == counted) counting = true;
-        });
-        // --states replaces the start-up states once the navigator has set them.
-        auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-            if (name != Initialization::kMainScene || options.states.empty()) return;
-            (void)engine::Launch([states = options.states]() -> engine::Task<void> {
-                co_await Navigator::WaitInitialization();
-                Navigator::ResetStates(states);
-            });
-        });
-        (void)engine.GetScenes().LoadSceneAsync(first);
-
-        std::uint64_t counted_frames = 0;
-        while (!engine.QuitRequested()) {
-            host.Step();
-            if (counting && options.frames && ++counted_frames >= *options.frames) engine.RequestQuit(0);
-        }
-        exitCode = engine.ExitCode();
-        if (observer) engine::Log::RemoveObserver(observer);
-        engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
-                            exitCode);
+        exitCode = Run(host, options, [&host] { host.Step(); return true; });
+    } else if (auto window = engine::SdlHost::Create({})) {
+        exitCode = Run(*window, options, [&window] { return window->Step(); });
+    } else {
+        exitCode = 1;
     }
+    engine::Screen::Shutdown();
     engine::PrefsStore::Close();
     engine::Log::SetFile("");
     return exitCode;

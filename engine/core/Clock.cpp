@@ -3,20 +3,8 @@
 #include "engine/core/Assert.hpp"
 
 namespace engine {
-namespace {
-Clock* gCurrent = nullptr;
-}
-
-Clock::Clock() : previous_(gCurrent) { gCurrent = this; }
-Clock::~Clock() {
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-Clock& Clock::Current() {
-    ENGINE_ASSERT(gCurrent, "no clock: create an engine host first");
-    return *gCurrent;
-}
-bool Clock::HasCurrent() { return gCurrent != nullptr; }
+Clock::Clock() = default;
+Clock::~Clock() = default;
 
 void Clock::Advance(double deltaMs) {
     ENGINE_ASSERT(deltaMs >= 0.0, "the clock never runs backwards");

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <cstdint>
 
 namespace engine {
 
 // The one game clock; only the host advances it, once a frame.
-class Clock {
+class Clock : public Current<Clock> {
 public:
     Clock();
     ~Clock();
     Clock(const Clock&) = delete;
     Clock& operator=(const Clock&) = delete;
 
-    static Clock& Current();
-    static bool HasCurrent();
+    static Clock& Current() { return Get(); }
+
+    static bool HasCurrent() { return Exists(); }
 
     void Advance(double deltaMs);
     double NowMs() const { return nowMs_; }
@@ -25,7 +28,6 @@ private:
     double nowMs_ = 0.0;
     float deltaSeconds_ = 0.0f;
     std::uint64_t frame_ = 0;
-    Clock* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,14 +1,7 @@
 #include "engine/host/Engine.hpp"
 
 namespace engine {
-namespace {
-Engine* gCurrent = nullptr;
-}
-
-Engine::Engine() : tweens_(world_), previous_(gCurrent) {
-    scheduler_.MakeCurrent();
-    gCurrent = this;
-}
+Engine::Engine() : tweens_(world_) {}
 
 Engine::~Engine() {
     // Objects first (their routines die with them), then every coroutine still waiting,
@@ -16,14 +9,8 @@ Engine::~Engine() {
     world_.DestroyAll();
     detail::DestroyAllSuspendedFrames();
     scheduler_.FlushGraveyard();
-    if (gCurrent == this) gCurrent = previous_;
 }
 
-Engine& Engine::Current() {
-    ENGINE_ASSERT(gCurrent, "no engine: create a host (HeadlessHost or SdlHost) first");
-    return *gCurrent;
-}
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::Frame(double deltaMs) {
     clock_.Advance(deltaMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <memory>
 
 #include "engine/core/Clock.hpp"
@@ -15,15 +17,16 @@ namespace engine {
 // One running engine: clock, scheduler, object world, tweens, component registry and
 // scenes, with the frame loop that drives them. Hosts (headless, SDL window) own one and
 // call Frame; tests make a fresh one each, so no state leaks between them.
-class Engine {
+class Engine : public Current<Engine> {
 public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() { return Get(); }
+
+    static bool HasCurrent() { return Exists(); }
 
     // One frame: advance the clock; input; starts; updates; resumed coroutines; tweens;
     // late work (layout, triggers); deferred destruction.
@@ -54,7 +57,6 @@ private:
     SceneManager scenes_;
     bool quitRequested_ = false;
     int exitCode_ = 0;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
+#include "engine/host/Screen.hpp"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ public:
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     Engine& GetEngine() { return engine_; }
+    // Layout, scripted pointer input and screenshots; frames are drawn only when captured.
+    Screen& GetScreen() { return screen_; }
 
     // Worker jobs count as instantaneous: each frame first waits for those in flight, so a
     // run gives the same frames every time.
@@ -49,6 +52,7 @@ public:
 
 private:
     Engine engine_;
+    Screen screen_{engine_};
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ class FieldVisitor;
 class GameObject;
 class Transform;
 class World;
+struct PointerEvent;
 
 // A behaviour attached to a GameObject. The engine drives it through a fixed lifecycle:
 //   construction; OnAttached once, when it joins its object (after its scene fields are
@@ -37,6 +38,19 @@ public:
     virtual void Fields(FieldVisitor& visitor);
     // The name used in scene files and logs.
     virtual std::string TypeName() const;
+
+    // Pointer notifications from the event system (engine/input). A handler returns true
+    // when it takes the event; the event then goes no further up the parents. Drag and drag
+    // end go to the components that took the drag begin.
+    virtual bool OnPointerDown(const PointerEvent&) { return false; }
+    virtual bool OnPointerUp(const PointerEvent&) { return false; }
+    virtual bool OnPointerClick(const PointerEvent&) { return false; }
+    virtual bool OnBeginDrag(const PointerEvent&) { return false; }
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+    // Trigger areas (engine/trigger) of this object and `other` began or stopped overlapping.
+    virtual void OnTriggerEnter(Ref<GameObject> other) { (void)other; }
+    virtual void OnTriggerExit(Ref<GameObject> other) { (void)other; }
 
 protected:
     virtual void OnAttached() {}

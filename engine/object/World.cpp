@@ -5,27 +5,12 @@
 #include "engine/core/Log.hpp"
 
 namespace engine {
-namespace {
-World* gCurrent = nullptr;
-}
-
-World::World() { MakeCurrent(); }
+World::World() = default;
 
 World::~World() {
     DestroyAll();
-    if (gCurrent == this) gCurrent = previous_;
 }
 
-World& World::Current() {
-    ENGINE_ASSERT(gCurrent, "no world: create an engine host (HeadlessHost or SdlHost) first");
-    return *gCurrent;
-}
-bool World::HasCurrent() { return gCurrent != nullptr; }
-void World::MakeCurrent() {
-    if (gCurrent == this) return;
-    previous_ = gCurrent;
-    gCurrent = this;
-}
 
 void World::LogCallbackFailure(Component& component, const char* step, const char* what) {
     Log::Errorf("{}: {} failed: {}", component.TypeName(), step, what);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <memory>
 #include <vector>
 
@@ -10,16 +12,16 @@ namespace engine {
 
 // Owns the root objects and drives the component lifecycle: starts, updates and the
 // deferred destruction at the end of each frame.
-class World {
+class World : public Current<World> {
 public:
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static bool HasCurrent();
-    void MakeCurrent();
+    static World& Current() { return Get(); }
+
+    static bool HasCurrent() { return Exists(); }
 
     // Frame steps, called by the engine in this order.
     void RunStarts();
@@ -98,7 +100,6 @@ private:
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<Component*> updateList_;  // rebuilt each frame; valid because destruction is deferred
     int callbackDepth_ = 0;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,20 +3,8 @@
 #include "engine/core/Assert.hpp"
 
 namespace engine {
-namespace {
-ComponentRegistry* gCurrent = nullptr;
-}
-
-ComponentRegistry::ComponentRegistry() : previous_(gCurrent) { gCurrent = this; }
-ComponentRegistry::~ComponentRegistry() {
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-ComponentRegistry& ComponentRegistry::Current() {
-    ENGINE_ASSERT(gCurrent, "no component registry: create an engine host first");
-    return *gCurrent;
-}
-bool ComponentRegistry::HasCurrent() { return gCurrent != nullptr; }
+ComponentRegistry::ComponentRegistry() = default;
+ComponentRegistry::~ComponentRegistry() = default;
 
 void ComponentRegistry::Register(std::string name, Factory factory) {
     ENGINE_ASSERT(!factories_.contains(name), "component type registered twice: register each type once");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,12 +14,13 @@ namespace engine {
 
 // Maps the component type names of scene files to factories. Each library registers its
 // components once at start-up (explicitly: static self-registration is lost when linking).
-class ComponentRegistry {
+class ComponentRegistry : public Current<ComponentRegistry> {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
-    static ComponentRegistry& Current();
-    static bool HasCurrent();
+    static ComponentRegistry& Current() { return Get(); }
+
+    static bool HasCurrent() { return Exists(); }
     ComponentRegistry();
     ~ComponentRegistry();
     ComponentRegistry(const ComponentRegistry&) = delete;
@@ -35,7 +38,6 @@ public:
 
 private:
     std::map<std::string, Factory> factories_;
-    ComponentRegistry* previous_ = nullptr;
 };
 
 }  // namespace engine

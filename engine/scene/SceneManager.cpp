@@ -8,20 +8,8 @@
 #include "engine/task/Awaitables.hpp"
 
 namespace engine {
-namespace {
-SceneManager* gCurrent = nullptr;
-}
-
-SceneManager::SceneManager() : previous_(gCurrent) { gCurrent = this; }
-SceneManager::~SceneManager() {
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-SceneManager& SceneManager::Current() {
-    ENGINE_ASSERT(gCurrent, "no scene manager: create an engine host first");
-    return *gCurrent;
-}
-bool SceneManager::HasCurrent() { return gCurrent != nullptr; }
+SceneManager::SceneManager() = default;
+SceneManager::~SceneManager() = default;
 
 Task<bool> SceneManager::LoadSceneAsync(std::string name) {
     // A scene load belongs to no component: the one that asked is usually destroyed by it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <map>
 #include <string>
 
@@ -13,15 +15,16 @@
 namespace engine {
 
 // Loads scenes ("scenes/<name>") and templates ("templates/<name>") from resources.
-class SceneManager {
+class SceneManager : public Current<SceneManager> {
 public:
     SceneManager();
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    static SceneManager& Current();
-    static bool HasCurrent();
+    static SceneManager& Current() { return Get(); }
+
+    static bool HasCurrent() { return Exists(); }
 
     // Reads and parses the scene on a worker, then, on the main thread, destroys the
     // current scene's objects (all but the survivors) and builds the new one. Completes
@@ -51,7 +54,6 @@ private:
     std::string activeScene_;
     int loading_ = 0;
     std::map<std::string, ObjectDescription> templates_;
-    SceneManager* previous_ = nullptr;
 };
 
 }  // namespace engine

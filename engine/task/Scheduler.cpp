@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-Scheduler* gCurrent = nullptr;
 RoutineOwner* gAmbientOwner = nullptr;
 std::thread::id gMainThread = std::this_thread::get_id();
 
@@ -144,18 +143,6 @@ Scheduler::~Scheduler() {
     }
     jobsReady_.notify_all();
     for (auto& worker : workers_) worker.join();
-    if (gCurrent == this) gCurrent = previous_;
-}
-
-Scheduler& Scheduler::Current() {
-    ENGINE_ASSERT(gCurrent, "no scheduler: create an engine host (HeadlessHost or SdlHost) first");
-    return *gCurrent;
-}
-bool Scheduler::HasCurrent() { return gCurrent != nullptr; }
-void Scheduler::MakeCurrent() {
-    if (gCurrent == this) return;
-    previous_ = gCurrent;
-    gCurrent = this;
 }
 
 void Scheduler::Tick(double nowMs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,7 +17,7 @@ namespace engine {
 
 // Resumes suspended coroutines on the main thread, once a frame, from the host's clock:
 // results posted by worker threads, delays that are due, and next-frame waits.
-class Scheduler {
+class Scheduler : public Current<Scheduler> {
 public:
     explicit Scheduler(unsigned workerCount = 2);
     ~Scheduler();
@@ -23,9 +25,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // The scheduler of the running engine; awaitables use it.
-    static Scheduler& Current();
-    static bool HasCurrent();
-    void MakeCurrent();
+    static Scheduler& Current() { return Get(); }
+    static bool HasCurrent() { return Exists(); }
 
     // Called by the host once a frame with the clock's time.
     void Tick(double nowMs);
@@ -74,7 +75,6 @@ private:
     size_t jobsInFlight_ = 0;  // queued or running
     bool stopping_ = false;
     std::vector<std::thread> workers_;
-    Scheduler* previous_ = nullptr;
 };
 
 }  // namespace engine

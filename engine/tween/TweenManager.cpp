@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-TweenManager* gCurrent = nullptr;
 
 void Guarded(const std::function<void()>& fn, const char* what) {
     if (!fn) return;
@@ -110,7 +109,6 @@ void Tween::Kill(bool complete) {
 }
 
 TweenManager::TweenManager(World& world) {
-    MakeCurrent();
     disabledConnection_ = world.ComponentDisabled.Connect([this](Component& component) {
         Ref<Component> ref(component);
         for (auto& core : tweens_) {
@@ -121,19 +119,8 @@ TweenManager::TweenManager(World& world) {
 
 TweenManager::~TweenManager() {
     for (auto& core : tweens_) Retire(*core);
-    if (gCurrent == this) gCurrent = previous_;
 }
 
-TweenManager& TweenManager::Current() {
-    ENGINE_ASSERT(gCurrent, "no tween manager: create an engine host first");
-    return *gCurrent;
-}
-bool TweenManager::HasCurrent() { return gCurrent != nullptr; }
-void TweenManager::MakeCurrent() {
-    if (gCurrent == this) return;
-    previous_ = gCurrent;
-    gCurrent = this;
-}
 
 Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
     tweens_.push_back(core);

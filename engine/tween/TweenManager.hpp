@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,16 +15,16 @@ namespace engine {
 class World;
 
 // Advances every tween once a frame by the frame time.
-class TweenManager {
+class TweenManager : public Current<TweenManager> {
 public:
     explicit TweenManager(World& world);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    static TweenManager& Current();
-    static bool HasCurrent();
-    void MakeCurrent();
+    static TweenManager& Current() { return Get(); }
+
+    static bool HasCurrent() { return Exists(); }
 
     Tween Add(std::shared_ptr<detail::TweenCore> core);
     void Update(float deltaSeconds);
@@ -33,7 +35,6 @@ public:
 private:
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
     ScopedConnection disabledConnection_;
-    TweenManager* previous_ = nullptr;
 };
 
 // Tween factories. Durations and delays are in seconds; every tween starts from the value

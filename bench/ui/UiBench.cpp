@@ -1,0 +1,123 @@
+// The presentation layer's cost for a busy screen: 100 cards, each a rotated,
+// semi-transparent rounded image with a label and an icon (300 elements, 100 labels).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Font.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/LayoutGroup.hpp"
+#include "engine/ui/TextLayout.hpp"
+
+namespace {
+
+using namespace engine;
+
+GameObject& Element(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    GameObject& o = GameObject::Create(name, parent);
+    o.transform().localPosition = position;
+    o.transform().size = size;
+    return o;
+}
+
+// Builds the busy screen in the host's world.
+void BuildCards(int cards) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.SetTag("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < cards; ++i) {
+        Vec2 at{-400.0f + static_cast<float>(i % 10) * 90, -800.0f + static_cast<float>(i / 10) * 170};
+        GameObject& card = Element("Card" + std::to_string(i), &canvas, at, {300, 420});
+        card.transform().localRotation = static_cast<float>((i * 37) % 40) - 20;
+        auto& image = card.AddComponent<Image>();
+        image.shape = Image::Shape::RoundedRectangle;
+        image.radius = 40;
+        image.color = Color::Rgba8(80 + i % 160, 120, 220 - i % 100, 190);
+        auto& label = Element("Label", &card, {0, 60}, {260, 200}).AddComponent<Label>();
+        label.text = "Card <b>" + std::to_string(i) + "</b>";
+        label.fontSize = 48;
+        label.alignment = HorizontalAlignment::Center;
+        Element("Icon", &card, {0, -120}, {120, 120}).AddComponent<Image>().color = {1, 1, 1, 0.6f};
+    }
+}
+
+struct Fixture {
+    HeadlessHost host;
+    Fixture() {
+        BuildCards(100);
+        host.Step();
+        host.GetScreen().BuildFrame();  // renders the label pictures once
+    }
+    ~Fixture() { Font::Reset(); }
+};
+
+// The engine's own work for a frame: layout, updates, pointer and trigger passes, and the
+// draw list, without rasterising.
+void BM_EngineFrame(benchmark::State& state) {
+    Fixture f;
+    auto rendersBefore = TextLayout::RenderCount();
+    size_t vertices = 0;
+    for (auto _ : state) {
+        f.host.Step();
+        vertices = f.host.GetScreen().BuildFrame().Vertices().size();
+    }
+    state.counters["text_renders"] = static_cast<double>(TextLayout::RenderCount() - rendersBefore);
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+
+// Rasterising the same frame at 1080 x 1920 (includes reading the pixels back).
+void BM_Rasterise(benchmark::State& state, Renderer::Backend backend) {
+    Fixture f;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    auto renderer = Renderer::Offscreen(backend);
+    if (!renderer || (backend == Renderer::Backend::OpenGl && renderer->Name() != "opengl")) {
+        state.SkipWithError("renderer unavailable");
+        return;
+    }
+    const DrawList& list = f.host.GetScreen().BuildFrame();
+    for (auto _ : state) {
+        SDL_Surface* pixels = renderer->Capture(list, 1080, 1920, 1080, 1920, {0, 0, 0, 1});
+        benchmark::DoNotOptimize(pixels);
+        SDL_FreeSurface(pixels);
+    }
+    state.SetLabel(renderer->Name() + " on " +
+                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video"));
+}
+BENCHMARK_CAPTURE(BM_Rasterise, software, Renderer::Backend::Software)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rasterise, opengl, Renderer::Backend::OpenGl)->Unit(benchmark::kMillisecond);
+
+// Re-laying out a grid of 100 cells after its cell size changed.
+void BM_GridRelayout(benchmark::State& state) {
+    HeadlessHost host;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& gridObject = Element("Grid", &canvas, {}, {1000, 1800});
+    auto& grid = gridObject.AddComponent<GridLayoutGroup>();
+    grid.constraint = layout::Constraint::FixedColumnCount;
+    grid.constraintCount = 10;
+    grid.spacing = {4, 4};
+    for (int i = 0; i < 100; ++i)
+        Element("Cell" + std::to_string(i), &gridObject, {}, {10, 10}).AddComponent<Image>();
+    host.Step();
+    float size = 80;
+    for (auto _ : state) {
+        size = size == 80 ? 90 : 80;
+        grid.cellSize = {size, size};
+        grid.Arrange();
+        benchmark::DoNotOptimize(gridObject.Child(99).transform().localPosition);
+    }
+    Font::Reset();
+}
+BENCHMARK(BM_GridRelayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

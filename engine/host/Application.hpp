@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Event.hpp"
+
+namespace engine {
+
+// Notices from the platform about the application as a whole.
+class Application {
+public:
+    // True when the application gains the focus, false when it loses it.
+    static Event<bool>& FocusChanged();
+    // True when it goes to the background (minimised, hidden), false when it comes back.
+    static Event<bool>& PauseChanged();
+    static bool HasFocus();
+    static bool IsPaused();
+
+    // Host side.
+    static void SetFocus(bool focused);
+    static void SetPaused(bool paused);
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/host/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSize) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Errorf("Host: video could not start: {}", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (window == nullptr) {
+        Log::Errorf("Host: window could not be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    auto renderer = Renderer::ForWindow(window, options.backend, true);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    Log::Debugf("Host: window {}x{} with the {} renderer", options.width, options.height, renderer->Name());
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer), canvasSize));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<Renderer> renderer, Vec2 canvasSize)
+    : window_(window), renderer_(std::move(renderer)), canvasSize_(canvasSize) {}
+
+SdlWindow::~SdlWindow() {
+    if (textInput_)
+        SDL_StopTextInput();
+    renderer_.reset();
+    SDL_DestroyWindow(window_);
+}
+
+Vec2 SdlWindow::ToCanvas(float windowX, float windowY) const {
+    int ww = 1;
+    int wh = 1;
+    int ow = 1;
+    int oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_->Sdl(), &ow, &oh);
+    float px = windowX * static_cast<float>(ow) / static_cast<float>(ww);
+    float py = windowY * static_cast<float>(oh) / static_cast<float>(wh);
+    Rect viewport = renderer_->Viewport(canvasSize_.x, canvasSize_.y);
+    float scale = viewport.w / canvasSize_.x;
+    return {(px - viewport.x) / scale, canvasSize_.y - (py - viewport.y) / scale};
+}
+
+bool SdlWindow::PumpEvents() {
+    if (Input::TextInputWanted() != textInput_) {
+        textInput_ = Input::TextInputWanted();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Handle(event);
+    return !quit_;
+}
+
+void SdlWindow::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Input::PointerDown(
+                    0, ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Input::PointerUp(
+                    0, ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                Input::PointerMove(
+                    0, ToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ww = 1;
+            int wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Vec2 p = ToCanvas(event.tfinger.x * ww, event.tfinger.y * wh);
+            int id = 1 + static_cast<int>(event.tfinger.fingerId % 1000);
+            if (event.type == SDL_FINGERDOWN)
+                Input::PointerDown(id, p);
+            else if (event.type == SDL_FINGERUP)
+                Input::PointerUp(id, p);
+            else
+                Input::PointerMove(id, p);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            Input::TextTyped(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            switch (event.key.keysym.sym) {
+                case SDLK_BACKSPACE:
+                    Input::KeyPressed(Input::Key::Backspace);
+                    break;
+                case SDLK_DELETE:
+                    Input::KeyPressed(Input::Key::Delete);
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    Input::KeyPressed(Input::Key::Return);
+                    break;
+                case SDLK_LEFT:
+                    Input::KeyPressed(Input::Key::Left);
+                    break;
+                case SDLK_RIGHT:
+                    Input::KeyPressed(Input::Key::Right);
+                    break;
+                case SDLK_HOME:
+                    Input::KeyPressed(Input::Key::Home);
+                    break;
+                case SDLK_END:
+                    Input::KeyPressed(Input::Key::End);
+                    break;
+                case SDLK_ESCAPE:
+                    Input::KeyPressed(Input::Key::Escape);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (onFocus)
+                        onFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (onFocus)
+                        onFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (onPause)
+                        onPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (onPause)
+                        onPause(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

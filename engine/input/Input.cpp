@@ -1,0 +1,89 @@
+#include "engine/input/Input.hpp"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct InputState {
+    std::vector<Input::PointerSample> samples;
+    std::vector<std::string> text;
+    std::vector<Input::Key> keys;
+    std::map<int, Vec2> down;
+    std::map<int, Vec2> last;
+    bool textWanted = false;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+}  // namespace
+
+void Input::PointerDown(int pointerId, Vec2 canvasPosition) {
+    auto& s = State();
+    s.samples.push_back({PointerAction::Down, pointerId, canvasPosition});
+    s.down[pointerId] = canvasPosition;
+    s.last[pointerId] = canvasPosition;
+}
+
+void Input::PointerMove(int pointerId, Vec2 canvasPosition) {
+    auto& s = State();
+    s.samples.push_back({PointerAction::Move, pointerId, canvasPosition});
+    if (s.down.count(pointerId))
+        s.down[pointerId] = canvasPosition;
+    s.last[pointerId] = canvasPosition;
+}
+
+void Input::PointerUp(int pointerId, Vec2 canvasPosition) {
+    auto& s = State();
+    s.samples.push_back({PointerAction::Up, pointerId, canvasPosition});
+    s.down.erase(pointerId);
+    s.last[pointerId] = canvasPosition;
+}
+
+void Input::TextTyped(const std::string& utf8) {
+    State().text.push_back(utf8);
+}
+void Input::KeyPressed(Key key) {
+    State().keys.push_back(key);
+}
+
+std::vector<Input::PointerSample> Input::TakePointerSamples() {
+    return std::exchange(State().samples, {});
+}
+std::vector<std::string> Input::TakeText() {
+    return std::exchange(State().text, {});
+}
+std::vector<Input::Key> Input::TakeKeys() {
+    return std::exchange(State().keys, {});
+}
+
+int Input::TouchCount() {
+    return static_cast<int>(State().down.size());
+}
+bool Input::IsPointerDown(int pointerId) {
+    return State().down.count(pointerId) > 0;
+}
+
+Vec2 Input::PointerPosition(int pointerId) {
+    auto& s = State();
+    auto it = s.last.find(pointerId);
+    return it == s.last.end() ? Vec2{} : it->second;
+}
+
+void Input::SetTextInputWanted(bool wanted) {
+    State().textWanted = wanted;
+}
+bool Input::TextInputWanted() {
+    return State().textWanted;
+}
+
+void Input::Reset() {
+    State() = InputState{};
+}
+
+}  // namespace engine

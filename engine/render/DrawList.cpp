@@ -1,0 +1,198 @@
+#include "engine/render/DrawList.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+SDL_Color ToSdl(const Color& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    clipStack_.clear();
+    clip_.reset();
+}
+
+void DrawList::PushClip(const Rect& canvasRect) {
+    clipStack_.push_back(clip_);
+    clip_ = clip_ ? clip_->Intersect(canvasRect) : canvasRect;
+}
+
+void DrawList::PopClip() {
+    assert(!clipStack_.empty() && "DrawList: PopClip without PushClip");
+    clip_ = clipStack_.back();
+    clipStack_.pop_back();
+}
+
+void DrawList::BeginShape(Texture* texture) {
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (last.texture == texture && last.clip == clip_)
+            return;
+        if (last.indexCount == 0) {
+            last.texture = texture;
+            last.clip = clip_;
+            return;
+        }
+    }
+    commands_.push_back({texture, clip_, static_cast<int>(indices_.size()), 0});
+}
+
+int DrawList::AddVertex(Vec2 p, const Color& color, Vec2 uv) {
+    vertices_.push_back({{p.x, p.y}, ToSdl(color), {uv.x, uv.y}});
+    return static_cast<int>(vertices_.size()) - 1;
+}
+
+void DrawList::AddTriangle(int a, int b, int c) {
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+    commands_.back().indexCount += 3;
+}
+
+void DrawList::AddQuad(const Affine2& world, const Rect& rect, const Color& color, Texture* texture,
+                       const Rect& uv) {
+    if (color.a <= 0.0f || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
+        return;
+    BeginShape(texture);
+    // uv v runs down the picture while y runs up the canvas.
+    int v0 = AddVertex(world.Apply({rect.x, rect.y}), color, {uv.x, uv.y + uv.h});
+    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), color, {uv.x + uv.w, uv.y + uv.h});
+    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), color, {uv.x + uv.w, uv.y});
+    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), color, {uv.x, uv.y});
+    AddTriangle(v0, v1, v2);
+    AddTriangle(v0, v2, v3);
+}
+
+void DrawList::AddGradientQuad(const Affine2& world, const Rect& rect, const Color& top,
+                               const Color& bottom) {
+    if ((top.a <= 0.0f && bottom.a <= 0.0f) || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
+        return;
+    BeginShape(nullptr);
+    int v0 = AddVertex(world.Apply({rect.x, rect.y}), bottom);
+    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), bottom);
+    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), top);
+    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), top);
+    AddTriangle(v0, v1, v2);
+    AddTriangle(v0, v2, v3);
+}
+
+int DrawList::CornerSegments(const Affine2& world, float radius) const {
+    float pixels = radius * std::max(world.ScaleX(), world.ScaleY()) / pixelSize_;
+    return std::clamp(static_cast<int>(pixels / 2.5f), 3, 24);
+}
+
+void DrawList::RoundedPath(const Rect& rect, float radius, float inset, int segments,
+                           std::vector<Vec2>& out) const {
+    out.clear();
+    float r = std::max(0.0f, radius - inset);
+    float x0 = rect.x + inset;
+    float y0 = rect.y + inset;
+    float x1 = rect.XMax() - inset;
+    float y1 = rect.YMax() - inset;
+    if (x1 < x0)
+        x0 = x1 = (x0 + x1) * 0.5f;
+    if (y1 < y0)
+        y0 = y1 = (y0 + y1) * 0.5f;
+    r = std::min({r, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
+    const Vec2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
+    constexpr float kPi = std::numbers::pi_v<float>;
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = -kPi * 0.5f + corner * kPi * 0.5f;
+        for (int i = 0; i <= segments; ++i) {
+            float angle = start + (kPi * 0.5f) * static_cast<float>(i) / static_cast<float>(segments);
+            out.push_back(centres[corner] + Vec2{std::cos(angle), std::sin(angle)} * r);
+        }
+    }
+}
+
+void DrawList::AddRoundedRect(const Affine2& world, const Rect& rect, float radius, const Color& color) {
+    if (color.a <= 0.0f || rect.w <= 0 || rect.h <= 0)
+        return;
+    BeginShape(nullptr);
+    float scale = std::max(1e-6f, std::min(world.ScaleX(), world.ScaleY()));
+    float feather = pixelSize_ / scale;
+    int segments = radius > 0 ? CornerSegments(world, radius) : 0;
+    // The solid body is inset by half a pixel and a transparent rim sits half a pixel
+    // outside, so the edge is anti-aliased on every renderer.
+    RoundedPath(rect, radius, feather * 0.5f, segments, scratchA_);
+    RoundedPath(rect, radius, -feather * 0.5f, segments, scratchB_);
+    int n = static_cast<int>(scratchA_.size());
+    int centre = AddVertex(world.Apply(rect.Center()), color);
+    int inner = static_cast<int>(vertices_.size());
+    for (Vec2 p : scratchA_)
+        AddVertex(world.Apply(p), color);
+    int outer = static_cast<int>(vertices_.size());
+    Color rim = WithAlpha(color, 0);
+    for (Vec2 p : scratchB_)
+        AddVertex(world.Apply(p), rim);
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        AddTriangle(centre, inner + i, inner + j);
+        AddTriangle(inner + i, outer + i, outer + j);
+        AddTriangle(inner + i, outer + j, inner + j);
+    }
+}
+
+void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float radius, float width,
+                                 const Color& color) {
+    if (color.a <= 0.0f || width <= 0 || rect.w <= 0 || rect.h <= 0)
+        return;
+    BeginShape(nullptr);
+    float scale = std::max(1e-6f, std::min(world.ScaleX(), world.ScaleY()));
+    float feather = pixelSize_ / scale;
+    int segments = CornerSegments(world, std::max(radius, 1.0f));
+    Color rim = WithAlpha(color, 0);
+    // Four rings from outside in: clear, solid, solid, clear.
+    const float insets[4] = {-feather * 0.5f, feather * 0.5f, width - feather * 0.5f, width + feather * 0.5f};
+    const Color colors[4] = {rim, color, color, rim};
+    int first[4];
+    int n = 0;
+    for (int ring = 0; ring < 4; ++ring) {
+        RoundedPath(rect, radius, insets[ring], segments, scratchA_);
+        n = static_cast<int>(scratchA_.size());
+        first[ring] = static_cast<int>(vertices_.size());
+        for (Vec2 p : scratchA_)
+            AddVertex(world.Apply(p), colors[ring]);
+    }
+    for (int ring = 0; ring < 3; ++ring) {
+        int a = first[ring];
+        int b = first[ring + 1];
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            AddTriangle(a + i, b + i, b + j);
+            AddTriangle(a + i, b + j, a + j);
+        }
+    }
+}
+
+void DrawList::AddMesh(const Affine2& world, std::span<const Vec2> vertices, std::span<const int> triangles,
+                       const Color& color) {
+    if (color.a <= 0.0f || vertices.empty())
+        return;
+    BeginShape(nullptr);
+    int base = static_cast<int>(vertices_.size());
+    for (Vec2 p : vertices)
+        AddVertex(world.Apply(p), color);
+    int count = static_cast<int>(vertices.size());
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        int a = triangles[i];
+        int b = triangles[i + 1];
+        int c = triangles[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+            continue;
+        AddTriangle(base + a, base + b, base + c);
+    }
+}
+
+}  // namespace engine

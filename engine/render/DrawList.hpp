@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SDL_render.h>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/render/Affine2.hpp"
+#include "engine/render/Rect.hpp"
+#include "engine/render/VecMath.hpp"
+
+namespace engine {
+
+class Texture;
+
+// One frame's drawing: coloured or textured triangles in canvas units (y up), in
+// painter's order, cut into commands by texture and clip rectangle. Building it needs no
+// renderer; Renderer turns it into pixels.
+class DrawList {
+public:
+    struct Command {
+        Texture* texture = nullptr;
+        std::optional<Rect> clip;  // canvas units
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
+
+    void Clear();
+    // Canvas units per output pixel; geometry uses it for one-pixel soft edges.
+    void SetPixelSize(float canvasUnitsPerPixel) { pixelSize_ = canvasUnitsPerPixel; }
+    float PixelSize() const { return pixelSize_; }
+
+    // Clip rectangles nest: a pushed one is intersected with the current one.
+    void PushClip(const Rect& canvasRect);
+    void PopClip();
+    const std::optional<Rect>& CurrentClip() const { return clip_; }
+    // Replaces the clip outright (the UI walk knows each element's clip).
+    void SetClip(const std::optional<Rect>& canvasRect) { clip_ = canvasRect; }
+
+    // A rectangle (local units) mapped by `world`, textured with `uv` (0..1, v down) when a
+    // texture is given.
+    void AddQuad(const Affine2& world, const Rect& rect, const Color& color, Texture* texture = nullptr,
+                 const Rect& uv = {0, 0, 1, 1});
+    // A rectangle shaded from `top` to `bottom`.
+    void AddGradientQuad(const Affine2& world, const Rect& rect, const Color& top, const Color& bottom);
+    // A filled rounded rectangle with soft edges one output pixel wide.
+    void AddRoundedRect(const Affine2& world, const Rect& rect, float radius, const Color& color);
+    // The outline of a rounded rectangle: `width` inwards from its edge.
+    void AddRoundedOutline(const Affine2& world, const Rect& rect, float radius, float width,
+                           const Color& color);
+    // Free triangles (local units) in one colour.
+    void AddMesh(const Affine2& world, std::span<const Vec2> vertices, std::span<const int> triangles,
+                 const Color& color);
+
+    const std::vector<SDL_Vertex>& Vertices() const { return vertices_; }
+    const std::vector<int>& Indices() const { return indices_; }
+    const std::vector<Command>& Commands() const { return commands_; }
+
+private:
+    int AddVertex(Vec2 p, const Color& color, Vec2 uv = {});
+    void AddTriangle(int a, int b, int c);
+    void BeginShape(Texture* texture);
+    // The outline of a rounded rectangle inset by `inset` (local units), counter-clockwise.
+    void RoundedPath(const Rect& rect, float radius, float inset, int segments, std::vector<Vec2>& out) const;
+    int CornerSegments(const Affine2& world, float radius) const;
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Command> commands_;
+    std::vector<std::optional<Rect>> clipStack_;
+    std::optional<Rect> clip_;
+    float pixelSize_ = 1.0f;
+    std::vector<Vec2> scratchA_;
+    std::vector<Vec2> scratchB_;
+};
+
+}  // namespace engine

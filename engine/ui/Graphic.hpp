@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Math.hpp"
+#include "engine/object/Component.hpp"
+#include "engine/render/Affine2.hpp"
+#include "engine/render/Rect.hpp"
+
+namespace engine {
+
+class DrawList;
+
+// Base of everything drawn on the canvas (image, label, mesh). Drawn in tree order, so
+// later siblings and children are on top; the topmost one whose rectangle holds the pointer
+// and that is a raycast target receives pointer input.
+// Scene fields: Color, RaycastTarget.
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+    // Multiplied into the colour by a button's colour transition.
+    Color tint{1, 1, 1, 1};
+
+    void Fields(FieldVisitor& v) override;
+
+    // Adds the graphic's triangles; `world` maps its own space, `rect` is its rectangle
+    // there and `alpha` the opacity of its fade groups.
+    virtual void Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) = 0;
+    // Whether a point of its own space takes pointer input.
+    virtual bool HitTest(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
+    // The colour drawn: colour times tint, with the fade.
+    Color DrawColor(float alpha) const;
+};
+
+}  // namespace engine

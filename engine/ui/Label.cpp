@@ -1,0 +1,94 @@
+#include "engine/ui/Label.hpp"
+
+#include <cmath>
+
+#include "engine/render/DrawList.hpp"
+#include "engine/render/VecMath.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+
+namespace engine {
+
+void Label::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("Text", text)
+        .Field("Font", font)
+        .Field("FontSize", fontSize)
+        .Field("Bold", bold)
+        .Field("Alignment", alignment)
+        .Field("VerticalAlignment", verticalAlignment)
+        .Field("Wrap", wrap)
+        .Field("LineSpacing", lineSpacing)
+        .Field("UpperCase", upperCase);
+}
+
+TextStyle Label::Style() const {
+    TextStyle style;
+    style.family = font;
+    style.size = fontSize;
+    // Glyphs carry the label's hue; its opacity (and any fade) is applied when drawing, so
+    // a fade never makes the text be rendered again.
+    style.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, 1};
+    style.bold = bold;
+    style.horizontal = alignment;
+    style.vertical = verticalAlignment;
+    style.wrap = wrap;
+    style.lineSpacing = lineSpacing;
+    style.upperCase = upperCase;
+    return style;
+}
+
+Vec2 Label::PreferredSize(float maxWidth) {
+    return TextLayout::Measure(text, Style(), maxWidth);
+}
+
+void Label::Refresh(float width) {
+    TextStyle style = Style();
+    float layoutWidth = wrap ? std::floor(width) : 0;
+    if (rendered_ && renderedText_ == text && renderedStyle_ == style && renderedWidth_ == layoutWidth)
+        return;
+    rendered_ = true;
+    renderedText_ = text;
+    renderedStyle_ = style;
+    renderedWidth_ = layoutWidth;
+    layout_ = TextLayout::Render(text, style, layoutWidth);
+    if (layout_.surface == nullptr) {
+        texture_.reset();
+        return;
+    }
+    if (texture_) {
+        texture_->Replace(layout_.surface);
+    } else {
+        texture_ = std::make_shared<Texture>(layout_.surface, "label");
+    }
+    layout_.surface = nullptr;  // the texture owns it now
+}
+
+Rect Label::TextBlockRect(const Rect& rect) const {
+    Vec2 size = layout_.size;
+    float x = rect.x;
+    if (alignment == HorizontalAlignment::Center)
+        x = rect.x + (rect.w - size.x) * 0.5f;
+    if (alignment == HorizontalAlignment::Right)
+        x = rect.XMax() - size.x;
+    float y = rect.YMax() - size.y;
+    if (verticalAlignment == VerticalAlignment::Middle)
+        y = rect.y + (rect.h - size.y) * 0.5f;
+    if (verticalAlignment == VerticalAlignment::Bottom)
+        y = rect.y;
+    return {std::round(x), std::round(y), size.x, size.y};
+}
+
+void Label::Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) {
+    Refresh(rect.w);
+    if (!texture_)
+        return;
+    Rect block = TextBlockRect(rect);
+    // The picture is two pixels wider than the block (room for overhanging glyphs).
+    block.x -= 1;
+    block.w = static_cast<float>(texture_->Width());
+    block.h = static_cast<float>(texture_->Height());
+    block.y = block.y + layout_.size.y - block.h;
+    list.AddQuad(world, block, Color{1, 1, 1, color.a * tint.a * alpha}, texture_.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/ui/UiSystem.hpp"
+
+#include "engine/core/Assert.hpp"
+#include "engine/host/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/object/GameObject.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/ContentSizeFitter.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/LayoutGroup.hpp"
+#include "engine/ui/Mask.hpp"
+
+namespace engine {
+namespace {
+
+UiSystem* gCurrent = nullptr;
+
+void LayOut(GameObject& object) {
+    if (!object.ActiveSelf() || object.IsDestroyPending())
+        return;
+    Transform& t = object.transform();
+    t.FollowParent();
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled())
+            continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(component.get()))
+            canvas->Fit();
+        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(component.get()))
+            fitter->Apply();
+    }
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled())
+            continue;
+        if (auto* group = dynamic_cast<LayoutGroup*>(component.get()))
+            group->Arrange();
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        LayOut(object.Child(i));
+}
+
+struct Walk {
+    std::vector<UiElement>& out;
+
+    void Visit(GameObject& object, const Affine2& parentWorld, float alpha, std::optional<Rect> clip,
+               bool blocks) const {
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending())
+            return;
+        const Transform& t = object.transform();
+        Affine2 world = parentWorld * t.LocalMatrix();
+        Rect rect = t.LocalRect();
+        bool masks = false;
+        for (const auto& component : object.Components()) {
+            if (!component->Enabled())
+                continue;
+            if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
+                alpha *= group->alpha;
+                blocks = blocks && group->blocksRaycasts;
+            } else if (dynamic_cast<Mask*>(component.get())) {
+                masks = true;
+            }
+        }
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic == nullptr || !graphic->Enabled())
+                continue;
+            out.push_back({Ref<GameObject>(object), Ref<Graphic>(graphic), world, rect, alpha, clip,
+                           blocks && graphic->raycastTarget});
+        }
+        if (masks) {
+            Vec2 corners[4] = {world.Apply({rect.x, rect.y}), world.Apply({rect.XMax(), rect.y}),
+                               world.Apply({rect.XMax(), rect.YMax()}), world.Apply({rect.x, rect.YMax()})};
+            Vec2 lo = corners[0];
+            Vec2 hi = corners[0];
+            for (const Vec2& c : corners) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+            Rect box = Rect::FromMinMax(lo, hi);
+            clip = clip ? clip->Intersect(box) : box;
+        }
+        for (size_t i = 0; i < object.ChildCount(); ++i)
+            Visit(object.Child(i), world, alpha, clip, blocks);
+    }
+};
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
+    gCurrent = this;
+    beforeUpdate_ = engine.BeforeUpdate.Connect([this] { events_.Process(*this); });
+    afterUpdate_ = engine.AfterUpdate.Connect([this] {
+        Layout();
+        triggers_.Check(engine_.GetWorld());
+        Collect();
+        // Typing no focused field took this frame belongs to nobody.
+        Input::TakeText();
+        Input::TakeKeys();
+    });
+}
+
+UiSystem::~UiSystem() {
+    if (gCurrent == this)
+        gCurrent = previous_;
+}
+
+UiSystem& UiSystem::Current() {
+    ENGINE_ASSERT(gCurrent, "no UI system: create a host (HeadlessHost or SdlHost) first");
+    return *gCurrent;
+}
+
+bool UiSystem::HasCurrent() {
+    return gCurrent != nullptr;
+}
+
+void UiSystem::Layout() {
+    for (const auto& root : engine_.GetWorld().Roots())
+        LayOut(*root);
+}
+
+void UiSystem::CollectInto(std::vector<UiElement>& out) const {
+    out.clear();
+    Walk walk{out};
+    for (const auto& root : engine_.GetWorld().Roots())
+        walk.Visit(*root, Affine2::Identity(), 1.0f, std::nullopt, true);
+}
+
+void UiSystem::Collect() {
+    CollectInto(elements_);
+}
+
+void UiSystem::BuildDrawList(DrawList& list) {
+    Layout();
+    Collect();
+    list.Clear();
+    for (const auto& element : elements_) {
+        Graphic* graphic = element.graphic.Get();
+        if (graphic == nullptr || element.alpha <= 0.0f)
+            continue;
+        if (element.clip && (element.clip->w <= 0 || element.clip->h <= 0))
+            continue;
+        list.SetClip(element.clip);
+        graphic->Draw(list, element.world, element.rect, element.alpha);
+    }
+    list.SetClip(std::nullopt);
+}
+
+GameObject* UiSystem::Raycast(Vec2 point) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (!it->raycast)
+            continue;
+        if (it->clip && !it->clip->Contains(point))
+            continue;
+        Graphic* graphic = it->graphic.Get();
+        GameObject* object = it->object.Get();
+        if (graphic == nullptr || object == nullptr || !object->ActiveInHierarchy())
+            continue;
+        if (graphic->HitTest(it->world.Inverse().Apply(point), it->rect))
+            return object;
+    }
+    return nullptr;
+}
+
+Color UiSystem::BackgroundColor() const {
+    for (const auto& root : engine_.GetWorld().Roots()) {
+        if (!root->ActiveInHierarchy())
+            continue;
+        if (auto* canvas = root->GetComponent<Canvas>())
+            return canvas->backgroundColor;
+    }
+    return {0, 0, 0, 1};
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/input/EventSystem.hpp"
+#include "engine/object/Object.hpp"
+#include "engine/render/Affine2.hpp"
+#include "engine/render/Rect.hpp"
+#include "engine/trigger/TriggerSystem.hpp"
+
+namespace engine {
+
+class DrawList;
+class Engine;
+class GameObject;
+class Graphic;
+
+// One graphic as the last layout pass saw it, in drawing order.
+struct UiElement {
+    Ref<GameObject> object;
+    Ref<Graphic> graphic;
+    Affine2 world;
+    Rect rect;  // in its own space
+    float alpha = 1;
+    std::optional<Rect> clip;  // canvas units
+    bool raycast = false;
+};
+
+// The presentation layer of one engine: each frame it hands pointer input to the event
+// system (before updates), then lays out the UI, moves nothing else, checks trigger areas
+// and records what would be drawn (after updates). Drawing itself happens only when a host
+// asks for a frame: every frame in the window, only for screenshots in headless runs.
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    static UiSystem& Current();
+    static bool HasCurrent();
+
+    // The layout pass over every root: anchors, size fitters, layout groups.
+    void Layout();
+    // Records the elements (the layout pass must have run).
+    void Collect();
+    const std::vector<UiElement>& Elements() const { return elements_; }
+    // Lays out, then fills the draw list with the current frame.
+    void BuildDrawList(DrawList& list);
+    // The topmost element that takes the pointer at a canvas point, or null.
+    GameObject* Raycast(Vec2 canvasPoint) const;
+    // The background of the first canvas (what the frame is cleared to).
+    Color BackgroundColor() const;
+
+    EventSystem& Events() { return events_; }
+    TriggerSystem& Triggers() { return triggers_; }
+
+private:
+    void CollectInto(std::vector<UiElement>& out) const;
+
+    Engine& engine_;
+    EventSystem events_;
+    TriggerSystem triggers_;
+    std::vector<UiElement> elements_;
+    ScopedConnection beforeUpdate_;
+    ScopedConnection afterUpdate_;
+    UiSystem* previous_ = nullptr;
+};
+
+}  // namespace engine
