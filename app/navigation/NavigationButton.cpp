@@ -22,6 +22,11 @@ void NavigationButton::OnDisable() {
         click_.Disconnect();
 }
 
+void NavigationButton::Start() {
+    if (when_ == AttachWhen::Start)
+        Attach();
+}
+
 engine::Button* NavigationButton::OwnButton() const {
     return gameObject().GetComponent<engine::Button>();
 }

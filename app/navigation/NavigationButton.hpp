@@ -12,19 +12,20 @@ class Button;
 namespace quillrun {
 
 // Base of the navigation buttons: finds the button on its own object and attaches Click to
-// it; each subclass says when (first activation, creation, or every activation).
+// it; each subclass says when (first activation, creation, every activation or its start).
 class NavigationButton : public engine::Component {
 public:
     // What a click does.
     virtual void Click() = 0;
 
 protected:
-    enum class AttachWhen { FirstEnable, Create, EveryEnable };
+    enum class AttachWhen { FirstEnable, Create, EveryEnable, Start };
     explicit NavigationButton(AttachWhen when) : when_(when) {}
 
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
     // The button found at attachment, or null.
     engine::Button* OwnButton() const;
 
