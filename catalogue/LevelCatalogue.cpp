@@ -109,6 +109,18 @@ engine::Result<std::vector<StageLevels>> LevelCatalogue::LoadShipped() {
     return Parse(*text, kShippedResource);
 }
 
+engine::Result<std::vector<StageLevels>> LevelCatalogue::ParseOrShipped(std::string_view text,
+                                                                        std::string_view source) {
+    if (!text.empty()) {
+        auto parsed = Parse(text, source);
+        if (parsed.Ok()) {
+            return parsed;
+        }
+        engine::Log::Errorf("Catalogue: {} unreadable; using the shipped catalogue", source);
+    }
+    return LoadShipped();
+}
+
 void LevelCatalogue::Build(std::vector<StageLevels> stages) {
     auto& state = State();
     // Levels point into the stages: drop them first, and never touch the stages

@@ -31,6 +31,10 @@ public:
                                                           std::string_view source = "levels");
     // The shipped catalogue, read and checked as above.
     static engine::Result<std::vector<StageLevels>> LoadShipped();
+    // The catalogue of a cached or downloaded text, or the shipped one when that text is
+    // empty or unreadable (logged). Fails only when the shipped one fails too.
+    static engine::Result<std::vector<StageLevels>> ParseOrShipped(std::string_view text,
+                                                                   std::string_view source = "cache");
 
     // Takes the stages for the run and makes one GameLevel per level (reading each
     // level's stored progress). Replaces a catalogue built before.

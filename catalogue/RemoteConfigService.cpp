@@ -1,5 +1,7 @@
 #include "catalogue/RemoteConfigService.hpp"
 
+#include "engine/host/Application.hpp"
+
 #include "catalogue/LocalRemoteConfigBackend.hpp"
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
@@ -74,6 +76,14 @@ engine::Task<void> RemoteConfigService::Initialize() {
     }
     co_await backend->SetDefaults(DefaultsConfig());
 }
+
+void RemoteConfigService::OnEnable() {
+    focusConnection_ = engine::Application::FocusChanged().Connect([this](bool hasFocus) {
+        (void)StartRoutine([this, hasFocus] { return OnApplicationFocus(hasFocus); });
+    });
+}
+
+void RemoteConfigService::OnDisable() { focusConnection_.Disconnect(); }
 
 engine::Task<void> RemoteConfigService::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services/AInGameSingleton.hpp"
+#include "engine/core/Event.hpp"
 #include "catalogue/RemoteConfigBackend.hpp"
 
 namespace quillrun {
@@ -83,6 +84,12 @@ protected:
     engine::Task<void> Initialize() override;
     // Replaces the shared start step, and does nothing.
     void Start() override {}
+    // Listens to the application's focus while active.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::ScopedConnection focusConnection_;
 };
 
 }  // namespace quillrun

@@ -62,6 +62,98 @@ std::unique_ptr<WordGraph> WordGraph::FromBytes(std::vector<std::byte> bytes, st
     return graph;
 }
 
+namespace {
+
+// Words and total length below a state, memoised by the state's child block: a DAWG shares
+// its suffixes, so each block is summed once however many words pass through it.
+class Counter {
+public:
+    Counter(const dawgdic::Dictionary& dictionary, const dawgdic::Guide& guide)
+        : dictionary_(dictionary),
+          guide_(guide),
+          state_(dictionary.size(), kUnseen),
+          words_(dictionary.size()),
+          chars_(dictionary.size()) {}
+
+    // Sums of the children of unit; false for a cycle, a dead transition or too deep a path.
+    bool Children(dawgdic::BaseType unit, size_t depth, uint64_t& words, uint64_t& chars) {
+        words = chars = 0;
+        const dawgdic::UCharType first = guide_.child(unit);
+        if (first == '\0')
+            return true;
+        const dawgdic::BaseType block = unit ^ dictionary_.units()[unit].offset();
+        if (state_[block] == kDone) {
+            words = words_[block];
+            chars = chars_[block];
+            return true;
+        }
+        if (state_[block] == kOpen || depth >= WordGraph::kMaxWordLength)
+            return false;
+        state_[block] = kOpen;
+        for (dawgdic::UCharType label = first; label != '\0';) {
+            dawgdic::BaseType child = unit;
+            if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &child))
+                return false;
+            uint64_t belowWords = 0, belowChars = 0;
+            if (!Children(child, depth + 1, belowWords, belowChars))
+                return false;
+            const uint64_t childWords = belowWords + (dictionary_.has_value(child) ? 1 : 0);
+            words += childWords;
+            chars += childWords + belowChars;
+            label = guide_.sibling(child);
+        }
+        state_[block] = kDone;
+        words_[block] = words;
+        chars_[block] = chars;
+        return true;
+    }
+
+private:
+    static constexpr uint8_t kUnseen = 0, kOpen = 1, kDone = 2;
+    const dawgdic::Dictionary& dictionary_;
+    const dawgdic::Guide& guide_;
+    std::vector<uint8_t> state_;
+    std::vector<uint64_t> words_;
+    std::vector<uint64_t> chars_;
+};
+
+}  // namespace
+
+bool WordGraph::Count(size_t longerThan, size_t& words, size_t& chars) const {
+    words = chars = 0;
+    if (guide_.size() == 0)
+        return true;
+    uint64_t totalWords = 0, totalChars = 0;
+    {
+        Counter counter(dictionary_, guide_);
+        if (!counter.Children(dictionary_.root(), 0, totalWords, totalChars))
+            return false;
+    }
+    // The few short words are found by walking the first levels.
+    std::string key;
+    auto shortOnes = [&](auto&& self, dawgdic::BaseType unit) -> void {
+        for (dawgdic::UCharType label = guide_.child(unit); label != '\0';) {
+            dawgdic::BaseType child = unit;
+            if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &child))
+                return;
+            key.push_back(static_cast<char>(label));
+            if (dictionary_.has_value(child)) {
+                --totalWords;
+                totalChars -= key.size();
+            }
+            if (key.size() < longerThan)
+                self(self, child);
+            key.pop_back();
+            label = guide_.sibling(child);
+        }
+    };
+    if (longerThan > 0)
+        shortOnes(shortOnes, dictionary_.root());
+    words = static_cast<size_t>(totalWords);
+    chars = static_cast<size_t>(totalChars);
+    return true;
+}
+
 bool WordGraph::Contains(std::string_view word) const {
     if (word.empty() || word.size() > kMaxWordLength)
         return false;

@@ -28,6 +28,10 @@ public:
     template <typename Visit>
     bool ForEachWord(Visit&& visit) const;
 
+    // The number of words longer than `longerThan` and their total length, counted over the
+    // graph's shared states rather than word by word. False for a damaged graph.
+    bool Count(size_t longerThan, size_t& words, size_t& chars) const;
+
     // Bytes held by the mapped graph.
     size_t ByteSize() const { return bytes_.size(); }
 

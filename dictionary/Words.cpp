@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -31,12 +32,20 @@ struct CultureLists {
     std::unique_ptr<WordGraph> graph;
 };
 
-// The narrowing for one game; views into the culture's arenas, which it keeps alive.
+// An ordered selection of a culture's list: positions, four bytes a word.
+struct Level {
+    const WordArray* words = nullptr;
+    std::vector<uint32_t> positions;
+
+    std::string_view operator[](uint32_t position) const { return (*words)[position]; }
+};
+
+// The narrowing for one game; it keeps the culture's lists it points into alive.
 struct LevelLists {
     std::shared_ptr<const CultureLists> culture;
     size_t wordSize = 0;
-    std::vector<std::string_view> words;
-    std::vector<std::string_view> usual;
+    Level words;
+    Level usual;
 };
 
 struct State {
@@ -115,21 +124,15 @@ std::optional<Culture> ResolveCulture(std::string_view name) {
 bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::string& error) {
     // Counted first so the arena is allocated once, at its final size.
     size_t count = 0;
-    size_t bytes = 0;
-    bool sound = graph.ForEachWord([&](std::string_view word) {
-        if (word.size() <= kShortestDropped)
-            return;
-        ++count;
-        bytes += word.size();
-    });
-    if (!sound) {
+    size_t chars = 0;
+    if (!graph.Count(kShortestDropped, count, chars)) {
         error = "the graph is damaged";
         return false;
     }
-    out.Reserve(count, bytes);
+    out.Reserve(count, chars);
     ordered = true;
     std::string_view previous;
-    graph.ForEachWord([&](std::string_view word) {
+    const bool sound = graph.ForEachWord([&](std::string_view word) {
         if (word.size() <= kShortestDropped)
             return;
         out.Add(word);
@@ -138,11 +141,33 @@ bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::s
             ordered = false;
         previous = added;
     });
+    if (!sound) {
+        error = "the graph is damaged";
+        out.Clear();
+        return false;
+    }
     return true;
 }
 
+// Read in one call: the engine's LoadBytes copies byte by byte, which costs a sixth of Init
+// for the largest lists.
+std::optional<std::vector<std::byte>> ReadResource(const std::string& path) {
+    auto file = engine::Resources::Find(path);
+    if (!file)
+        return std::nullopt;
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return std::nullopt;
+    const auto size = static_cast<size_t>(in.tellg());
+    std::vector<std::byte> bytes(size);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return std::nullopt;
+    return bytes;
+}
+
 std::unique_ptr<WordGraph> LoadGraph(const std::string& path, std::string& error) {
-    auto bytes = engine::Resources::LoadBytes(path);
+    auto bytes = ReadResource(path);
     if (!bytes) {
         error = "missing";
         return nullptr;
@@ -150,22 +175,24 @@ std::unique_ptr<WordGraph> LoadGraph(const std::string& path, std::string& error
     return WordGraph::FromBytes(std::move(*bytes), error);
 }
 
-std::vector<std::string_view> Narrow(const WordArray& words, bool ordered, size_t wordSize) {
-    std::vector<std::string_view> kept;
+Level Narrow(const WordArray& words, bool ordered, size_t wordSize) {
+    Level level{&words, {}};
     size_t count = 0;
     for (std::string_view word : words)
         count += word.size() <= wordSize;
-    kept.reserve(count);
-    for (std::string_view word : words) {
-        if (word.size() <= wordSize)
-            kept.push_back(word);
+    level.positions.reserve(count);
+    for (uint32_t i = 0; i < words.size(); ++i) {
+        if (words[i].size() <= wordSize)
+            level.positions.push_back(i);
     }
     if (!ordered) {
         // Graphs yield their words in order; a list that does not is sorted here once.
-        std::sort(kept.begin(), kept.end());
-        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        auto& p = level.positions;
+        std::sort(p.begin(), p.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
+        p.erase(std::unique(p.begin(), p.end(), [&](uint32_t a, uint32_t b) { return words[a] == words[b]; }),
+                p.end());
     }
-    return kept;
+    return level;
 }
 
 // --- continuation ranges --------------------------------------------------------------------
@@ -185,14 +212,14 @@ int CompareWithNext(std::string_view word, std::string_view prefix, char c) {
 }
 
 // The words between prefix + "A" and prefix + "z", both included.
-std::span<const std::string_view> Continuations(const std::vector<std::string_view>& words,
-                                                std::string_view prefix) {
+std::span<const uint32_t> Continuations(const Level& level, std::string_view prefix) {
+    const auto& p = level.positions;
     if (prefix.empty())
-        return words;
-    auto first = std::partition_point(
-        words.begin(), words.end(), [&](std::string_view w) { return CompareWithNext(w, prefix, 'A') < 0; });
-    auto last = std::partition_point(
-        first, words.end(), [&](std::string_view w) { return CompareWithNext(w, prefix, 'z') <= 0; });
+        return p;
+    auto first = std::partition_point(p.begin(), p.end(),
+                                      [&](uint32_t w) { return CompareWithNext(level[w], prefix, 'A') < 0; });
+    auto last = std::partition_point(first, p.end(),
+                                     [&](uint32_t w) { return CompareWithNext(level[w], prefix, 'z') <= 0; });
     return {first, last};
 }
 
@@ -207,16 +234,16 @@ std::span<const std::string> RowsOrOneEmpty(std::span<const std::string> rows) {
 }
 
 // One random word's next letter for each row, or nothing for a row without continuation.
-std::vector<std::optional<char>> DrawLetters(const std::vector<std::string_view>& words,
-                                             std::span<const std::string> rows) {
+std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const std::string> rows) {
     std::vector<std::optional<char>> letters;
     letters.reserve(rows.size());
     for (const auto& row : rows) {
-        const auto range = Continuations(words, row);
+        const auto range = Continuations(level, row);
         if (range.empty()) {
             letters.emplace_back();
         } else {
-            letters.emplace_back(NextLetter(range[IEnumerableExtension::RandomIndex(range.size())], row));
+            letters.emplace_back(
+                NextLetter(level[range[IEnumerableExtension::RandomIndex(range.size())]], row));
         }
     }
     return letters;
@@ -233,16 +260,16 @@ const WordArray& Words::UsualWordsArray() {
 
 WordRange Words::LevelWordsSet() {
     auto level = LevelSnapshot();
-    std::span<const std::string_view> words = level->words;
-    return {std::move(level), words};
+    const Level& words = level->words;
+    return {std::move(level), words.words, words.positions};
 }
 WordRange Words::LevelWordsArray() {
     return LevelWordsSet();
 }
 WordRange Words::UsualLevelWordsSet() {
     auto level = LevelSnapshot();
-    std::span<const std::string_view> words = level->usual;
-    return {std::move(level), words};
+    const Level& usual = level->usual;
+    return {std::move(level), usual.words, usual.positions};
 }
 WordRange Words::UsualLevelWordsArray() {
     return UsualLevelWordsSet();
@@ -336,14 +363,16 @@ bool Words::IsValidWord(std::string_view word) {
 
 WordRange Words::GetPossibleWords(std::string_view partialWord) {
     auto level = LevelSnapshot();
-    const auto words = Continuations(level->words, partialWord);
-    return {std::move(level), words};
+    const auto positions = Continuations(level->words, partialWord);
+    const WordArray* words = level->words.words;
+    return {std::move(level), words, positions};
 }
 
 WordRange Words::UsualGetPossibleWords(std::string_view partialWord) {
     auto level = LevelSnapshot();
-    const auto words = Continuations(level->usual, partialWord);
-    return {std::move(level), words};
+    const auto positions = Continuations(level->usual, partialWord);
+    const WordArray* words = level->usual.words;
+    return {std::move(level), words, positions};
 }
 
 bool Words::HasPossibleWords(std::string_view partialWord) {
@@ -357,11 +386,11 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
         auto range = Continuations(level.words, row);
         // Words sharing the next letter are adjacent: take the letter once, skip past them.
         for (auto it = range.begin(); it != range.end();) {
-            const char letter = NextLetter(*it, row);
+            const char letter = NextLetter(level.words[*it], row);
             if (std::find(letters.begin(), letters.end(), letter) == letters.end())
                 letters.push_back(letter);
             it = std::partition_point(it, range.end(),
-                                      [&](std::string_view w) { return NextLetter(w, row) == letter; });
+                                      [&](uint32_t w) { return NextLetter(level.words[w], row) == letter; });
         }
     }
     return letters;

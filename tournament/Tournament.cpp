@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "catalogue/LevelCatalogue.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/json/JsonBinder.hpp"
 #include "engine/prefs/PrefsStore.hpp"
@@ -196,7 +197,43 @@ void Tournament::RemoveIDinListToSend(int id) {
 }
 
 engine::Result<std::vector<Tournament>> Tournament::ParseList(std::string_view text) {
-    return ReadDocument<std::vector<Tournament>>(text, "tournament list");
+    auto result = ReadDocument<std::vector<Tournament>>(text, "tournament list");
+    if (!result.Ok()) {
+        return result;
+    }
+    // The board and deck of a tournament are built from these numbers: refuse a list
+    // that would make an unplayable or unbounded game.
+    const auto& list = result.Value();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Tournament& t = list[i];
+        std::string problem;
+        const int counts[] = {
+            t.Card_count,          t.Special_mystery_count, t.Special_double_count,   t.Special_triple_count,
+            t.Special_trash_count, t.Special_bomb_count,    t.Special_more_card_count};
+        long long total = 0;
+        bool negative = t.Coin_cost < 0 || t.Free_try_count < 0;
+        for (int count : counts) {
+            negative = negative || count < 0;
+            total += count;
+        }
+        if (t.Letter_count < LevelCatalogue::kMinLetterCount ||
+            t.Letter_count > LevelCatalogue::kMaxLetterCount) {
+            problem = fmt::format("Letter_count {} outside {}..{}", t.Letter_count,
+                                  LevelCatalogue::kMinLetterCount, LevelCatalogue::kMaxLetterCount);
+        } else if (t.Line_count < 1 || t.Line_count > LevelCatalogue::kMaxLineCount) {
+            problem = fmt::format("Line_count {} outside 1..{}", t.Line_count, LevelCatalogue::kMaxLineCount);
+        } else if (negative) {
+            problem = "negative count or cost";
+        } else if (total > LevelCatalogue::kMaxCardsPerLevel) {
+            problem = fmt::format("{} cards, more than {}", total, LevelCatalogue::kMaxCardsPerLevel);
+        }
+        if (!problem.empty()) {
+            auto message = fmt::format("[{}] (tournament {}): {}", i, t.Tournament_id, problem);
+            engine::Log::Errorf("Tournament: tournament list: {}", message);
+            return engine::Result<std::vector<Tournament>>::Fail(message);
+        }
+    }
+    return result;
 }
 
 engine::Result<std::vector<quillrun::Rank>> Tournament::ParseRanking(std::string_view text) {

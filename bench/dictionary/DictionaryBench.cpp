@@ -67,10 +67,15 @@ using quillrun::Words;
 
 const std::vector<std::string> kCultures(Words::SupportedCultures.begin(), Words::SupportedCultures.end());
 
+// The baseline's text files, removed when the run ends.
+std::map<std::string, std::string>& TextFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
 // The baseline's text file: the words of the culture's graph, one a line.
 std::string TextFile(const std::string& culture) {
-    static std::map<std::string, std::string> files;
-    auto& file = files[culture];
+    auto& file = TextFiles()[culture];
     if (file.empty()) {
         file = (std::filesystem::temp_directory_path() / ("quillrun-bench-" + culture + ".txt")).string();
         Words::Init(culture);
@@ -367,5 +372,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& [culture, file] : TextFiles())
+        std::filesystem::remove(file);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <iterator>
 
 namespace engine {
@@ -49,11 +48,13 @@ std::optional<std::string> Resources::Find(std::string_view path) {
 std::optional<std::vector<std::byte>> Resources::LoadBytes(std::string_view path) {
     auto file = Find(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
+    auto size = static_cast<std::streamsize>(in.tellg());
+    if (size < 0) return std::nullopt;
+    std::vector<std::byte> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 

@@ -138,4 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "more than 1000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LevelCatalogue, UnreadableTextFallsBackToTheShippedCatalogue) {
+    auto shipped = LevelCatalogue::LoadShipped();
+    ASSERT_TRUE(shipped.Ok()) << shipped.Error();
+
+    for (std::string text : {std::string(), std::string("{\"truncated\":"), std::string("[]")}) {
+        engine::Log::Reset();
+        auto result = LevelCatalogue::ParseOrShipped(text);
+        ASSERT_TRUE(result.Ok()) << result.Error();
+        EXPECT_EQ(result.Value().size(), shipped.Value().size()) << text;
+        EXPECT_EQ(engine::Log::Contains(engine::Log::Level::Error, "using the shipped catalogue"),
+                  !text.empty());
+    }
+    auto own = LevelCatalogue::ParseOrShipped(Document(kLevel));
+    ASSERT_TRUE(own.Ok()) << own.Error();
+    EXPECT_EQ(own.Value().size(), 1u) << "a readable text is used as it is";
+}
+
 }  // namespace

@@ -5,7 +5,8 @@
 namespace quillrun::testing {
 namespace {
 
-// Checks against the word graphs the build generates from the Debian word lists.
+// Checks against the word graphs the build generates: everyday inflected forms must be in,
+// abbreviations, proper nouns and junk must stay out.
 struct CultureWords {
     std::string culture;
     std::vector<std::string> valid;
@@ -36,24 +37,31 @@ TEST_P(CultureWordsTest, CommonWordsAreValidAtTenLetters) {
 INSTANTIATE_TEST_SUITE_P(
     Cultures, CultureWordsTest,
     ::testing::Values(
-        CultureWords{"de-DE",
-                     {"HAUS", "HAUSER", "STRASSE", "GRUSS", "GEHEN", "LAUFEN", "KATZE", "MADCHEN", "UBER"},
-                     {"ABC", "XYZQ", "BUNDESREGIERUNG", "ZU", "HAEUSERN"}},
+        CultureWords{
+            "de-DE",
+            {"HAUS", "HAUSER", "HAUSERN", "STRASSE", "GRUSS", "GEHEN", "GING", "GEGANGEN", "LAUFEN", "KATZE",
+             "KATZEN", "MADCHEN", "UBER", "SCHONER"},
+            {"ABC", "XYZQ", "BUNDESREGIERUNG", "ZU", "HAEUSERN", "BZW", "INKL", "MIO", "USW", "VGL"}},
         CultureWords{"en-GB",
-                     {"CATS", "HOUSES", "WALKED", "RUNNING", "COLOUR", "REALISE"},
-                     {"LONDON", "USA", "ABC", "DONT", "XQZ", "AN", "UNBELIEVABLE"}},
-        CultureWords{"en-US",
-                     {"CATS", "HOUSES", "WALKED", "COLOR", "REALIZE"},
-                     {"PARIS", "NASA", "COLOUR", "ABC", "IS"}},
+                     {"CATS", "HOUSES", "WALKED", "RUNNING", "COLOUR", "COLOURS", "REALISE", "REALIZE",
+                      "REALIZED", "ORGANIZING", "CHILDREN", "WENT", "HAPPIER"},
+                     {"LONDON", "USA", "ABC", "DONT", "XQZ", "AN", "UNBELIEVABLE", "CATSS", "WALKEDS"}},
+        CultureWords{
+            "en-US",
+            {"CATS", "HOUSES", "WALKED", "COLOR", "COLORS", "REALIZE", "REALIZED", "CHILDREN", "WENT"},
+            {"PARIS", "NASA", "COLOUR", "ABC", "IS", "CATSS"}},
         CultureWords{"fr-FR",
-                     {"CHEVAUX", "MANGER", "MANGEONS", "ETE", "ECOLE", "GARCON", "OEUVRE", "FRANCAIS"},
-                     {"FRANCE", "SNCF", "AUJOURDHUI", "LE", "CHEVALS"}},
+                     {"CHEVAUX", "MANGER", "MANGEONS", "MANGEAIENT", "ETE", "ECOLE", "ECOLES", "GARCON",
+                      "OEUVRE", "FRANCAIS", "FINIRENT", "SOMMES", "ALLIONS"},
+                     {"FRANCE", "SNCF", "AUJOURDHUI", "LE", "CHEVALS", "MANGEONT", "QU"}},
         CultureWords{"it-IT",
-                     {"CASA", "CASE", "MANGIARE", "ANDATO", "CITTA", "PERCHE"},
-                     {"ROMA", "ITALIA", "XYZ", "IO", "CASAS"}},
+                     {"CASA", "CASE", "MANGIARE", "MANGIAVAMO", "MANGIARLO", "DIMMELO", "PORTAMELO", "ANDATO",
+                      "ANDAVANO", "CITTA", "PERCHE", "DIMMI", "FACCIAMO"},
+                     {"ROMA", "ITALIA", "XYZ", "IO", "CASAS", "MANGIAVAMOS"}},
         CultureWords{"pt-BR",
-                     {"CASA", "CASAS", "FALAR", "FALAVAMOS", "CORACAO", "ACAO"},
-                     {"XYZ", "EU", "INCONSTITUCIONAL", "CASAZ"}}),
+                     {"CASA", "CASAS", "FALAR", "FALAVAMOS", "FALAMOS", "FALARIAM", "CORACAO", "CORACOES",
+                      "ACAO", "ACOES", "ALEGAMOS", "FIZEMOS"},
+                     {"XYZ", "EU", "INCONSTITUCIONAL", "CASAZ", "ALEGAMO", "FALAVAMO"}}),
     [](const auto& info) {
         std::string name = info.param.culture;
         name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

@@ -36,6 +36,10 @@ TEST(WordGraph, YieldsEveryWordInByteOrderLikeTheLibraryCompleter) {
     auto graph = WordGraph::FromBytes(GraphBytes(words), error);
     ASSERT_TRUE(graph) << error;
     EXPECT_EQ(Walk(*graph), words);
+    size_t count = 0, chars = 0;
+    ASSERT_TRUE(graph->Count(1, count, chars));
+    EXPECT_EQ(count, 5u);  // A and B are one letter long
+    EXPECT_EQ(chars, 2u + 3u + 3u + 2u + 4u);
     EXPECT_TRUE(graph->Contains("ABD"));
     EXPECT_FALSE(graph->Contains("AC"));
     EXPECT_FALSE(graph->Contains(""));
@@ -58,6 +62,20 @@ TEST(WordGraph, WalkAgreesWithDawgdicOnARealList) {
     auto graph = WordGraph::FromBytes(std::move(*bytes), error);
     ASSERT_TRUE(graph) << error;
     EXPECT_EQ(Walk(*graph), expected);
+
+    // The shared-state count agrees with the words walked, with and without the short ones.
+    for (size_t longerThan : {0u, 2u, 5u}) {
+        size_t words = 0, chars = 0, expectedWords = 0, expectedChars = 0;
+        for (const auto& word : expected) {
+            if (word.size() <= longerThan)
+                continue;
+            ++expectedWords;
+            expectedChars += word.size();
+        }
+        ASSERT_TRUE(graph->Count(longerThan, words, chars));
+        EXPECT_EQ(words, expectedWords) << longerThan;
+        EXPECT_EQ(chars, expectedChars) << longerThan;
+    }
 }
 
 TEST(WordGraph, EmptyListMakesAnEmptyGraph) {
@@ -105,6 +123,8 @@ TEST(WordGraph, DamagedUnitsNeverReadOutsideTheBuffer) {
             EXPECT_LE(word.size(), WordGraph::kMaxWordLength);
         });
         graph->Contains("CATS");
+        size_t words = 0, chars = 0;
+        graph->Count(2, words, chars);
     }
 }
 

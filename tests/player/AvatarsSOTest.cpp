@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "player/AvatarsSO.hpp"
+#include "tests/support/TestSupport.hpp"
 
 namespace {
 
@@ -75,6 +76,15 @@ TEST(AvatarsSO, MissingOrBadCatalogueIsReported) {
     auto missing = AvatarsSO::Load("avatars/none");
     EXPECT_FALSE(missing.Ok());
     EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, "Player: avatar catalogue"));
+
+    testsupport::TempDir dir;
+    engine::Resources::SetRoots({dir.Path().string()});
+    for (const char* text :
+         {"", "not json", R"({"Avatars":"avatar-1"})", R"({"Avatars":[1,2]})", R"({"Avatars":[)"}) {
+        testsupport::WriteFile(dir.Path() / "avatars" / "bad.json", text);
+        EXPECT_FALSE(AvatarsSO::Load("avatars/bad").Ok()) << text;
+    }
+    engine::Resources::Reset();
 }
 
 }  // namespace

@@ -165,4 +165,13 @@ TEST(PlayerDataRecord, FieldSerializerWritesExactNamesInOrder) {
     EXPECT_FALSE(answer.Value().signature.has_value());
 }
 
+TEST(PlayerDataRecord, BadAnswersAreErrors) {
+    for (const char* body : {"", "<html>502 Bad Gateway</html>", R"({"username":)", R"({"avatar_id":"3"})",
+                             R"({"uuid":12})", "[]", "\xff\xfe"}) {
+        auto answer = engine::JsonBinder::Read<PlayerData>(body, engine::JsonNames::Exact);
+        EXPECT_FALSE(answer.Ok()) << body;
+        EXPECT_FALSE(answer.Error().empty());
+    }
+}
+
 }  // namespace

@@ -67,6 +67,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryFilterTest,
                                            Kept{"A", true, false}, Kept{"bzw", true, true},
                                            Kept{"iPhone", false, true}, Kept{"", false, false}));
 
+TEST(WordNormaliser, MemoisedCharactersAgreeWithTheWholeTransform) {
+    // A sample of real accented entries, through both paths.
+    const tools::WordNormaliser normaliser;
+    size_t compared = 0;
+    for (const std::string list :
+         {"/usr/share/dict/french", "/usr/share/dict/ngerman", "/usr/share/dict/brazilian"}) {
+        const auto entries = tools::SourceReader::ReadPlainList(list);
+        ASSERT_TRUE(entries) << "scripts/setup.sh installs " << list;
+        for (size_t i = 0; i < entries->size(); i += 97) {
+            const auto& entry = (*entries)[i];
+            if (std::all_of(entry.begin(), entry.end(), [](unsigned char c) { return c < 0x80; }))
+                continue;
+            EXPECT_EQ(normaliser.Normalise(entry), normaliser.NormaliseWhole(entry)) << entry;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+}
+
 TEST(SourceReader, HunspellStemsDropCountCommentsFlagsAndFields) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir.File("x.dic"),
@@ -125,6 +144,32 @@ TEST_F(CompilerTest, CapitalisedEntriesStayOnlyWhenAsked) {
     EXPECT_EQ(tools::GraphFile::Read(dir_.File("de")), (Strings{"GEHEN", "HAUS"}));
 }
 
+TEST_F(CompilerTest, HunspellFormsJoinTheListWithinTheLongestForm) {
+    const auto list = List("l.txt", "chat\nchats\nbzw\n");
+    List("h.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\nSFX X Y 1\nSFX X 0 issimement .\n");
+    List("h.dic", "3\nchien/S\nété/S\nlong/SX\nParis/S\n");
+    const auto except = List("rejected.txt", "bzw\n");
+    ASSERT_EQ(Run({"--output", dir_.File("g"), "--longest-form", "6", "--except", except, "--list", list,
+                   "--hunspell", dir_.File("h")}),
+              0)
+        << err_.str();
+    // LONGISSIMEMENT is longer than 6; PARIS is a proper noun; bzw was rejected.
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")),
+              (Strings{"CHAT", "CHATS", "CHIEN", "CHIENS", "ETE", "ETES", "LONG", "LONGS"}));
+}
+
+TEST_F(CompilerTest, FormsOnlyBeforeAHyphenatedPronounAreLeftOut) {
+    // alegamo exists only in alegamo-nos; amamo-nos has amamos beside it, and ama stands alone.
+    const auto list = List("l.txt", "alegamo\nama\nguarda\n");
+    List("h.aff", "SET UTF-8\nSFX N Y 2\nSFX N s -nos s\nSFX N 0 -chuva a\n");
+    List("h.dic", "2\nalegamos/N\nguarda/N\nama\n");
+    ASSERT_EQ(Run({"--output", dir_.File("g"), "--drop-before-hyphen", "nos,lo", "--list", list, "--hunspell",
+                   dir_.File("h")}),
+              0)
+        << err_.str();
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")), (Strings{"ALEGAMOS", "AMA", "GUARDA"}));
+}
+
 TEST_F(CompilerTest, MisuseExitsWithTwoAndOneLine) {
     const auto list = List("l.txt", "chat\n");
     for (const Strings& args :
@@ -136,6 +181,7 @@ TEST_F(CompilerTest, MisuseExitsWithTwoAndOneLine) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     EXPECT_EQ(Run({"--output", dir_.File("g"), "--list", dir_.File("missing.txt")}), 1);
+    EXPECT_EQ(Run({"--output", dir_.File("g"), "--hunspell", dir_.File("missing")}), 1);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("g")));
 }
 

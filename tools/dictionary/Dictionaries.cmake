@@ -25,16 +25,39 @@ function(quillrun_word_graph culture name)
   set(word_graphs ${word_graphs} ${output} PARENT_SCOPE)
 endfunction()
 
-# Main lists: the Debian word lists (the large ones for English).
-quillrun_word_graph(de-DE lang SOURCES ${dict_dir}/ngerman
-  ARGS --keep-capitalised --list ${dict_dir}/ngerman)
-quillrun_word_graph(en-GB lang SOURCES ${dict_dir}/british-english-large
-  ARGS --list ${dict_dir}/british-english-large)
+find_program(HUNSPELL_PROGRAM hunspell REQUIRED)
+
+# Hunspell forms longer than any row are left out: the expansion of attached pronouns alone
+# would otherwise add millions of unplayable forms.
+set(longest_form 10)
+# Portuguese clitic pronouns: a form hunspell knows only before "-nos", "-lo", ... is no word.
+set(pt_pronouns me,te,se,nos,vos,lhe,lhes,o,a,os,as,lo,la,los,las,no,na,nas,mo,ma,mos,mas,to,ta,tos,tas,lho,lha,lhos,lhas)
+
+# de-DE: the Debian list less what German hunspell rejects (abbreviations such as bzw, inkl, Mio).
+set(de_rejected ${CMAKE_CURRENT_BINARY_DIR}/de-DE.hunspell-rejected.txt)
+add_custom_command(
+  OUTPUT ${de_rejected}
+  COMMAND sh -c "${HUNSPELL_PROGRAM} -i UTF-8 -d ${hunspell_dir}/de_DE -l < ${dict_dir}/ngerman > ${de_rejected}.tmp"
+  COMMAND ${CMAKE_COMMAND} -E rename ${de_rejected}.tmp ${de_rejected}
+  DEPENDS ${dict_dir}/ngerman ${hunspell_dir}/de_DE.aff ${hunspell_dir}/de_DE.dic
+  COMMENT "Checking the German list with hunspell"
+  VERBATIM)
+quillrun_word_graph(de-DE lang SOURCES ${dict_dir}/ngerman ${de_rejected}
+  ARGS --keep-capitalised --except ${de_rejected} --list ${dict_dir}/ngerman)
+# en-GB, fr-FR, it-IT, pt-BR: the Debian list united with every hunspell form of the language.
+quillrun_word_graph(en-GB lang
+  SOURCES ${dict_dir}/british-english-large ${hunspell_dir}/en_GB.aff ${hunspell_dir}/en_GB.dic
+  ARGS --longest-form ${longest_form} --list ${dict_dir}/british-english-large --hunspell ${hunspell_dir}/en_GB)
+# en-US: the large American list already holds every American hunspell form.
 quillrun_word_graph(en-US lang SOURCES ${dict_dir}/american-english-large
   ARGS --list ${dict_dir}/american-english-large)
-quillrun_word_graph(fr-FR lang SOURCES ${dict_dir}/french ARGS --list ${dict_dir}/french)
-quillrun_word_graph(it-IT lang SOURCES ${dict_dir}/italian ARGS --list ${dict_dir}/italian)
-quillrun_word_graph(pt-BR lang SOURCES ${dict_dir}/brazilian ARGS --list ${dict_dir}/brazilian)
+quillrun_word_graph(fr-FR lang SOURCES ${dict_dir}/french ${hunspell_dir}/fr.aff ${hunspell_dir}/fr.dic
+  ARGS --longest-form ${longest_form} --list ${dict_dir}/french --hunspell ${hunspell_dir}/fr)
+quillrun_word_graph(it-IT lang SOURCES ${dict_dir}/italian ${hunspell_dir}/it_IT.aff ${hunspell_dir}/it_IT.dic
+  ARGS --longest-form ${longest_form} --list ${dict_dir}/italian --hunspell ${hunspell_dir}/it_IT)
+quillrun_word_graph(pt-BR lang SOURCES ${dict_dir}/brazilian ${hunspell_dir}/pt_BR.aff ${hunspell_dir}/pt_BR.dic
+  ARGS --longest-form ${longest_form} --drop-before-hyphen ${pt_pronouns}
+       --list ${dict_dir}/brazilian --hunspell ${hunspell_dir}/pt_BR)
 
 # Usual lists, kept within the main list so a suggested letter always leads to a playable word:
 # the small English lists, elsewhere the headwords of the hunspell dictionary.
@@ -52,3 +75,28 @@ quillrun_word_graph(pt-BR usual_lang WITHIN ${graph_root}/pt-BR/lang SOURCES ${h
   ARGS --stems ${hunspell_dir}/pt_BR.dic)
 
 add_custom_target(quillrun_word_graphs ALL DEPENDS ${word_graphs})
+
+# Coverage of every culture against its hunspell dictionary (a minute or so; not part of ALL).
+set(report_args)
+foreach(spec
+    "de-DE;de_DE;${dict_dir}/ngerman;--keep-capitalised"
+    "en-GB;en_GB;${dict_dir}/british-english-large"
+    "en-US;en_US;${dict_dir}/american-english-large"
+    "fr-FR;fr;${dict_dir}/french"
+    "it-IT;it_IT;${dict_dir}/italian"
+    "pt-BR;pt_BR;${dict_dir}/brazilian")
+  list(GET spec 0 culture)
+  list(GET spec 1 hunspell)
+  list(GET spec 2 list)
+  list(APPEND report_args --culture ${culture} --graph ${graph_root}/${culture}/lang
+       --hunspell ${hunspell_dir}/${hunspell} --list ${list})
+  list(LENGTH spec parts)
+  if(parts GREATER 3)
+    list(APPEND report_args --keep-capitalised)
+  endif()
+endforeach()
+add_custom_target(quillrun_dictionary_report
+  COMMAND quillrun-dict-report ${report_args}
+  DEPENDS quillrun_word_graphs
+  USES_TERMINAL
+  VERBATIM)

@@ -4,7 +4,10 @@
 #include <charconv>
 #include <optional>
 #include <ostream>
+#include <set>
 
+#include "tools/dictionary/AffixExpander.hpp"
+#include "tools/dictionary/AffixRules.hpp"
 #include "tools/dictionary/EntryFilter.hpp"
 #include "tools/dictionary/GraphFile.hpp"
 #include "tools/dictionary/SourceReader.hpp"
@@ -14,7 +17,7 @@ namespace quillrun::tools {
 namespace {
 
 struct Source {
-    enum class Kind { List, Stems } kind;
+    enum class Kind { List, Stems, Hunspell } kind;
     std::string path;
 };
 
@@ -22,8 +25,51 @@ struct Options {
     std::string output;
     std::string within;
     size_t minLength = 3;
+    size_t longestForm = 0;  // 0: no bound
     EntryFilter filter;
     std::vector<Source> sources;
+    std::vector<std::string> exceptFiles;
+    std::set<std::string> hyphenPronouns;
+};
+
+std::set<std::string> SplitCommas(const std::string& text) {
+    std::set<std::string> parts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(',', at);
+        if (comma == std::string::npos)
+            comma = text.size();
+        if (comma > at)
+            parts.insert(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts;
+}
+
+size_t CodePoints(std::string_view utf8) {
+    size_t count = 0;
+    for (unsigned char c : utf8)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+// Sorts and collapses duplicates in place.
+void Unique(std::vector<std::string>& words) {
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+}
+
+// A word collection that collapses its duplicates now and then: expansions repeat forms a lot.
+struct WordPile {
+    std::vector<std::string> words;
+    size_t uniqueAt = 0;
+    void Add(std::string word) {
+        words.push_back(std::move(word));
+        if (words.size() > 2 * uniqueAt + (1u << 20)) {
+            Unique(words);
+            uniqueAt = words.size();
+        }
+    }
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -40,7 +86,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         if (arg == "--keep-capitalised") {
             options.filter.keepCapitalised = true;
         } else if (arg == "--output" || arg == "--within" || arg == "--list" || arg == "--stems" ||
-                   arg == "--min-length") {
+                   arg == "--hunspell" || arg == "--except" || arg == "--drop-before-hyphen" ||
+                   arg == "--min-length" || arg == "--longest-form") {
             const std::string* v = value();
             if (!v)
                 return std::nullopt;
@@ -52,10 +99,17 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
                 options.sources.push_back({Source::Kind::List, *v});
             if (arg == "--stems")
                 options.sources.push_back({Source::Kind::Stems, *v});
-            if (arg == "--min-length") {
-                auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.minLength);
+            if (arg == "--hunspell")
+                options.sources.push_back({Source::Kind::Hunspell, *v});
+            if (arg == "--except")
+                options.exceptFiles.push_back(*v);
+            if (arg == "--drop-before-hyphen")
+                options.hyphenPronouns = SplitCommas(*v);
+            if (arg == "--min-length" || arg == "--longest-form") {
+                size_t& target = arg == "--min-length" ? options.minLength : options.longestForm;
+                auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), target);
                 if (ec != std::errc() || end != v->data() + v->size()) {
-                    error = "--min-length needs a number, not " + *v;
+                    error = arg + " needs a number, not " + *v;
                     return std::nullopt;
                 }
             }
@@ -69,7 +123,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         return std::nullopt;
     }
     if (options.sources.empty()) {
-        error = "no source (--list or --stems)";
+        error = "no source (--list, --stems or --hunspell)";
         return std::nullopt;
     }
     return options;
@@ -90,26 +144,93 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
         return 1;
     }
 
-    std::vector<std::string> words;
+    std::set<std::string> excluded;
+    for (const auto& file : options->exceptFiles) {
+        auto entries = SourceReader::ReadPlainList(file);
+        if (!entries) {
+            err << "quillrun-dictc: cannot read " << file << '\n';
+            return 1;
+        }
+        excluded.insert(entries->begin(), entries->end());
+    }
+
+    WordPile words;
+    WordPile hunspellWords;  // kept only to judge the parts before a hyphen
+    WordPile beforeHyphen;
     size_t entryCount = 0;
+    auto add = [&](std::string_view entry, WordPile* also, size_t longest) {
+        ++entryCount;
+        if (longest && CodePoints(entry) > longest)
+            return;
+        // Normalising first: it gives up at the first character outside the alphabet.
+        auto word = normaliser.Normalise(entry);
+        if (!word || word->size() < options->minLength || (longest && word->size() > longest))
+            return;
+        if (!options->filter.Keep(entry) || (!excluded.empty() && excluded.contains(std::string(entry))))
+            return;
+        if (also)
+            also->Add(*word);
+        words.Add(std::move(*word));
+    };
     for (const auto& source : options->sources) {
+        if (source.kind == Source::Kind::Hunspell) {
+            auto rules = AffixRules::Read(source.path + ".aff", error);
+            if (!rules) {
+                err << "quillrun-dictc: " << source.path << ".aff: " << error << '\n';
+                return 1;
+            }
+            const bool judgeHyphens = !options->hyphenPronouns.empty();
+            AffixExpander expander(*rules);
+            // Ligatures and sharp s may grow in normalisation; the bound is checked again after it.
+            expander.SetLongestForm(options->longestForm);
+            const bool read = expander.ExpandFile(
+                source.path + ".dic",
+                [&](std::string_view form) {
+                    add(form, judgeHyphens ? &hunspellWords : nullptr, options->longestForm);
+                    if (!judgeHyphens)
+                        return;
+                    // "alegamo" of "alegamo-nos" is a form only before its pronoun.
+                    const size_t hyphen = form.find('-');
+                    if (hyphen == std::string_view::npos || hyphen == 0)
+                        return;
+                    std::string_view after = form.substr(hyphen + 1);
+                    after = after.substr(0, after.find('-'));
+                    if (!options->hyphenPronouns.contains(std::string(after)))
+                        return;
+                    if (auto before = normaliser.Normalise(form.substr(0, hyphen)))
+                        beforeHyphen.Add(std::move(*before));
+                },
+                error);
+            if (!read) {
+                err << "quillrun-dictc: " << error << '\n';
+                return 1;
+            }
+            continue;
+        }
         auto entries = source.kind == Source::Kind::List ? SourceReader::ReadPlainList(source.path)
                                                          : SourceReader::ReadHunspellStems(source.path);
         if (!entries) {
             err << "quillrun-dictc: cannot read " << source.path << '\n';
             return 1;
         }
-        entryCount += entries->size();
-        for (const auto& entry : *entries) {
-            if (!options->filter.Keep(entry))
-                continue;
-            auto word = normaliser.Normalise(entry);
-            if (word && word->size() >= options->minLength)
-                words.push_back(std::move(*word));
-        }
+        for (const auto& entry : *entries)
+            add(entry, nullptr, 0);
     }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::vector<std::string> result = std::move(words.words);
+    Unique(result);
+
+    if (!beforeHyphen.words.empty()) {
+        // Leave out what exists only before a hyphenated pronoun, in either source.
+        Unique(beforeHyphen.words);
+        Unique(hunspellWords.words);
+        std::vector<std::string> onlyBefore;
+        std::set_difference(beforeHyphen.words.begin(), beforeHyphen.words.end(), hunspellWords.words.begin(),
+                            hunspellWords.words.end(), std::back_inserter(onlyBefore));
+        std::vector<std::string> kept;
+        std::set_difference(result.begin(), result.end(), onlyBefore.begin(), onlyBefore.end(),
+                            std::back_inserter(kept));
+        result = std::move(kept);
+    }
 
     if (!options->within.empty()) {
         auto allowed = GraphFile::Read(options->within);
@@ -118,16 +239,16 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
             return 1;
         }
         std::vector<std::string> kept;
-        std::set_intersection(words.begin(), words.end(), allowed->begin(), allowed->end(),
+        std::set_intersection(result.begin(), result.end(), allowed->begin(), allowed->end(),
                               std::back_inserter(kept));
-        words = std::move(kept);
+        result = std::move(kept);
     }
 
-    if (!GraphFile::Write(words, options->output, error)) {
+    if (!GraphFile::Write(result, options->output, error)) {
         err << "quillrun-dictc: " << options->output << ": " << error << '\n';
         return 1;
     }
-    out << options->output << ": " << words.size() << " words from " << entryCount << " entries\n";
+    out << options->output << ": " << result.size() << " words from " << entryCount << " entries\n";
     return 0;
 }
 

@@ -8,9 +8,14 @@ namespace quillrun::tools {
 
 // The build-time word-graph compiler behind quillrun-dictc:
 //   quillrun-dictc --output GRAPH [--min-length N] [--keep-capitalised] [--within GRAPH]
-//                  (--list FILE | --stems DIC)...
-// Entries of every source are filtered, normalised to A-Z and merged; --within keeps only the
-// words another compiled graph holds. Returns the process exit status (2 for misuse).
+//                  [--except FILE]... [--drop-before-hyphen PRONOUN,...] [--longest-form N]
+//                  (--list FILE | --stems DIC | --hunspell BASE)...
+// Entries of every source (list lines, .dic stems, or every form BASE.aff gives BASE.dic) are
+// filtered, normalised to A-Z and merged. --except leaves out the entries a file lists (such as
+// hunspell -l's rejects); --within keeps only the words another compiled graph holds;
+// --drop-before-hyphen leaves out words that hunspell knows only before one of these hyphenated
+// pronouns; --longest-form leaves out expanded forms longer than N letters. Returns the process exit status
+// (2 for misuse).
 class DictionaryCompiler {
 public:
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

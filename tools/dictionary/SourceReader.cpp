@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "tools/dictionary/AffixExpander.hpp"
+
 namespace quillrun::tools {
 namespace {
 
@@ -48,22 +50,8 @@ std::optional<std::vector<std::string>> SourceReader::ReadHunspellStems(const st
             first = false;
             continue;  // the entry count
         }
-        // Lines opening with a tab or a slash are comments in the Debian files.
-        if (line.empty() || line[0] == '\t' || line[0] == '/' || line[0] == '#')
-            continue;
-        std::string stem;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '\\' && i + 1 < line.size() && line[i + 1] == '/') {
-                stem += '/';
-                ++i;
-                continue;
-            }
-            if (c == '/' || c == '\t' || c == ' ')
-                break;
-            stem += c;
-        }
-        if (!stem.empty())
+        std::string stem, flags;
+        if (AffixExpander::SplitLine(line, stem, flags))
             stems.push_back(std::move(stem));
     }
     return stems;

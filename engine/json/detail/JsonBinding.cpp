@@ -11,6 +11,35 @@ char LowerAscii(char c) {
 }
 
 constexpr std::size_t kDescribeLimit = 40;
+// No record nests anywhere near this deep; a document that does is hostile or broken,
+// and refusing it up front keeps its cost linear and small.
+constexpr int kMaxDepth = 128;
+
+bool NestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -102,6 +131,10 @@ bool ReadContext::Fail(std::string_view expected, const nlohmann::json& got) {
 }
 
 std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
+    if (NestsTooDeep(text)) {
+        error = fmt::format("not a document we read: nested deeper than {} levels", kMaxDepth);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {

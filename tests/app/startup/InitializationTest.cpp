@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "tests/support/TestSupport.hpp"
 #include "engine/host/HeadlessHost.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/Application.hpp"
 #include "game/GameComponents.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
@@ -81,10 +82,11 @@ TEST_F(StartupTest, LoaderSpinsClockwiseAtItsSpeed) {
     component.rotationSpeed = 90;
     host.RunFor(1000);
     EXPECT_NEAR(spinner.transform().localRotation, -90.0f, 90.0f * engine::HeadlessHost::kFrameMs / 1000 + 1e-3);
+    auto& button = loader.AddComponent<engine::Button>();
     int clicks = 0;
     auto connection = component.GetClickedEvent().Connect([&] { ++clicks; });
-    component.Click();
-    EXPECT_EQ(clicks, 1);
+    button.onClick.Invoke();
+    EXPECT_EQ(clicks, 1) << "the loader's click event is its button's";
 }
 
 TEST_F(StartupTest, StartGameStartsAGameOnEveryActivation) {

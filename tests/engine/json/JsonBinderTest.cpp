@@ -215,8 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ObjectForArray", R"({"Items":{}})", "Items: expected an array"},
         BadCase{"NestedPath", R"({"Items":[{"Count":1},{"Count":true}]})",
                 "Items[1].Count: expected a 32-bit integer"},
+        BadCase{"DeepNesting", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128"},
         BadCase{"ArrayForRecord", R"({"Extra":[]})", "Extra: expected an object, got an array"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonBinder, BracketsInsideStringsAreNotNesting) {
+    const std::string brackets = "\\\"" + std::string(300, '[') + std::string(300, '{');
+    auto result = JsonBinder::Read<Sample>(R"({"Text":")" + brackets + R"(","Items":[{"Label":"]]"}]})",
+                                           JsonNames::IgnoreCase);
+    ASSERT_TRUE(result.Ok()) << result.Error();
+    EXPECT_EQ(result.Value().Text.size(), 601u);
+    EXPECT_EQ(result.Value().Items.at(0).Label, "]]");
+}
 
 TEST(JsonBinder, LimitsOfIntegersAreAccepted) {
     auto result = JsonBinder::Read<Sample>(R"({"TargetScore":-2147483648,"Big":9223372036854775807})",
