@@ -105,6 +105,17 @@ void AOpenCloseAnimation::KillTweens() {
     fade_ = scale_ = move_ = engine::Tween();
 }
 
+engine::Tween AOpenCloseAnimation::FadeTo(float alpha) {
+    auto group = engine::Ref<engine::CanvasGroup>(CanvasGroup);
+    return engine::Tweens::Fade(
+        gameObject(), [group] { return group ? group->alpha : 1.0f; },
+        [group](float value) {
+            if (auto* g = group.Get())
+                g->alpha = value;
+        },
+        alpha, Duration);
+}
+
 bool AOpenCloseAnimation::IsAnimating() const {
     return fade_.IsActive() || scale_.IsActive() || move_.IsActive();
 }
@@ -125,15 +136,8 @@ engine::Task<void> AOpenCloseAnimation::Open() {
     auto* target = OpenPosition();
     if (!target)
         throw std::runtime_error("OpenCloseAnimation: " + gameObject().Path() + " has no open position");
-    auto group = engine::Ref<engine::CanvasGroup>(CanvasGroup);
     auto& element = gameObject();
-    fade_ = engine::Tweens::Fade(
-        element, [group] { return group ? group->alpha : 1.0f; },
-        [group](float alpha) {
-            if (auto* g = group.Get())
-                g->alpha = alpha;
-        },
-        1.0f, Duration);
+    fade_ = FadeTo(1.0f);
     fade_.SetDelay(OpenDelay).SetEase(Curve);
     scale_ = engine::Tweens::Scale(element, 1.0f, Duration);
     scale_.SetDelay(OpenDelay).SetEase(engine::Ease::Linear);
@@ -159,15 +163,8 @@ engine::Task<void> AOpenCloseAnimation::Close() {
     co_await Init();
     Opened = false;
     KillTweens();
-    auto group = engine::Ref<engine::CanvasGroup>(CanvasGroup);
     auto& element = gameObject();
-    fade_ = engine::Tweens::Fade(
-        element, [group] { return group ? group->alpha : 1.0f; },
-        [group](float alpha) {
-            if (auto* g = group.Get())
-                g->alpha = alpha;
-        },
-        ClosedOpacity, Duration);
+    fade_ = FadeTo(ClosedOpacity);
     fade_.SetDelay(CloseDelay).SetEase(Curve);
     scale_ = engine::Tweens::Scale(element, ClosedScale, Duration);
     scale_.SetDelay(CloseDelay).SetEase(Curve);

@@ -65,6 +65,7 @@ protected:
 private:
     void OnNavigation(const StateSet& previous, const StateSet& next);
     void KillTweens();
+    engine::Tween FadeTo(float alpha);
 
     std::function<void()> unsubscribe_;
     engine::Ref<engine::GameObject> openPosition_;
