@@ -21,8 +21,12 @@ bool UnitsInRange(const dawgdic::Dictionary& dictionary) {
     for (dawgdic::BaseType i = 0; i < size; ++i) {
         dawgdic::BaseType raw = 0;
         std::memcpy(&raw, &units[i], sizeof(raw));
-        if (raw & kLeafBit)
-            continue;  // a leaf holds a value, nothing is followed from it
+        // A leaf holds a value and nothing is followed from it; a transition never lands on
+        // one (its label carries the leaf bit), but every walk starts at the root.
+        if (raw & kLeafBit) {
+            if (i == dictionary.root()) return false;
+            continue;
+        }
         if (((i ^ units[i].offset()) | 0xFF) >= size)
             return false;
     }

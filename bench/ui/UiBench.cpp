@@ -31,7 +31,8 @@ void BuildCards(int cards) {
     canvas.SetTag("Canvas");
     canvas.AddComponent<Canvas>();
     for (int i = 0; i < cards; ++i) {
-        Vec2 at{-400.0f + static_cast<float>(i % 10) * 90, -800.0f + static_cast<float>(i / 10) * 170};
+        // Canvas units from the bottom-left corner: ten rows of ten overlapping cards.
+        Vec2 at{140.0f + static_cast<float>(i % 10) * 90, 200.0f + static_cast<float>(i / 10) * 170};
         GameObject& card = Element("Card" + std::to_string(i), &canvas, at, {300, 420});
         card.transform().localRotation = static_cast<float>((i * 37) % 40) - 20;
         auto& image = card.AddComponent<Image>();

@@ -23,8 +23,8 @@ Screen::~Screen() {
     Input::Reset();
 }
 
-const DrawList& Screen::BuildFrame() {
-    list_.SetPixelSize(1.0f);
+const DrawList& Screen::BuildFrame(float pixelSize) {
+    list_.SetPixelSize(pixelSize);
     ui_.BuildDrawList(list_);
     return list_;
 }

@@ -40,7 +40,8 @@ bool SdlHost::Step() {
         0.0, 100.0);
     lastCounter_ = now;
     engine_.Frame(deltaMs);
-    const DrawList& list = screen_.BuildFrame();
+    Rect viewport = window_->GetRenderer().Viewport(Canvas::kReferenceSize.x, Canvas::kReferenceSize.y);
+    const DrawList& list = screen_.BuildFrame(Canvas::kReferenceSize.x / std::max(1.0f, viewport.w));
     window_->GetRenderer().Present(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
                                    screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
     return true;

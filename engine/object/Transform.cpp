@@ -148,27 +148,31 @@ void Transform::SetAsFirstSibling() {
     owner_.SetSiblingIndex(0);
 }
 
+void Transform::MakeCanvasRoot(Vec2 canvasSize) {
+    size = canvasSize;
+    pivot = {0, 0};
+}
+
 void Transform::FollowParent() {
     const Transform* parent = Parent();
     if (parent == nullptr)
         return;
-    Vec2 parentSize = parent->size;
-    if (laidOutParentSize_ && *laidOutParentSize_ != parentSize) {
+    Rect now = parent->LocalRect();
+    if (laidOutParentRect_ && *laidOutParentRect_ != now) {
         // Values relative to the old parent rectangle, applied to the new one.
-        Rect old{-parent->pivot.x * laidOutParentSize_->x, -parent->pivot.y * laidOutParentSize_->y,
-                 laidOutParentSize_->x, laidOutParentSize_->y};
+        const Rect& old = *laidOutParentRect_;
         Vec2 anchored = localPosition - AnchorReference(*this, old);
         Vec2 delta = size - Mul(anchorMax - anchorMin, old.Size());
-        size = Mul(anchorMax - anchorMin, parentSize) + delta;
+        size = Mul(anchorMax - anchorMin, now.Size()) + delta;
         SetAnchoredPosition(anchored);
     }
-    laidOutParentSize_ = parentSize;
+    laidOutParentRect_ = now;
 }
 
 void Transform::MarkLaidOut() {
     const Transform* parent = Parent();
     if (parent)
-        laidOutParentSize_ = parent->size;
+        laidOutParentRect_ = parent->LocalRect();
 }
 
 }  // namespace engine

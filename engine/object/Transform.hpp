@@ -80,15 +80,19 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    // Layout pass: keeps anchored position and size delta when the parent's size changed
-    // since the last pass. Called top-down each frame by the presentation layer.
+    // Makes this root the canvas: `canvasSize` big, with its pivot at its bottom-left
+    // corner, so children's positions are canvas units.
+    void MakeCanvasRoot(Vec2 canvasSize);
+
+    // Layout pass: keeps anchored position and size delta when the parent's rectangle (size
+    // or pivot) changed since the last pass. Called top-down each frame by the presentation layer.
     void FollowParent();
-    // Notes the parent's size as the one the current values belong to.
+    // Notes the parent's rectangle as the one the current values belong to.
     void MarkLaidOut();
 
 private:
     GameObject& owner_;
-    std::optional<Vec2> laidOutParentSize_;
+    std::optional<Rect> laidOutParentRect_;
 };
 
 }  // namespace engine

@@ -25,8 +25,11 @@ struct Build {
         created = &object;
         object.SetTag(description.tag);
         context.holder = &object;
-        if (description.transform.is_object()) {
-            FieldVisitor visitor(description.transform, context);
+        // Visited even when absent: an element without transform data still takes its place
+        // on its anchors (and the canvas root its place on the canvas).
+        {
+            static const nlohmann::json kNoFields = nlohmann::json::object();
+            FieldVisitor visitor(description.transform.is_object() ? description.transform : kNoFields, context);
             VisitTransformFields(visitor, object.transform());
             if (!visitor.Errors().empty()) return Fail(object, "transform: " + visitor.Errors().front());
             if (auto unknown = visitor.UnknownMembers({}); !unknown.empty())

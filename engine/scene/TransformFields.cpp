@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/object/GameObject.hpp"
+
 namespace engine {
 
 void VisitTransformFields(FieldVisitor& visitor, Transform& transform) {
@@ -43,6 +45,13 @@ void VisitTransformFields(FieldVisitor& visitor, Transform& transform) {
         transform.SetOffsetMin(offsetMin);
     if (!std::isnan(offsetMax.x))
         transform.SetOffsetMax(offsetMax);
+    // The canvas root has its pivot at its bottom-left corner, so its children's positions
+    // are canvas units; it is set before they read positions relative to it.
+    if (transform.Parent() == nullptr && transform.gameObject().Tag() == "Canvas") {
+        if (std::isnan(size.x))
+            transform.size = {1080, 1920};
+        transform.pivot = {0, 0};
+    }
     transform.MarkLaidOut();
 }
 

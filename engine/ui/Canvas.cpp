@@ -10,14 +10,12 @@ void Canvas::Fields(FieldVisitor& v) {
 }
 
 void Canvas::Fit() {
-    Transform& t = transform();
-    if (t.Parent() != nullptr)
-        return;  // nested canvases lay out like any element
-    t.size = referenceSize;
-    t.pivot = {0.5f, 0.5f};
-    t.localPosition = referenceSize * 0.5f;
-    t.localRotation = 0;
-    t.localScale = {1, 1};
+    if (transform().Parent() == nullptr)
+        FitRoot(transform(), referenceSize);
+}
+
+void Canvas::FitRoot(Transform& t, Vec2 size) {
+    t.MakeCanvasRoot(size);
 }
 
 }  // namespace engine

@@ -5,9 +5,10 @@
 
 namespace engine {
 
-// The root of a screen: keeps its element at the reference size (1080 x 1920 canvas
-// units) with its bottom-left corner at the world origin. The window shows it scaled to
-// fit. The object also carries the tag "Canvas" in scene data.
+// The root of a screen: the root object tagged "Canvas" is kept at the reference size
+// (1080 x 1920 canvas units) with its pivot at its bottom-left corner (at the world origin
+// unless moved), so a child's position is in canvas units; the window shows it scaled to fit. This
+// component adds the background colour (and the fit works for it without the tag).
 // Scene fields: ReferenceSize, BackgroundColor (what shows where nothing is drawn).
 class Canvas : public Component {
 public:
@@ -20,6 +21,8 @@ public:
     std::string TypeName() const override { return "Canvas"; }
     // Puts the element where the canvas is (the layout pass calls it every frame).
     void Fit();
+    // The same for any root transform.
+    static void FitRoot(Transform& transform, Vec2 size = kReferenceSize);
 };
 
 }  // namespace engine

@@ -115,8 +115,11 @@ bool UiSystem::HasCurrent() {
 }
 
 void UiSystem::Layout() {
-    for (const auto& root : engine_.GetWorld().Roots())
+    for (const auto& root : engine_.GetWorld().Roots()) {
+        if (root->Tag() == "Canvas" && root->GetComponent<Canvas>() == nullptr)
+            Canvas::FitRoot(root->transform());
         LayOut(*root);
+    }
 }
 
 void UiSystem::CollectInto(std::vector<UiElement>& out) const {

@@ -94,8 +94,12 @@ TEST(WordGraph, RejectsBytesThatAreNotAGraph) {
     longer.push_back(std::byte{0});
     auto huge = good;
     std::memset(huge.data(), 0xFF, 4);
+    // Found by fuzzing: one unit, the root, marked as a leaf, with an empty guide.
+    const unsigned char leafRoot[] = {1, 0, 0, 0, 0x94, 0, 0, 0xBE, 1, 0, 0, 0, 0, 0};
+    std::vector<std::byte> leafRootBytes(sizeof leafRoot);
+    std::memcpy(leafRootBytes.data(), leafRoot, sizeof leafRoot);
     for (const auto& bytes : {std::vector<std::byte>{}, std::vector<std::byte>(3), std::vector<std::byte>(4),
-                              cut, longer, huge}) {
+                              cut, longer, huge, leafRootBytes}) {
         std::string error;
         EXPECT_FALSE(WordGraph::FromBytes(bytes, error)) << bytes.size();
         EXPECT_FALSE(error.empty());

@@ -78,5 +78,15 @@ TEST_F(LayoutGroupTest, StretchedChildrenFollowTheirParentsSize) {
     EXPECT_EQ(At("Canvas/Panel/Corner"), (Rect{745, 545, 50, 50}));
 }
 
+TEST_F(LayoutGroupTest, TheCanvasTagAloneMakesCanvasUnitPositions) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Canvas", "tag": "Canvas", "children": [
+        {"name": "Loader", "transform": {"position": [540, 1500], "size": [160, 160]}},
+        {"name": "Banner", "transform": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                         "sizeDelta": [0, 200]}}]}]})"));
+    EXPECT_EQ(Find("Canvas").transform().WorldRect(), (Rect{0, 0, 1080, 1920}));
+    EXPECT_EQ(Find("Canvas/Loader").transform().WorldPosition(), (Vec2{540, 1500}));
+    EXPECT_EQ(At("Canvas/Banner"), (Rect{0, 1720, 1080, 200}));
+}
+
 }  // namespace
 }  // namespace engine
