@@ -11,6 +11,8 @@
 namespace quillrun {
 namespace {
 
+constexpr int kMaxPointers = 10;
+
 engine::Ref<PopupController>& InstanceRef() {
     static engine::Ref<PopupController> instance;
     return instance;
@@ -109,7 +111,8 @@ bool PopupController::PointerOnAButton() const {
         auto* button = ref.Get();
         if (!button || !button->gameObject().ActiveInHierarchy())
             continue;
-        for (int pointer = 0; pointer <= 10; ++pointer) {
+        // The mouse is pointer 0, fingers count from 1; a phone reports at most ten.
+        for (int pointer = 0; pointer <= kMaxPointers; ++pointer) {
             if (engine::Input::IsPointerDown(pointer) &&
                 button->transform().WorldRect().Contains(engine::Input::PointerPosition(pointer))) {
                 return true;
