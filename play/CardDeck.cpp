@@ -1,6 +1,7 @@
 #include "play/CardDeck.hpp"
 
 #include "engine/ui/Label.hpp"
+#include "presentation/localization/Translator.hpp"
 #include "play/LetterSpawn.hpp"
 
 namespace quillrun {
@@ -37,12 +38,9 @@ void CardDeck::Refresh(int count) {
     if (auto* label = CountLabel ? CountLabel->GetComponent<engine::Label>() : nullptr) {
         label->SetText(std::to_string(count));
     }
-    // The caption holds one child per translation key; the one for this count shows.
-    if (auto* caption = CardTranslation.Get()) {
-        for (size_t i = 0; i < caption->ChildCount(); ++i) {
-            auto& child = caption->Child(i);
-            child.SetActive(child.Name() == CaptionKey(count));
-        }
+    if (auto* caption = CardTranslation ? CardTranslation->GetComponent<Translator>() : nullptr) {
+        caption->Path = CaptionKey(count);
+        caption->Translate();
     }
     gameObject().SetActive(LastCardCount > 0);
 }

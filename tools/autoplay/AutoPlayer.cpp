@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/navigation/Navigator.hpp"
-#include "app/startup/StartGame.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/object/World.hpp"
 #include "engine/host/Engine.hpp"
@@ -22,8 +21,6 @@ namespace {
 constexpr int kSettleFrames = 6;
 // Frames a drag takes from the card to its target.
 constexpr int kDragFrames = 12;
-// Frames the in-game screen has to open after the play button's state change.
-constexpr int kScreenFrames = 60;
 
 engine::Vec2 Centre(const engine::GameObject& object) {
     auto rect = object.transform().WorldRect();
@@ -75,16 +72,6 @@ BoardView AutoPlayer::ReadBoard() const {
 
 void AutoPlayer::Frame() {
     if (!started_ || Finished()) return;
-    if (!screenOpened_ && ++waitedForScreen_ > kScreenFrames) {
-        // The play button's state opens the in-game screen; a scene without the screens'
-        // open/close animation would leave it shut, so the player opens it as a person would see it.
-        screenOpened_ = true;
-        auto* screen = engine::World::Current().FindObjectOfType<StartGame>(true);
-        if (screen && !screen->gameObject().ActiveInHierarchy()) {
-            engine::Log::Debug("AutoPlayer: the in-game screen did not open with IN_GAME; opening it");
-            screen->gameObject().SetActive(true);
-        }
-    }
     if (Navigator::HasState({GameState::WIN})) {
         outcome_ = Outcome::Win;
         return;
