@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/navigation/Navigator.hpp"
+#include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/object/World.hpp"
 #include "engine/host/Engine.hpp"
@@ -111,7 +112,8 @@ void AutoPlayer::Plan() {
     if (!card) return;
     BoardView board = ReadBoard();
     Move move = AutoplayStrategy::Decide(board);
-    engine::Log::Debugf("AutoPlayer: {} '{}' {} row {} (score {}, {} cards left)",
+    engine::Log::Debugf("AutoPlayer: frame {}: {} '{}' {} row {} (score {}, {} cards left)",
+                        engine::Clock::Current().FrameCount(),
                         move.kind == Move::Kind::Drop ? "drop" : move.kind == Move::Kind::Tap ? "tap" : "bin",
                         board.letter, static_cast<int>(board.kind), move.row, board.score, board.deckSize);
     auto rows = WordList::Rows();
