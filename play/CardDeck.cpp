@@ -1,8 +1,8 @@
 #include "play/CardDeck.hpp"
 
 #include "engine/ui/Label.hpp"
-#include "presentation/localization/Translator.hpp"
 #include "play/LetterSpawn.hpp"
+#include "presentation/localization/Translator.hpp"
 
 namespace quillrun {
 
@@ -10,10 +10,13 @@ engine::Ref<engine::GameObject> CardDeck::CountLabel;
 engine::Ref<engine::GameObject> CardDeck::CardTranslation;
 int CardDeck::LastCardCount = 0;
 
-const char* CardDeck::CaptionKey(int count) { return count > 1 ? "game.card.plural" : "game.card.singular"; }
+const char* CardDeck::CaptionKey(int count) {
+    return count > 1 ? "game.card.plural" : "game.card.singular";
+}
 
 void CardDeck::Show() {
-    if (auto* deck = Instance()) deck->gameObject().SetActive(true);
+    if (auto* deck = Instance())
+        deck->gameObject().SetActive(true);
 }
 
 void CardDeck::Reset() {
@@ -30,7 +33,8 @@ void CardDeck::Start() {
 
 void CardDeck::Update() {
     int count = static_cast<int>(LetterSpawn::Cards.size());
-    if (count != LastCardCount) Refresh(count);
+    if (count != LastCardCount)
+        Refresh(count);
 }
 
 void CardDeck::Refresh(int count) {

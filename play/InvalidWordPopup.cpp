@@ -16,8 +16,14 @@ void InvalidWordPopup::Init(std::string letters, int slotsLeft) {
     State().letters = std::move(letters);
     State().slotsLeft = slotsLeft;
 }
-const std::string& InvalidWordPopup::Letters() { return State().letters; }
-int InvalidWordPopup::SlotsLeft() { return State().slotsLeft; }
-void InvalidWordPopup::Reset() { State() = {}; }
+const std::string& InvalidWordPopup::Letters() {
+    return State().letters;
+}
+int InvalidWordPopup::SlotsLeft() {
+    return State().slotsLeft;
+}
+void InvalidWordPopup::Reset() {
+    State() = {};
+}
 
 }  // namespace quillrun

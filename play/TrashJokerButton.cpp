@@ -17,12 +17,15 @@ namespace quillrun {
 
 void TrashJokerButton::Start() {
     auto* button = gameObject().GetComponent<engine::Button>();
-    if (!button) return;
+    if (!button)
+        return;
     auto self = engine::Ref<TrashJokerButton>(this);
     click_ = button->onClick.Connect([self] {
-        if (!self || !LetterSpawn::CanUseLetter()) return;
+        if (!self || !LetterSpawn::CanUseLetter())
+            return;
         (void)GameManager::RunFlow([self]() -> engine::Task<void> {
-            if (auto* bin = self.Get()) co_await bin->TrashIt(LetterSpawn::CurrentLetter.Get());
+            if (auto* bin = self.Get())
+                co_await bin->TrashIt(LetterSpawn::CurrentLetter.Get());
         });
     });
 }
@@ -30,7 +33,8 @@ void TrashJokerButton::Start() {
 void TrashJokerButton::OnEnable() {
     FreeJokerCount = 0;
     if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) {
-        if (GameManager::TournamentLevel) FreeJokerCount = GameManager::TournamentLevel->Special_trash_count;
+        if (GameManager::TournamentLevel)
+            FreeJokerCount = GameManager::TournamentLevel->Special_trash_count;
     } else if (GameManager::Level) {
         FreeJokerCount = GameManager::Level->LevelDescriptor().Modifiers.Trash;
     }
@@ -45,24 +49,28 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
         --self->FreeJokerCount;
     } else {
         bool paid = co_await Wallet::Spend(kPaidTrashCost, detail::WorldPosition(self->gameObject()));
-        if (!paid || !self) co_return;
+        if (!paid || !self)
+            co_return;
     }
     AudioPlayer::PlaySound(Clip::JOKER_POUBELLE);
     if (auto* cell = card.Get()) {
         auto& object = cell->gameObject();
         cell->Lock();
-        if (card.Get() == LetterSpawn::CurrentLetter.Get()) LetterSpawn::UnsetCurrentLetter();
+        if (card.Get() == LetterSpawn::CurrentLetter.Get())
+            LetterSpawn::UnsetCurrentLetter();
         engine::Vec2 target = detail::ToParentSpace(object, detail::WorldPosition(self->gameObject()));
         engine::Tweens::Move(object, target, 0.3f).SetEase(engine::Ease::OutCirc).SetTarget(object);
         engine::Tweens::Fade(
             object, [card] { return card ? card->Opacity() : 0.0f; },
             [card](float a) {
-                if (auto* c = card.Get()) c->SetOpacity(a);
+                if (auto* c = card.Get())
+                    c->SetOpacity(a);
             },
             0.0f, 0.3f)
             .SetEase(engine::Ease::OutCirc);
         co_await engine::Delay(300);
-        if (auto* c = card.Get()) engine::GameObject::Destroy(c->gameObject());
+        if (auto* c = card.Get())
+            engine::GameObject::Destroy(c->gameObject());
     }
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
     AnalyticsService::TrackEvent("Joker Bin");

@@ -25,7 +25,8 @@ TEST_F(AutoPlayerTest, PlaysALevelToItsWinThroughThePointer) {
     EXPECT_EQ(player.GetOutcome(), autoplay::AutoPlayer::Outcome::Win) << player.ResultLine();
     EXPECT_GE(GameManager::CurrentScore, 1000);
     EXPECT_GT(player.MovesMade(), 3);
-    EXPECT_EQ(player.ResultLine(), "result: WIN score=" + std::to_string(GameManager::CurrentScore) + " target=1000");
+    EXPECT_EQ(player.ResultLine(),
+              "result: WIN score=" + std::to_string(GameManager::CurrentScore) + " target=1000");
 }
 
 TEST_F(AutoPlayerTest, ReportsTheFailureWhenTheDeckRunsOutBelowTheTarget) {
@@ -71,17 +72,41 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, AutoplayStrategyTest,
     ::testing::Values(
         // CAT + S makes CATS: the longest word the row can reach.
-        DecisionCase{"ContinuesTowardTheLongestWord", {{"H", 4, 0, false}, {"CAT", 4, 250, false}}, 'S', 0, 5000,
-                     true, Move::Kind::Drop, 1},
+        DecisionCase{"ContinuesTowardTheLongestWord",
+                     {{"H", 4, 0, false}, {"CAT", 4, 250, false}},
+                     'S',
+                     0,
+                     5000,
+                     true,
+                     Move::Kind::Drop,
+                     1},
         // A ready word that reaches the target is cashed at once.
-        DecisionCase{"CashesAWinningWord", {{"DOG", 4, 250, false}, {"C", 4, 0, false}}, 'A', 800, 1000, true,
-                     Move::Kind::Tap, 0},
+        DecisionCase{"CashesAWinningWord",
+                     {{"DOG", 4, 250, false}, {"C", 4, 0, false}},
+                     'A',
+                     800,
+                     1000,
+                     true,
+                     Move::Kind::Tap,
+                     0},
         // Z starts no word and fits no row: the bin takes it.
-        DecisionCase{"BinsACardThatFitsNowhere", {{"DOG", 4, 250, false}, {"CA", 4, 0, false}}, 'Z', 0, 5000, true,
-                     Move::Kind::Bin, 0},
+        DecisionCase{"BinsACardThatFitsNowhere",
+                     {{"DOG", 4, 250, false}, {"CA", 4, 0, false}},
+                     'Z',
+                     0,
+                     5000,
+                     true,
+                     Move::Kind::Bin,
+                     0},
         // Without a bin, a card that fits nowhere still cashes a ready word if it can start one.
-        DecisionCase{"CashesWhenTheCardFitsOnlyAnEmptyRow", {{"DOG", 4, 250, false}, {"CA", 4, 0, false}}, 'H', 0,
-                     5000, false, Move::Kind::Tap, 0}),
+        DecisionCase{"CashesWhenTheCardFitsOnlyAnEmptyRow",
+                     {{"DOG", 4, 250, false}, {"CA", 4, 0, false}},
+                     'H',
+                     0,
+                     5000,
+                     false,
+                     Move::Kind::Tap,
+                     0}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

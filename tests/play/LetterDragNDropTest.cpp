@@ -98,7 +98,8 @@ TEST_F(LetterDragNDropTest, DropOnARowPlaysTheCardThere) {
     EXPECT_EQ(Board(), (Strings{"CA", "D", "H"}));
     EXPECT_TRUE(card_.IsAlive());
     EXPECT_FALSE(card_->gameObject().GetComponent<LetterDragNDrop>()->IsDragable);
-    EXPECT_EQ(card_->gameObject().GetComponent<engine::TriggerArea>(), nullptr) << "a played card has no area";
+    EXPECT_EQ(card_->gameObject().GetComponent<engine::TriggerArea>(), nullptr)
+        << "a played card has no area";
 }
 
 }  // namespace

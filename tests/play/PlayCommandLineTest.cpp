@@ -19,7 +19,8 @@ class PlayCommandLineTest : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(PlayCommandLineTest, ReadsTheLevelTheSeedAndAutoplay) {
     auto result = ParseCommandLine(GetParam().arguments);
     ASSERT_EQ(result.Ok(), GetParam().ok) << (result.Ok() ? "" : result.Error());
-    if (!result.Ok()) return;
+    if (!result.Ok())
+        return;
     EXPECT_EQ(result.Value().level, GetParam().level);
     EXPECT_EQ(result.Value().seed, GetParam().seed);
     EXPECT_EQ(result.Value().autoplay, GetParam().autoplay);
@@ -28,8 +29,12 @@ TEST_P(PlayCommandLineTest, ReadsTheLevelTheSeedAndAutoplay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayCommandLineTest,
     ::testing::Values(
-        OptionCase{"Autoplay", {"--headless", "--level", "0", "--autoplay", "--seed", "7", "--frames", "60000"}, true, 0,
-                   7u, true},
+        OptionCase{"Autoplay",
+                   {"--headless", "--level", "0", "--autoplay", "--seed", "7", "--frames", "60000"},
+                   true,
+                   0,
+                   7u,
+                   true},
         OptionCase{"NoneOfThem", {"--headless"}, true, std::nullopt, std::nullopt, false},
         OptionCase{"LevelNotANumber", {"--level", "first"}, false, std::nullopt, std::nullopt, false},
         OptionCase{"LevelNegative", {"--level", "-1"}, false, std::nullopt, std::nullopt, false},

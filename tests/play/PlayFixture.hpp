@@ -35,8 +35,9 @@ namespace quillrun::testing {
 
 // A small English list for the board tests; every word is upper-cased by the compiler.
 inline const std::vector<std::string> kBoardWords = {
-    "cat", "cats", "cab", "cabs", "dog", "dogs", "doge", "bat", "bats", "home", "homes", "hop", "hope",
-    "hops", "tab", "tabs", "castle", "cast", "casts", "caste", "castes", "ace", "aces", "act", "acts"};
+    "cat",   "cats",  "cab",    "cabs", "dog",  "dogs", "doge", "bat",    "bats",
+    "home",  "homes", "hop",    "hope", "hops", "tab",  "tabs", "castle", "cast",
+    "casts", "caste", "castes", "ace",  "aces", "act",  "acts"};
 
 // The in-game board on the headless host: the real templates, a hand-made dictionary, a
 // level of our own, and dealt letters taken from a script so each test knows its board.
@@ -53,7 +54,8 @@ protected:
         dealt_ = LetterSpawn::LetterReadyForPickEvent.Connect([this](LetterCell* card) {
             ++deals_;
             dealtKinds_.push_back(card->GetModifier());
-            if (script_.empty()) return;
+            if (script_.empty())
+                return;
             card->Character = script_.front();
             script_.pop_front();
         });
@@ -71,16 +73,19 @@ protected:
 
     void UseWords(const std::vector<std::string>& words) {
         std::string text;
-        for (const auto& w : words) text += w + "\n";
+        for (const auto& w : words)
+            text += w + "\n";
         for (const char* name : {"lang", "usual_lang"}) {
             const std::string list = dir_.File(std::string(name) + ".txt");
             testsupport::WriteFile(list, text);
             const std::string output = dir_.File(std::string("Dictionnary/en-GB/") + name);
             std::filesystem::create_directories(std::filesystem::path(output).parent_path());
             std::ostringstream out, err;
-            ASSERT_EQ(tools::DictionaryCompiler::Run({"--output", output, "--list", list}, out, err), 0) << err.str();
+            ASSERT_EQ(tools::DictionaryCompiler::Run({"--output", output, "--list", list}, out, err), 0)
+                << err.str();
         }
-        engine::Resources::SetRoots({dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES});
+        engine::Resources::SetRoots(
+            {dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES});
         ASSERT_TRUE(Words::Init("en-GB"));
     }
 
@@ -177,7 +182,8 @@ protected:
 
     // Drops the card on offer on a row, then lets the flow run until the next offer.
     void Play(int row, char letter) {
-        if (auto* card = LetterSpawn::CurrentLetter.Get()) card->Character = letter;
+        if (auto* card = LetterSpawn::CurrentLetter.Get())
+            card->Character = letter;
         Drop(row);
         WaitForOffer();
     }

@@ -5,9 +5,9 @@
 #include "app/navigation/Navigator.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/object/World.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/object/World.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -41,9 +41,12 @@ void AutoPlayer::StartLevel() {
 }
 
 std::string AutoPlayer::ResultLine() const {
-    const char* outcome = outcome_ == Outcome::Win ? "WIN" : outcome_ == Outcome::GameOver ? "GAME_OVER" : "UNFINISHED";
+    const char* outcome = outcome_ == Outcome::Win        ? "WIN"
+                          : outcome_ == Outcome::GameOver ? "GAME_OVER"
+                                                          : "UNFINISHED";
     int target = GameManager::Level ? GameManager::Level->LevelDescriptor().TargetScore : 0;
-    if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) target = 0;
+    if (GameManager::CurrentGameMode == GameMode::TOURNAMENT)
+        target = 0;
     return fmt::format("result: {} score={} target={}", outcome, GameManager::CurrentScore, target);
 }
 
@@ -72,7 +75,8 @@ BoardView AutoPlayer::ReadBoard() const {
 }
 
 void AutoPlayer::Frame() {
-    if (!started_ || Finished()) return;
+    if (!started_ || Finished())
+        return;
     if (Navigator::HasState({GameState::WIN})) {
         outcome_ = Outcome::Win;
         return;
@@ -102,19 +106,23 @@ void AutoPlayer::Frame() {
         settled_ = 0;
         return;
     }
-    if (++settled_ < kSettleFrames) return;
+    if (++settled_ < kSettleFrames)
+        return;
     settled_ = 0;
     Plan();
 }
 
 void AutoPlayer::Plan() {
     auto* card = LetterSpawn::CurrentLetter.Get();
-    if (!card) return;
+    if (!card)
+        return;
     BoardView board = ReadBoard();
     Move move = AutoplayStrategy::Decide(board);
     engine::Log::Debugf("AutoPlayer: frame {}: {} '{}' {} row {} (score {}, {} cards left)",
                         engine::Clock::Current().FrameCount(),
-                        move.kind == Move::Kind::Drop ? "drop" : move.kind == Move::Kind::Tap ? "tap" : "bin",
+                        move.kind == Move::Kind::Drop  ? "drop"
+                        : move.kind == Move::Kind::Tap ? "tap"
+                                                       : "bin",
                         board.letter, static_cast<int>(board.kind), move.row, board.score, board.deckSize);
     auto rows = WordList::Rows();
     steps_.clear();
@@ -125,7 +133,8 @@ void AutoPlayer::Plan() {
     if (move.kind == Move::Kind::Tap) {
         auto* row = rows[static_cast<size_t>(move.row)];
         auto letters = row->GetLetters();
-        if (letters.empty()) return;
+        if (letters.empty())
+            return;
         engine::Vec2 at = letters.front()->transform().WorldPosition();
         steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
         return;
