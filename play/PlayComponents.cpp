@@ -9,6 +9,7 @@
 #include "play/DeckInitialSizeLabel.hpp"
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
+#include "play/HomeLevelUnlocker.hpp"
 #include "play/InvalidWordPopup.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
@@ -51,6 +52,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlaySoundOnClick>("PlaySoundOnClick");
     registry.Register<Vibrate>("Vibrate");
     registry.Register<ScorePlaceholder>("ScorePlaceholder");
+    registry.Register<HomeLevelUnlocker>("HomeLevelUnlocker");
 
     StartGame::Starter() = [] { (void)GameManager::RunFlow([] { return GameManager::StartGame(); }); };
     AudioPlayer::IsSoundOn() = [] { return Player::GetIsUsingSound(); };
