@@ -10,12 +10,14 @@ namespace quillrun {
 bool HomeLevelUnlocker::UnlockReachedLevels() {
     bool unlocked = false;
     for (const auto& level : LevelCatalogue::Levels()) {
-        if (!level->CanUnlock()) continue;
+        if (!level->CanUnlock())
+            continue;
         level->Unlock();
         GameManager::SetSelectedLevel(level.get());
         unlocked = true;
     }
-    if (unlocked) AudioPlayer::PlaySound(Clip::HOME_DE_DEBLOCAGE_NIVEAU_SUIVANT);
+    if (unlocked)
+        AudioPlayer::PlaySound(Clip::HOME_DE_DEBLOCAGE_NIVEAU_SUIVANT);
     return unlocked;
 }
 
@@ -31,7 +33,8 @@ void HomeLevelUnlocker::OnEnable() {
 }
 
 void HomeLevelUnlocker::OnDisable() {
-    if (unsubscribe_) unsubscribe_();
+    if (unsubscribe_)
+        unsubscribe_();
     unsubscribe_ = nullptr;
 }
 
