@@ -22,9 +22,12 @@ bool HomeLevelUnlocker::UnlockReachedLevels() {
 }
 
 void HomeLevelUnlocker::OnEnable() {
-    unsubscribe_ = Navigator::OnNavigation([](const StateSet& previous, const StateSet& next) {
+    won_ = GameManager::OnGameWon.Connect([this] { afterWin_ = true; });
+    unsubscribe_ = Navigator::OnNavigation([this](const StateSet& previous, const StateSet& next) {
+        if (!afterWin_) return;
         for (GameState home : {GameState::HOME, GameState::HOMESOLO}) {
             if (Navigator::HasNewState(home, previous, next)) {
+                afterWin_ = false;
                 UnlockReachedLevels();
                 return;
             }
@@ -33,6 +36,7 @@ void HomeLevelUnlocker::OnEnable() {
 }
 
 void HomeLevelUnlocker::OnDisable() {
+    won_.Disconnect();
     if (unsubscribe_)
         unsubscribe_();
     unsubscribe_ = nullptr;

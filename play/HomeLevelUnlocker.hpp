@@ -2,13 +2,14 @@
 
 #include <functional>
 
+#include "engine/core/Event.hpp"
 #include "engine/object/Component.hpp"
 
 namespace quillrun {
 
-// Until the home carousel exists: each time a home screen state opens, unlocks every level
-// that can be (the one after a completed level) and selects the last one unlocked, so a
-// player goes on from level to level.
+// Until the home carousel exists: coming back to a home screen after a win unlocks every
+// level that can be (the one after a completed level) and selects the last one unlocked, so
+// a player goes on from level to level.
 class HomeLevelUnlocker : public engine::Component {
 public:
     std::string TypeName() const override { return "HomeLevelUnlocker"; }
@@ -22,6 +23,8 @@ protected:
 
 private:
     std::function<void()> unsubscribe_;
+    engine::ScopedConnection won_;
+    bool afterWin_ = false;
 };
 
 }  // namespace quillrun

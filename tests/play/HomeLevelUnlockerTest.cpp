@@ -34,12 +34,14 @@ TEST_F(HomeLevelUnlockerTest, BackHomeAfterAWinTheNextLevelIsUnlockedAndSelected
         "Home", R"({"objects": [{"name": "S", "components": [{"type": "HomeLevelUnlocker"}]}]})");
     ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
 
-    Navigator::ResetStates({GameState::HOMESOLO});
-    EXPECT_FALSE(LevelCatalogue::GetLevel(1)->Unlocked) << "level 0 is not completed yet";
+    // A completed level seen at start-up waits for the carousel: only a win moves on.
+    LevelCatalogue::GetLevel(0)->SaveScore(750);
+    Navigator::ResetStates({GameState::HOME});
+    EXPECT_FALSE(LevelCatalogue::GetLevel(1)->Unlocked);
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(0));
 
     Navigator::ResetStates({GameState::IN_GAME});
-    LevelCatalogue::GetLevel(0)->SaveScore(750);
+    GameManager::OnGameWon.Invoke();
     Navigator::ResetStates({GameState::HOMESOLO});
     EXPECT_TRUE(LevelCatalogue::GetLevel(1)->Unlocked);
     EXPECT_FALSE(LevelCatalogue::GetLevel(2)->Unlocked);
