@@ -123,6 +123,8 @@ void LetterSlot::Start() {
     auto& object = gameObject();
     if (auto* child = object.FindChild("Score"))
         Score = child->GetComponent<engine::Label>();
+    if (auto* score = Score.Get())
+        scoreColor_ = score->color;
     if (auto* child = object.FindChild("Magnifier"))
         Magnifier = child->GetComponent<engine::Button>();
     if (auto* child = object.FindChild("Background"))
