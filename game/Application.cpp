@@ -83,7 +83,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     });
     (void)engine.GetScenes().LoadSceneAsync(first);
 
-    std::uint64_t counted_frames = 0;
+    std::uint64_t countedFrames = 0;
     constexpr int kResultLingerFrames = 60;
     int lingered = 0;
     while (!engine.QuitRequested()) {
@@ -94,7 +94,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
             player.reset();
             engine.RequestQuit(0);
         }
-        if (counting && options.frames && ++counted_frames >= *options.frames) engine.RequestQuit(0);
+        if (counting && options.frames && ++countedFrames >= *options.frames) engine.RequestQuit(0);
     }
     if (player) std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
