@@ -18,6 +18,7 @@
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
 
@@ -72,6 +73,14 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
         if (name == counted) counting = true;
     });
+    // --states replaces the start-up states once the navigator has set them.
+    auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
+        if (name != Initialization::kMainScene || options.states.empty()) return;
+        (void)engine::Launch([states = options.states]() -> engine::Task<void> {
+            co_await Navigator::WaitInitialization();
+            Navigator::ResetStates(states);
+        });
+    });
     (void)engine.GetScenes().LoadSceneAsync(first);
 
     std::uint64_t counted_frames = 0;
@@ -101,6 +110,7 @@ int RunApplication(const CommandLineOptions& options) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());

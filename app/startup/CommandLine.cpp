@@ -2,10 +2,13 @@
 
 #include <charconv>
 
+#include "app/navigation/GameStateNames.hpp"
+
 namespace quillrun {
 
 std::string CommandLineUsage() {
     return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
+           "                [--language CULTURE] [--states STATE,STATE...]\n"
            "  --headless         run the fixed-step headless host instead of a window\n"
            "  --level N          select the level at catalogue index N, unlocked for this run only\n"
            "  --seed N           seed the shared random generator, so a run repeats\n"
@@ -16,7 +19,10 @@ std::string CommandLineUsage() {
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
            "                     $XDG_DATA_HOME/quillrun)\n"
            "  --scene NAME       load scene NAME instead of the start-up scene\n"
-           "  --screenshot FILE  after the last of --frames, save the 1080x1920 canvas as PNG\n";
+           "  --screenshot FILE  after the last of --frames, save the 1080x1920 canvas as PNG\n"
+           "  --language CULTURE the device culture for the run (fr-FR, en-GB, pt-BR, ...)\n"
+           "  --states LIST      once the main scene has loaded, reset the screens to these\n"
+           "                     states (HOME, EULA, WARN_ALERT, ...)\n";
 }
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -72,6 +78,16 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             const std::string* text = value();
             if (!text || text->empty()) return R::Fail("--screenshot needs a file name");
             options.screenshot = *text;
+        } else if (argument == "--language") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--language needs a culture name such as fr-FR");
+            options.language = *text;
+        } else if (argument == "--states") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--states needs a list of states such as HOME,EULA");
+            auto states = ParseGameStates(*text);
+            if (!states) return R::Fail("--states: " + states.Error());
+            options.states = std::move(states).Value();
         } else {
             return R::Fail("unknown option " + argument);
         }

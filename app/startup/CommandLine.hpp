@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/types/GameTypes.hpp"
 #include "engine/core/Result.hpp"
 
 namespace quillrun {
@@ -16,6 +17,8 @@ struct CommandLineOptions {
     std::string dataDir;                  // persistent data directory (else QUILLRUN_DATA_DIR, XDG)
     std::string scene;                    // load this scene instead of the start-up scene
     std::string screenshot;               // after the last frame, save the canvas as PNG
+    std::string language;                 // the device culture for the run ("fr-FR")
+    std::vector<GameState> states;        // navigator states once the main scene has loaded
     bool help = false;
     std::optional<int> level;            // play the level at this catalogue index (unlocked for the run)
     std::optional<std::uint32_t> seed;   // seed of the shared random generator, so a run repeats

@@ -38,7 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FramesMissing", {"--frames"}, false, nullptr},
         Case{"FramesThenOption", {"--frames", "--headless"}, false, nullptr},
         Case{"DataDirMissing", {"--data-dir"}, false, nullptr},
-        Case{"Unknown", {"--fullscreen"}, false, nullptr}),
+        Case{"Unknown", {"--fullscreen"}, false, nullptr},
+        Case{"LanguageAndStates", {"--language", "fr-FR", "--states", "HOME,EULA"}, true,
+             [](const auto& o) {
+                 EXPECT_EQ(o.language, "fr-FR");
+                 EXPECT_EQ(o.states, (std::vector<GameState>{GameState::HOME, GameState::EULA}));
+             }},
+        Case{"StatesUnknownName", {"--states", "HOME,PAUSE"}, false, nullptr},
+        Case{"StatesEmptyName", {"--states", "HOME,"}, false, nullptr},
+        Case{"LanguageMissing", {"--language"}, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/navigation/NavigationButton.hpp"
+#include "app/types/GameTypes.hpp"
+
+namespace quillrun {
+
+// Back to the level preview, after an interstitial.
+class BackToLevelPreview : public NavigationButton {
+public:
+    BackToLevelPreview() : NavigationButton(AttachWhen::FirstEnable) {}
+    void Click() override;
+};
+
+}  // namespace quillrun

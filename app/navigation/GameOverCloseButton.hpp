@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/navigation/NavigationButton.hpp"
+#include "app/types/GameTypes.hpp"
+
+namespace quillrun {
+
+// Leaves the game-over screen for the level preview, after an interstitial.
+class GameOverCloseButton : public NavigationButton {
+public:
+    GameOverCloseButton() : NavigationButton(AttachWhen::FirstEnable) {}
+    void Click() override;
+};
+
+}  // namespace quillrun

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/navigation/NavigationButton.hpp"
+#include "app/types/GameTypes.hpp"
+
+namespace quillrun {
+
+// Starts the game: resets the states to [IN_GAME].
+class LetsGoButton : public NavigationButton {
+public:
+    LetsGoButton() : NavigationButton(AttachWhen::FirstEnable) {}
+    void Click() override;
+};
+
+}  // namespace quillrun
