@@ -16,6 +16,7 @@
 #include "play/WordRow.hpp"
 #include "play/detail/Space.hpp"
 #include "play/detail/TweenWait.hpp"
+#include "play/jokers/MagnifierJokerBanner.hpp"
 #include "player/Player.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
@@ -52,7 +53,8 @@ engine::Task<void> LetterSlot::Attach(LetterCell* letter) {
     co_await engine::WhenAll({detail::Finished(move), detail::Finished(grow)});
     auto* slot = self.Get();
     auto* cell = cardRef.Get();
-    if (!slot || !cell || cell->GetSlot() != slot) co_return;
+    if (!slot || !cell || cell->GetSlot() != slot)
+        co_return;
     auto& object = cell->gameObject();
     object.SetParent(&slot->gameObject());
     object.transform().localPosition = {0, 0};
@@ -63,16 +65,19 @@ engine::Task<void> LetterSlot::Attach(LetterCell* letter) {
 LetterCell* LetterSlot::Detach() {
     LetterCell* letter = Letter.Get();
     Letter.Reset();
-    if (!letter) return nullptr;
+    if (!letter)
+        return nullptr;
     letter->SetSlot(nullptr);
     detail::SetParentKeepingPlace(letter->gameObject(), engine::GameObject::FindWithTag("Canvas"));
     return letter;
 }
 
 bool LetterSlot::HasHintJoker() const {
-    if (Index < 3) return false;
+    if (Index < 3)
+        return false;
     auto* level = GameManager::Level;
-    if (!level) return false;
+    if (!level)
+        return false;
     return level->LevelIndex() >= RemoteConfigService::RemoteConfig::HintJokerFirstLevel() - 1;
 }
 
@@ -81,17 +86,24 @@ bool LetterSlot::IsNext() const {
     return row && row->NextSlot() == this;
 }
 
-bool LetterSlot::ShowsMagnifier() const { return IsNext() && HasHintJoker(); }
-bool LetterSlot::ShowsBorder() const { return IsNext(); }
+bool LetterSlot::ShowsMagnifier() const {
+    return IsNext() && HasHintJoker();
+}
+bool LetterSlot::ShowsBorder() const {
+    return IsNext();
+}
 
 std::string LetterSlot::ScoreText() const {
-    if (auto* letter = Letter.Get()) return letter->Description();
+    if (auto* letter = Letter.Get())
+        return letter->Description();
     return RewardCount > 0 ? std::to_string(RewardCount) : std::string();
 }
 
 engine::Color LetterSlot::BackgroundColor() const {
-    if (IsHighlight) return HighlightColor;
-    if (IsNext()) return engine::Color{1, 1, 1, 0};
+    if (IsHighlight)
+        return HighlightColor;
+    if (IsNext())
+        return engine::Color{1, 1, 1, 0};
     return DefaultColor;
 }
 
@@ -99,26 +111,36 @@ engine::Task<void> LetterSlot::BuyHintJoker() {
     auto self = engine::Ref<LetterSlot>(this);
     int cost = static_cast<int>(RemoteConfigService::RemoteConfig::HintJokerCost());
     bool paid = co_await Wallet::Spend(cost, detail::WorldPosition(gameObject()));
-    if (!paid || !self) co_return;
+    if (!paid || !self)
+        co_return;
     Player::SetDidPayForHintJoker();
     AudioPlayer::PlaySound(Clip::JOKER_SEARCH);
-    // The hint banner itself comes with the jokers; the state opens its screen.
+    if (auto* banner = MagnifierJokerBanner::Instance()) {
+        if (auto* row = WordRow.Get())
+            (void)banner->Populate(row->GetWord());
+    }
     Navigator::AddStates({GameState::MAGNIFIER_JOKER});
     AnalyticsService::TrackEvent("Joker Search");
 }
 
 void LetterSlot::Start() {
     auto& object = gameObject();
-    if (auto* child = object.FindChild("Score")) Score = child->GetComponent<engine::Label>();
-    if (auto* child = object.FindChild("Magnifier")) Magnifier = child->GetComponent<engine::Button>();
-    if (auto* child = object.FindChild("Background")) Background = child->GetComponent<engine::Image>();
-    if (auto* child = object.FindChild("Border")) Border = child->GetComponent<engine::Image>();
+    if (auto* child = object.FindChild("Score"))
+        Score = child->GetComponent<engine::Label>();
+    if (auto* child = object.FindChild("Magnifier"))
+        Magnifier = child->GetComponent<engine::Button>();
+    if (auto* child = object.FindChild("Background"))
+        Background = child->GetComponent<engine::Image>();
+    if (auto* child = object.FindChild("Border"))
+        Border = child->GetComponent<engine::Image>();
     if (auto* button = Magnifier.Get()) {
         auto self = engine::Ref<LetterSlot>(this);
         magnifierClick_ = button->onClick.Connect([self] {
-            if (!self) return;
+            if (!self)
+                return;
             (void)GameManager::RunFlow([self]() -> engine::Task<void> {
-                if (auto* slot = self.Get()) co_await slot->BuyHintJoker();
+                if (auto* slot = self.Get())
+                    co_await slot->BuyHintJoker();
             });
         });
     }
@@ -127,16 +149,20 @@ void LetterSlot::Start() {
 void LetterSlot::Update() {
     auto& object = gameObject();
     object.transform().localScale = GameUIScale::GetLetterScale();
-    if (auto* magnifier = Magnifier.Get()) magnifier->gameObject().SetActive(ShowsMagnifier());
-    if (auto* border = Border.Get()) border->gameObject().SetActive(ShowsBorder());
-    if (auto* background = Background.Get()) background->color = BackgroundColor();
+    if (auto* magnifier = Magnifier.Get())
+        magnifier->gameObject().SetActive(ShowsMagnifier());
+    if (auto* border = Border.Get())
+        border->gameObject().SetActive(ShowsBorder());
+    if (auto* background = Background.Get())
+        background->color = BackgroundColor();
     if (auto* score = Score.Get()) {
         score->SetText(ScoreText());
         // Over a card the label is a badge in its corner, drawn above it.
         auto& t = score->gameObject().transform();
         t.localPosition = HasLetter() ? engine::Vec2{30, 34} : engine::Vec2{0, 0};
         score->fontSize = HasLetter() ? 22.0f : 28.0f;
-        if (HasLetter()) t.SetAsLastSibling();
+        if (HasLetter())
+            t.SetAsLastSibling();
     }
 }
 

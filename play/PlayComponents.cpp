@@ -9,7 +9,7 @@
 #include "play/DeckInitialSizeLabel.hpp"
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
-#include "play/InvalidWordPopup.hpp"
+#include "play/score/InvalidWordPopup.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"

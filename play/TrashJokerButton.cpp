@@ -2,9 +2,12 @@
 
 #include "economy/wallet/Wallet.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSpawn.hpp"
@@ -15,14 +18,39 @@
 
 namespace quillrun {
 
-void TrashJokerButton::Start() {
+void TrashJokerButton::Fields(engine::FieldVisitor& v) {
+    v.Field("CountLabel", CountLabel)
+        .Field("CounterWidget", CounterWidget)
+        .Field("TrashOpenImage", TrashOpenImage)
+        .Field("ClosedTrashImage", ClosedTrashImage);
+}
+
+void TrashJokerButton::Update() {
+    if (auto* label = CountLabel.Get())
+        label->SetText(std::to_string(FreeJokerCount));
+    auto* image = gameObject().GetComponent<engine::Image>();
     auto* button = gameObject().GetComponent<engine::Button>();
-    if (!button) return;
+    if (!image || TrashOpenImage.empty())
+        return;
+    bool open = cardOver_ || (button && button->IsPressed());
+    const std::string& sprite = open ? TrashOpenImage : ClosedTrashImage;
+    if (image->Sprite() != sprite)
+        image->SetSprite(sprite);
+}
+
+void TrashJokerButton::Start() {
+    if (auto* image = gameObject().GetComponent<engine::Image>(); image && ClosedTrashImage.empty())
+        ClosedTrashImage = image->Sprite();
+    auto* button = gameObject().GetComponent<engine::Button>();
+    if (!button)
+        return;
     auto self = engine::Ref<TrashJokerButton>(this);
     click_ = button->onClick.Connect([self] {
-        if (!self || !LetterSpawn::CanUseLetter()) return;
+        if (!self || !LetterSpawn::CanUseLetter())
+            return;
         (void)GameManager::RunFlow([self]() -> engine::Task<void> {
-            if (auto* bin = self.Get()) co_await bin->TrashIt(LetterSpawn::CurrentLetter.Get());
+            if (auto* bin = self.Get())
+                co_await bin->TrashIt(LetterSpawn::CurrentLetter.Get());
         });
     });
 }
@@ -30,10 +58,19 @@ void TrashJokerButton::Start() {
 void TrashJokerButton::OnEnable() {
     FreeJokerCount = 0;
     if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) {
-        if (GameManager::TournamentLevel) FreeJokerCount = GameManager::TournamentLevel->Special_trash_count;
+        if (GameManager::TournamentLevel)
+            FreeJokerCount = GameManager::TournamentLevel->Special_trash_count;
     } else if (GameManager::Level) {
         FreeJokerCount = GameManager::Level->LevelDescriptor().Modifiers.Trash;
     }
+    if (auto* badge = CounterWidget.Get())
+        badge->SetActive(FreeJokerCount > 0);
+    // A game without free trashes has no bin; the screen shows it again for the next game.
+    (void)StartRoutine([this]() -> engine::Task<void> {
+        co_await GameManager::WaitInitialization();
+        if (FreeJokerCount <= 0)
+            gameObject().SetActive(false);
+    });
 }
 
 engine::Task<void> TrashJokerButton::TrashIt(LetterCell* letterToTrash) {
@@ -45,24 +82,28 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
         --self->FreeJokerCount;
     } else {
         bool paid = co_await Wallet::Spend(kPaidTrashCost, detail::WorldPosition(self->gameObject()));
-        if (!paid || !self) co_return;
+        if (!paid || !self)
+            co_return;
     }
     AudioPlayer::PlaySound(Clip::JOKER_POUBELLE);
     if (auto* cell = card.Get()) {
         auto& object = cell->gameObject();
         cell->Lock();
-        if (card.Get() == LetterSpawn::CurrentLetter.Get()) LetterSpawn::UnsetCurrentLetter();
+        if (card.Get() == LetterSpawn::CurrentLetter.Get())
+            LetterSpawn::UnsetCurrentLetter();
         engine::Vec2 target = detail::ToParentSpace(object, detail::WorldPosition(self->gameObject()));
         engine::Tweens::Move(object, target, 0.3f).SetEase(engine::Ease::OutCirc).SetTarget(object);
         engine::Tweens::Fade(
             object, [card] { return card ? card->Opacity() : 0.0f; },
             [card](float a) {
-                if (auto* c = card.Get()) c->SetOpacity(a);
+                if (auto* c = card.Get())
+                    c->SetOpacity(a);
             },
             0.0f, 0.3f)
             .SetEase(engine::Ease::OutCirc);
         co_await engine::Delay(300);
-        if (auto* c = card.Get()) engine::GameObject::Destroy(c->gameObject());
+        if (auto* c = card.Get())
+            engine::GameObject::Destroy(c->gameObject());
     }
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
     AnalyticsService::TrackEvent("Joker Bin");
