@@ -84,9 +84,12 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     (void)engine.GetScenes().LoadSceneAsync(first);
 
     std::uint64_t counted_frames = 0;
+    constexpr int kResultLingerFrames = 60;
+    int lingered = 0;
     while (!engine.QuitRequested()) {
         if (!step()) break;
-        if (player && player->Finished()) {
+        // The result screen is left a second to open (and be captured) before the run ends.
+        if (player && player->Finished() && ++lingered > kResultLingerFrames) {
             std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);

@@ -24,6 +24,7 @@
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/RemoteConfigService.hpp"
+#include "economy/ads/RewardedAdManager.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -101,6 +102,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerPreview>("JokerPreview");
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
 }
 
 }  // namespace quillrun

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Label.hpp"
 #include "play/LetterSpawn.hpp"
+#include "presentation/localization/Translator.hpp"
 
 namespace quillrun {
 
@@ -9,10 +10,13 @@ engine::Ref<engine::GameObject> CardDeck::CountLabel;
 engine::Ref<engine::GameObject> CardDeck::CardTranslation;
 int CardDeck::LastCardCount = 0;
 
-const char* CardDeck::CaptionKey(int count) { return count > 1 ? "game.card.plural" : "game.card.singular"; }
+const char* CardDeck::CaptionKey(int count) {
+    return count > 1 ? "game.card.plural" : "game.card.singular";
+}
 
 void CardDeck::Show() {
-    if (auto* deck = Instance()) deck->gameObject().SetActive(true);
+    if (auto* deck = Instance())
+        deck->gameObject().SetActive(true);
 }
 
 void CardDeck::Reset() {
@@ -29,7 +33,8 @@ void CardDeck::Start() {
 
 void CardDeck::Update() {
     int count = static_cast<int>(LetterSpawn::Cards.size());
-    if (count != LastCardCount) Refresh(count);
+    if (count != LastCardCount)
+        Refresh(count);
 }
 
 void CardDeck::Refresh(int count) {
@@ -37,12 +42,9 @@ void CardDeck::Refresh(int count) {
     if (auto* label = CountLabel ? CountLabel->GetComponent<engine::Label>() : nullptr) {
         label->SetText(std::to_string(count));
     }
-    // The caption holds one child per translation key; the one for this count shows.
-    if (auto* caption = CardTranslation.Get()) {
-        for (size_t i = 0; i < caption->ChildCount(); ++i) {
-            auto& child = caption->Child(i);
-            child.SetActive(child.Name() == CaptionKey(count));
-        }
+    if (auto* caption = CardTranslation ? CardTranslation->GetComponent<Translator>() : nullptr) {
+        caption->Path = CaptionKey(count);
+        caption->Translate();
     }
     gameObject().SetActive(LastCardCount > 0);
 }

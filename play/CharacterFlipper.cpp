@@ -22,18 +22,21 @@ float CharacterFlipper::GetYPosition(char c) const {
 }
 
 void CharacterFlipper::Start() {
-    if (!Text) Text = gameObject().GetComponentInChildren<engine::Label>(true);
+    if (!Text)
+        Text = gameObject().GetComponentInChildren<engine::Label>(true);
     if (auto* label = Text.Get()) {
         std::string strip;
         for (size_t i = 0; i < Characters.size(); ++i) {
-            if (i > 0) strip += '\n';
+            if (i > 0)
+                strip += '\n';
             strip += Characters[i] == ' ' ? std::string("\u00a0") : std::string(1, Characters[i]);
         }
         // One line is exactly CharacterSize high, whatever the font's own line height.
         label->lineSpacing = 1;
         label->SetText("A");
         float natural = label->PreferredSize(0).y;
-        if (natural > 0) label->lineSpacing = static_cast<float>(CharacterSize) / natural;
+        if (natural > 0)
+            label->lineSpacing = static_cast<float>(CharacterSize) / natural;
         label->SetText(strip);
         label->verticalAlignment = engine::VerticalAlignment::Top;
         auto& t = label->gameObject().transform();
@@ -45,10 +48,13 @@ void CharacterFlipper::Start() {
     PlaceStrip(GetYPosition(CurrentCharacter), 0);
 }
 
-void CharacterFlipper::Update() { SetCharacter(RequestedCharacter, kRollSeconds); }
+void CharacterFlipper::Update() {
+    SetCharacter(RequestedCharacter, kRollSeconds);
+}
 
 void CharacterFlipper::SetCharacter(char c, float animationTime) {
-    if (c == CurrentCharacter) return;
+    if (c == CurrentCharacter)
+        return;
     CurrentCharacter = c;
     RequestedCharacter = c;
     ++rolls_;
@@ -80,17 +86,21 @@ void CharacterFlipper::SetDefaultColors(engine::Color face, engine::Color letter
 }
 
 void CharacterFlipper::ApplyStyle() {
-    if (auto* face = background.Get()) face->color = BackgroundColor();
+    if (auto* face = background.Get())
+        face->color = BackgroundColor();
     if (auto* outline = border.Get()) {
         outline->outlineColor = BorderColor();
-        if (outline == background.Get()) outline->color = BackgroundColor();
+        if (outline == background.Get())
+            outline->color = BackgroundColor();
     }
-    if (auto* label = Text.Get()) label->color = LetterColor();
+    if (auto* label = Text.Get())
+        label->color = LetterColor();
 }
 
 void CharacterFlipper::PlaceStrip(float y, float seconds) {
     auto* label = Text.Get();
-    if (!label) return;
+    if (!label)
+        return;
     roll_.Kill();
     auto& object = label->gameObject();
     if (seconds <= 0) {

@@ -8,7 +8,8 @@ namespace quillrun {
 
 void DeckInitialSizeLabel::OnEnable() {
     auto* label = gameObject().GetComponent<engine::Label>();
-    if (label && GameManager::Level) label->SetText(std::to_string(GameManager::Level->LevelDescriptor().CardCount));
+    if (label && GameManager::Level)
+        label->SetText(std::to_string(GameManager::Level->LevelDescriptor().CardCount));
 }
 
 }  // namespace quillrun

@@ -27,7 +27,7 @@ engine::Event<> GameManager::OnGameWon;
 
 namespace {
 // Level numbers (Index + 1) that get an event of their own when completed.
-constexpr int kTrackedLevels[] = {1,  2,  3,  4,   5,   6,   7,   8,   9,   10,  15,
+constexpr int kTrackedLevels[] = {1,  2,  3,  4,  5,   6,   7,   8,   9,   10, 15,
                                   30, 40, 50, 75, 100, 125, 150, 200, 250, 300};
 }  // namespace
 
@@ -43,15 +43,21 @@ void GameManager::Reset() {
 
 std::optional<gamelevel::Theme> GameManager::Theme() {
     if (CurrentGameMode == GameMode::TOURNAMENT) {
-        if (!TournamentLevel) return std::nullopt;
+        if (!TournamentLevel)
+            return std::nullopt;
         return TournamentLevel->Theme();
     }
-    if (!Level) return std::nullopt;
+    if (!Level)
+        return std::nullopt;
     return Level->Stage().Theme;
 }
 
-void GameManager::SetSelectedLevel(GameLevel* gamelevel) { Level = gamelevel; }
-void GameManager::SetSelectedLevel(Tournament* tournament) { TournamentLevel = tournament; }
+void GameManager::SetSelectedLevel(GameLevel* gamelevel) {
+    Level = gamelevel;
+}
+void GameManager::SetSelectedLevel(Tournament* tournament) {
+    TournamentLevel = tournament;
+}
 
 engine::Task<void> GameManager::StartGame() {
     CurrentScore = 0;
@@ -64,7 +70,8 @@ engine::Task<void> GameManager::StartGame() {
 
 engine::Task<void> GameManager::StartNormalGame() {
     engine::Log::Debug("StartNormalGame");
-    if (!Level) throw std::runtime_error("GameManager: no level selected to start");
+    if (!Level)
+        throw std::runtime_error("GameManager: no level selected to start");
     Words::LoadWords(Level->LetterCount());
     LetterSpawn::Clean();
     FoundWords.clear();
@@ -74,7 +81,8 @@ engine::Task<void> GameManager::StartNormalGame() {
 }
 
 engine::Task<void> GameManager::StartTournamentGame() {
-    if (!TournamentLevel) throw std::runtime_error("GameManager: no tournament selected to start");
+    if (!TournamentLevel)
+        throw std::runtime_error("GameManager: no tournament selected to start");
     Words::LoadWords(TournamentLevel->Letter_count);
     LetterSpawn::Clean();
     FoundWords.clear();
@@ -91,11 +99,13 @@ engine::Task<void> GameManager::StartDealing(int lineCount, int letterCount) {
 }
 
 engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine::Ref<WordRow> row) {
-    if (!letter || !row) co_return;
+    if (!letter || !row)
+        co_return;
     letter->Lock();
     if (letter->GetModifier() == CardType::BOMB) {
         co_await row->CleanWord();
-        if (!letter || !row) co_return;
+        if (!letter || !row)
+            co_return;
     }
     const std::string word = row->GetWord() + letter->GetCharacter();
     const bool hasPossibleWords = Words::HasPossibleWords(word);
@@ -106,15 +116,18 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
         co_return;
     }
     co_await row->AttachLetter(letter.Get());
-    if (!row) co_return;
+    if (!row)
+        co_return;
     if (isValidWord && !hasPossibleWords) {
         co_await CashWord(row);
         auto card = co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest({}));
-        if (!card || !row) co_return;
+        if (!card || !row)
+            co_return;
         co_await card->GoTo(row);
         co_return;
     }
-    if (isValidWord) row->StartShake();
+    if (isValidWord)
+        row->StartShake();
     if (CurrentGameMode == GameMode::TOURNAMENT && LetterSpawn::Cards.empty()) {
         co_await WonLevel();
         co_return;
@@ -123,7 +136,8 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
 }
 
 engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter) {
-    if (Navigator::HasState({GameState::WIN})) co_return;
+    if (Navigator::HasState({GameState::WIN}))
+        co_return;
     AudioPlayer::PlaySound(Clip::SOUND_OOPS);
     Navigator::AddStates({GameState::OOPS});
     std::string failed = failedRow->GetWord() + letter->GetCharacter();
@@ -133,12 +147,14 @@ engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine:
 }
 
 bool GameManager::HasWinningScore() {
-    if (CurrentGameMode == GameMode::NORMAL) return Level && CurrentScore >= Level->LevelDescriptor().TargetScore;
+    if (CurrentGameMode == GameMode::NORMAL)
+        return Level && CurrentScore >= Level->LevelDescriptor().TargetScore;
     return LetterSpawn::Cards.empty();
 }
 
 engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
-    if (!row) co_return;
+    if (!row)
+        co_return;
     AudioPlayer::PlaySound(Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES);
     const std::string word = row->GetWord();
     FoundWords.push_back(word);
@@ -148,26 +164,32 @@ engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
     }
     CurrentScore += row->GetRewardCount();
     co_await row->CashWord();
-    if (HasWinningScore()) co_await WonLevel();
+    if (HasWinningScore())
+        co_await WonLevel();
 }
 
 engine::Task<void> GameManager::TryCashAllWords() {
     std::vector<engine::Ref<WordRow>> rows;
-    for (auto* row : GetValidRows()) rows.emplace_back(row);
+    for (auto* row : GetValidRows())
+        rows.emplace_back(row);
     for (auto& row : rows) {
-        if (row && row->HasValidWord()) co_await CashWord(row);
+        if (row && row->HasValidWord())
+            co_await CashWord(row);
     }
 }
 
 std::vector<WordRow*> GameManager::GetValidRows() {
     std::vector<WordRow*> valid;
     for (auto* row : WordList::Rows()) {
-        if (row->HasValidWord()) valid.push_back(row);
+        if (row->HasValidWord())
+            valid.push_back(row);
     }
     return valid;
 }
 
-std::vector<std::string> GameManager::GetWords() { return WordList::GetWords(); }
+std::vector<std::string> GameManager::GetWords() {
+    return WordList::GetWords();
+}
 
 engine::Task<void> GameManager::WonLevel() {
     if (auto* row = WordList::GetRowWithValidWord()) {
@@ -188,18 +210,22 @@ engine::Task<void> GameManager::WonLevel() {
         Wallet::Collect(Level->LevelDescriptor().CoinReward);
         AnalyticsService::TrackEvent("Level completed");
         int number = Level->LevelIndex() + 1;
-        if (std::find(std::begin(kTrackedLevels), std::end(kTrackedLevels), number) != std::end(kTrackedLevels)) {
+        if (std::find(std::begin(kTrackedLevels), std::end(kTrackedLevels), number) !=
+            std::end(kTrackedLevels)) {
             AnalyticsService::TrackEvent("Level " + std::to_string(number));
         }
     }
     OnGameWon.Invoke();
 }
 
-engine::Task<void> GameManager::TournamentDeckEnded() { co_await WonLevel(); }
+engine::Task<void> GameManager::TournamentDeckEnded() {
+    co_await WonLevel();
+}
 
 engine::Task<void> GameManager::Rescue() {
     for (auto* letter : WordList::GetInvalidLetters()) {
-        if (auto* slot = letter->GetSlot()) slot->Detach();
+        if (auto* slot = letter->GetSlot())
+            slot->Detach();
         letter->Destroy();
     }
     AudioPlayer::PlaySound(Clip::LETTER_OUT);

@@ -83,7 +83,8 @@ engine::Task<void> GameManager::RunFlow(Start&& start) {
             engine::Log::Debugf("GameManager: flow stopped: {}", e.what());
         }
     };
-    if (auto* instance = Instance()) return instance->StartRoutine(std::move(guarded));
+    if (auto* instance = Instance())
+        return instance->StartRoutine(std::move(guarded));
     engine::detail::AmbientOwnerScope noOwner(nullptr);
     return engine::Launch(std::move(guarded));
 }

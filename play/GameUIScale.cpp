@@ -24,14 +24,17 @@ float GameUIScale::CanvasWidth() {
 float GameUIScale::LetterScaleFor(int letterCount, int lineCount, float canvasWidth, float slotWidth) {
     float L = static_cast<float>(letterCount);
     float s = ((canvasWidth - 20) - 3 * L) / L / slotWidth;
-    if (lineCount < 4 && s > 1.5f) return 1.5f;
-    if (lineCount <= 4 && s > 1.25f) return 1.25f;
+    if (lineCount < 4 && s > 1.5f)
+        return 1.5f;
+    if (lineCount <= 4 && s > 1.25f)
+        return 1.25f;
     return s;
 }
 
 engine::Vec2 GameUIScale::GetLetterScale() {
     auto* level = GameManager::Level;
-    if (!level || level->LetterCount() <= 0) return DEFAULT_SCALE;
+    if (!level || level->LetterCount() <= 0)
+        return DEFAULT_SCALE;
     float s = LetterScaleFor(level->LetterCount(), level->LineCount(), CanvasWidth(), SlotTemplateWidth());
     return {s, s};
 }

@@ -18,13 +18,18 @@
 namespace quillrun {
 
 void LetterCell::ResolveParts() {
-    if (resolved_) return;
+    if (resolved_)
+        return;
     resolved_ = true;
-    if (!Flipper) Flipper = gameObject().GetComponentInChildren<CharacterFlipper>(true);
-    if (!DragNDrop) DragNDrop = gameObject().GetComponent<LetterDragNDrop>();
+    if (!Flipper)
+        Flipper = gameObject().GetComponentInChildren<CharacterFlipper>(true);
+    if (!DragNDrop)
+        DragNDrop = gameObject().GetComponent<LetterDragNDrop>();
 }
 
-void LetterCell::Start() { ResolveParts(); }
+void LetterCell::Start() {
+    ResolveParts();
+}
 
 void LetterCell::Update() {
     if (auto* flipper = Flipper.Get(); flipper && flipper->RequestedCharacter != Character) {
@@ -34,7 +39,8 @@ void LetterCell::Update() {
 
 void LetterCell::Lock() {
     ResolveParts();
-    if (auto* drag = DragNDrop.Get()) drag->SetDraggable(false);
+    if (auto* drag = DragNDrop.Get())
+        drag->SetDraggable(false);
 }
 
 bool LetterCell::IsLocked() const {
@@ -42,38 +48,51 @@ bool LetterCell::IsLocked() const {
     return !drag || !drag->IsDragable;
 }
 
-engine::Task<void> LetterCell::GoTo(engine::Ref<WordRow> wordRow) { return PlayOn(engine::Ref<LetterCell>(this), wordRow); }
+engine::Task<void> LetterCell::GoTo(engine::Ref<WordRow> wordRow) {
+    return PlayOn(engine::Ref<LetterCell>(this), wordRow);
+}
 
 engine::Task<void> LetterCell::PlayOn(engine::Ref<LetterCell> self, engine::Ref<WordRow> wordRow) {
     self->ResolveParts();
-    if (auto* drag = self->DragNDrop.Get()) drag->SetWordRow(wordRow.Get());
+    if (auto* drag = self->DragNDrop.Get())
+        drag->SetWordRow(wordRow.Get());
     AudioPlayer::PlaySound(Clip::CARTE_IN);
     co_await GameManager::AddLetter(self, wordRow);
     // The card may be gone by now: a word it completed was cashed.
-    if (auto* cell = self.Get()) cell->OnLetterAttached.Invoke(wordRow.Get());
+    if (auto* cell = self.Get())
+        cell->OnLetterAttached.Invoke(wordRow.Get());
 }
 
-void LetterCell::SetCharacter(char c) { Character = c; }
+void LetterCell::SetCharacter(char c) {
+    Character = c;
+}
 
 void LetterCell::AnimateCharacter(char c) {
     ResolveParts();
     Character = c;
-    if (auto* flipper = Flipper.Get()) flipper->ChangeCharacter(c);
+    if (auto* flipper = Flipper.Get())
+        flipper->ChangeCharacter(c);
 }
 
-void LetterCell::SetSlot(LetterSlot* slot) { Slot = slot; }
-LetterSlot* LetterCell::GetSlot() const { return Slot.Get(); }
+void LetterCell::SetSlot(LetterSlot* slot) {
+    Slot = slot;
+}
+LetterSlot* LetterCell::GetSlot() const {
+    return Slot.Get();
+}
 
 void LetterCell::SetWrong() {
     ResolveParts();
     State = LetterState::WRONG;
-    if (auto* flipper = Flipper.Get()) flipper->SetWrongStyle();
+    if (auto* flipper = Flipper.Get())
+        flipper->SetWrongStyle();
 }
 
 void LetterCell::SetDefault() {
     ResolveParts();
     State = LetterState::DEFAULT;
-    if (auto* flipper = Flipper.Get()) flipper->SetDefaultStyle();
+    if (auto* flipper = Flipper.Get())
+        flipper->SetDefaultStyle();
 }
 
 float LetterCell::Opacity() const {
@@ -84,7 +103,8 @@ float LetterCell::Opacity() const {
 void LetterCell::SetOpacity(float alpha) {
     opacity_ = alpha;
     auto* group = gameObject().GetComponent<engine::CanvasGroup>();
-    if (!group) group = &gameObject().AddComponent<engine::CanvasGroup>();
+    if (!group)
+        group = &gameObject().AddComponent<engine::CanvasGroup>();
     group->alpha = alpha;
 }
 
@@ -95,7 +115,8 @@ engine::Task<void> LetterCell::FlyAway(engine::Vec2 worldTarget, float duration,
     auto fade = engine::Tweens::Fade(
                     object, [self] { return self ? self->Opacity() : 0.0f; },
                     [self](float a) {
-                        if (auto* cell = self.Get()) cell->SetOpacity(a);
+                        if (auto* cell = self.Get())
+                            cell->SetOpacity(a);
                     },
                     0.0f, duration)
                     .SetEase(fadeEase);
@@ -103,7 +124,8 @@ engine::Task<void> LetterCell::FlyAway(engine::Vec2 worldTarget, float duration,
     auto objectRef = engine::Ref<engine::GameObject>(object);
     fade.OnComplete([done, objectRef] {
         done->TrySetResult();
-        if (auto* o = objectRef.Get()) engine::GameObject::Destroy(*o);
+        if (auto* o = objectRef.Get())
+            engine::GameObject::Destroy(*o);
     });
     return done->Task();
 }
@@ -116,7 +138,8 @@ engine::Task<void> LetterCell::MoveToScore() {
 
 engine::Task<void> LetterCell::MoveToDeck() {
     auto* deck = engine::GameObject::FindWithTag("Deck");
-    if (!deck) return engine::CompletedTask();
+    if (!deck)
+        return engine::CompletedTask();
     return FlyAway(detail::WorldPosition(*deck), 0.5f, engine::Ease::InQuint);
 }
 
@@ -127,14 +150,16 @@ engine::Task<void> LetterCell::Disapear() {
     auto fade = engine::Tweens::Fade(
         object, [self] { return self ? self->Opacity() : 0.0f; },
         [self](float a) {
-            if (auto* cell = self.Get()) cell->SetOpacity(a);
+            if (auto* cell = self.Get())
+                cell->SetOpacity(a);
         },
         0.0f, 0.3f);
     auto done = std::make_shared<engine::TaskCompletionSource<>>();
     auto objectRef = engine::Ref<engine::GameObject>(object);
     fade.OnComplete([done, objectRef] {
         done->TrySetResult();
-        if (auto* o = objectRef.Get()) engine::GameObject::Destroy(*o);
+        if (auto* o = objectRef.Get())
+            engine::GameObject::Destroy(*o);
     });
     return done->Task();
 }
@@ -151,13 +176,15 @@ void LetterCell::Destroy() {
     engine::Tweens::Fade(
         object, [self] { return self ? self->Opacity() : 0.0f; },
         [self](float a) {
-            if (auto* cell = self.Get()) cell->SetOpacity(a);
+            if (auto* cell = self.Get())
+                cell->SetOpacity(a);
         },
         0.0f, 0.3f)
         .SetDelay(0.2f)
         .SetEase(engine::Ease::InOutQuad)
         .OnComplete([objectRef] {
-            if (auto* o = objectRef.Get()) engine::GameObject::Destroy(*o);
+            if (auto* o = objectRef.Get())
+                engine::GameObject::Destroy(*o);
         });
 }
 

@@ -5,10 +5,10 @@
 #include "app/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/tween/Ease.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
+#include "engine/tween/Ease.hpp"
 
 namespace quillrun {
 

@@ -16,7 +16,9 @@ namespace quillrun {
 
 engine::Event<> LetterDragNDrop::LetterStartedDragging;
 
-void LetterDragNDrop::Start() { InitialPos = gameObject().transform().localPosition; }
+void LetterDragNDrop::Start() {
+    InitialPos = gameObject().transform().localPosition;
+}
 
 void LetterDragNDrop::RemoveDraggable() {
     IsDragable = false;
@@ -34,31 +36,36 @@ void LetterDragNDrop::PointerPressed() {
     if (auto* row = WordRow.Get()) {
         auto rowRef = engine::Ref<quillrun::WordRow>(row);
         (void)GameManager::RunFlow([rowRef]() -> engine::Task<void> {
-            if (auto* r = rowRef.Get()) co_await r->ClickCashWord();
+            if (auto* r = rowRef.Get())
+                co_await r->ClickCashWord();
         });
     }
 }
 
 void LetterDragNDrop::DragBegan() {
-    if (!IsDragable) return;
+    if (!IsDragable)
+        return;
     InitialPos = gameObject().transform().localPosition;
     LetterStartedDragging.Invoke();
 }
 
 void LetterDragNDrop::Dragged(engine::Vec2 canvasPosition) {
-    if (!IsDragable) return;
+    if (!IsDragable)
+        return;
     auto& object = gameObject();
     engine::Tweens::Scale(object, kDragScale, 0.1f).SetTarget(object);
     object.transform().localPosition = detail::ToParentSpace(object, canvasPosition);
 }
 
 void LetterDragNDrop::DragEnded() {
-    if (!IsDragable) return;
+    if (!IsDragable)
+        return;
     if (auto* bin = TrashBin.Get()) {
         auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
         auto binRef = engine::Ref<TrashJokerButton>(bin);
         (void)GameManager::RunFlow([binRef, card]() -> engine::Task<void> {
-            if (auto* b = binRef.Get()) co_await b->TrashIt(card.Get());
+            if (auto* b = binRef.Get())
+                co_await b->TrashIt(card.Get());
         });
         return;
     }
@@ -68,31 +75,38 @@ void LetterDragNDrop::DragEnded() {
         return;
     }
     if (auto* offered = LetterSpawn::CurrentLetter.Get()) {
-        if (auto* drag = offered->gameObject().GetComponent<LetterDragNDrop>()) drag->SetDraggable(false);
+        if (auto* drag = offered->gameObject().GetComponent<LetterDragNDrop>())
+            drag->SetDraggable(false);
     }
     LetterSpawn::UnsetCurrentLetter();
     auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
     auto rowRef = engine::Ref<quillrun::WordRow>(row);
     (void)GameManager::RunFlow([card, rowRef]() -> engine::Task<void> {
-        if (auto* c = card.Get()) co_await c->GoTo(rowRef);
+        if (auto* c = card.Get())
+            co_await c->GoTo(rowRef);
     });
 }
 
 void LetterDragNDrop::AreaEntered(engine::GameObject& other) {
     if (auto* row = other.GetComponent<quillrun::WordRow>()) {
         WordRow = row;
-        if (IsDragable) row->OnCardEnter();
+        if (IsDragable)
+            row->OnCardEnter();
     } else if (auto* bin = other.GetComponent<TrashJokerButton>()) {
         TrashBin = bin;
-        if (IsDragable) bin->CardOver(true);
+        if (IsDragable)
+            bin->CardOver(true);
     }
 }
 
 void LetterDragNDrop::AreaLeft(engine::GameObject& other) {
-    if (!IsDragable) return;
-    if (auto* row = other.GetComponent<quillrun::WordRow>(); row && row == WordRow.Get()) {
+    if (!IsDragable)
+        return;
+    if (auto* row = other.GetComponent<quillrun::WordRow>()) {
+        // The row's highlight follows its own area; the card's row only its current one.
         row->OnCardLeave();
-        WordRow.Reset();
+        if (row == WordRow.Get())
+            WordRow.Reset();
     } else if (auto* bin = other.GetComponent<TrashJokerButton>(); bin && bin == TrashBin.Get()) {
         bin->CardOver(false);
         TrashBin.Reset();
@@ -100,8 +114,10 @@ void LetterDragNDrop::AreaLeft(engine::GameObject& other) {
 }
 
 void LetterDragNDrop::RemoveAreas() {
-    for (auto* area : gameObject().GetComponents<engine::TriggerArea>()) engine::GameObject::Destroy(*area);
-    for (auto* body : gameObject().GetComponents<engine::PhysicsBody>()) engine::GameObject::Destroy(*body);
+    for (auto* area : gameObject().GetComponents<engine::TriggerArea>())
+        engine::GameObject::Destroy(*area);
+    for (auto* body : gameObject().GetComponents<engine::PhysicsBody>())
+        engine::GameObject::Destroy(*body);
 }
 
 bool LetterDragNDrop::OnPointerDown(const engine::PointerEvent&) {
@@ -114,16 +130,22 @@ bool LetterDragNDrop::OnBeginDrag(const engine::PointerEvent&) {
     return true;
 }
 
-void LetterDragNDrop::OnDrag(const engine::PointerEvent& e) { Dragged(e.position); }
+void LetterDragNDrop::OnDrag(const engine::PointerEvent& e) {
+    Dragged(e.position);
+}
 
-void LetterDragNDrop::OnEndDrag(const engine::PointerEvent&) { DragEnded(); }
+void LetterDragNDrop::OnEndDrag(const engine::PointerEvent&) {
+    DragEnded();
+}
 
 void LetterDragNDrop::OnTriggerEnter(engine::Ref<engine::GameObject> other) {
-    if (auto* o = other.Get()) AreaEntered(*o);
+    if (auto* o = other.Get())
+        AreaEntered(*o);
 }
 
 void LetterDragNDrop::OnTriggerExit(engine::Ref<engine::GameObject> other) {
-    if (auto* o = other.Get()) AreaLeft(*o);
+    if (auto* o = other.Get())
+        AreaLeft(*o);
 }
 
 }  // namespace quillrun

@@ -34,7 +34,8 @@ void LetterSpawn::BuildDeck(int moreCards, int bomb, int doubleCount, int triple
     PreferedCards.clear();
     std::vector<CardType> deck;
     auto append = [&deck](CardType type, int count) {
-        for (int i = 0; i < count; ++i) deck.push_back(type);
+        for (int i = 0; i < count; ++i)
+            deck.push_back(type);
     };
     // The fixed order matters: the shuffle is stable over it, so a seed repeats a deck.
     append(CardType::MORE_CARDS, moreCards);
@@ -59,7 +60,8 @@ void LetterSpawn::LoadLevel(const Tournament& t) {
 }
 
 std::vector<CardType>& LetterSpawn::AddCards(int count, CardType cardType) {
-    for (int i = 0; i < count; ++i) Cards.push_back(cardType);
+    for (int i = 0; i < count; ++i)
+        Cards.push_back(cardType);
     CardDeck::Show();
     return Cards;
 }
@@ -70,7 +72,8 @@ void LetterSpawn::AddCardTypeRequest(CardType cardType, int count) {
 
 bool LetterSpawn::RemoveCard(CardType cardType) {
     auto it = std::find(Cards.begin(), Cards.end(), cardType);
-    if (it == Cards.end()) return false;
+    if (it == Cards.end())
+        return false;
     Cards.erase(it);
     return true;
 }
@@ -85,14 +88,17 @@ int LetterSpawn::ClearCards(const std::vector<CardType>& cardTypes) {
 std::vector<CardType>& LetterSpawn::ShuffleDeck() {
     bool removed = RemoveCard(CardType::REGULAR);
     Cards = IEnumerableExtension::Shuffle(Cards);
-    if (removed) Cards.push_back(CardType::REGULAR);
+    if (removed)
+        Cards.push_back(CardType::REGULAR);
     return Cards;
 }
 
 engine::Task<void> LetterSpawn::CheckCardCount() {
-    if (!Cards.empty()) co_return;
+    if (!Cards.empty())
+        co_return;
     co_await GameManager::TryCashAllWords();
-    if (Navigator::HasState({GameState::WIN}) || !Cards.empty()) co_return;
+    if (Navigator::HasState({GameState::WIN}) || !Cards.empty())
+        co_return;
     co_await engine::Delay(1000);
     if (GameManager::CurrentGameMode == GameMode::NORMAL) {
         AudioPlayer::PlaySound(Clip::GAME_OVER);
@@ -106,26 +112,32 @@ engine::Task<void> LetterSpawn::CheckCardCount() {
 
 engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
     co_await CheckCardCount();
-    if (Cards.empty()) throw EmptyDeckError();
+    if (Cards.empty())
+        throw EmptyDeckError();
 
     CardType kind = Cards.front();
     if (!PreferedCards.empty()) {
         CardType wanted = PreferedCards.front();
-        if (std::find(Cards.begin(), Cards.end(), wanted) != Cards.end()) kind = wanted;
+        if (std::find(Cards.begin(), Cards.end(), wanted) != Cards.end())
+            kind = wanted;
         PreferedCards.erase(PreferedCards.begin());
     }
 
     LetterSpawn* spawn = Instance();
-    if (!spawn) throw std::runtime_error("LetterSpawn: no deck in the scene to deal from");
+    if (!spawn)
+        throw std::runtime_error("LetterSpawn: no deck in the scene to deal from");
     const auto& templ = kind == CardType::REGULAR ? spawn->Letter : spawn->Modifier;
     auto made = engine::SceneManager::Current().Instantiate(templ, &spawn->gameObject());
-    if (!made) throw std::runtime_error("LetterSpawn: card template " + templ.name + ": " + made.Error());
+    if (!made)
+        throw std::runtime_error("LetterSpawn: card template " + templ.name + ": " + made.Error());
     engine::GameObject* object = made.Value().Get();
     auto* cell = object ? object->GetComponent<LetterCell>() : nullptr;
-    if (!cell) throw std::runtime_error("LetterSpawn: card template " + templ.name + " has no LetterCell");
+    if (!cell)
+        throw std::runtime_error("LetterSpawn: card template " + templ.name + " has no LetterCell");
     if (kind != CardType::REGULAR) {
         auto* special = dynamic_cast<ModifierCell*>(cell);
-        if (!special) throw std::runtime_error("LetterSpawn: template " + templ.name + " has no ModifierCell");
+        if (!special)
+            throw std::runtime_error("LetterSpawn: template " + templ.name + " has no ModifierCell");
         special->SetModifierType(kind);
     }
     CurrentLetter = cell;
@@ -142,14 +154,18 @@ bool LetterSpawn::CanUseLetter() {
 }
 
 void LetterSpawn::Clean() {
-    if (auto* letter = CurrentLetter.Get()) engine::GameObject::Destroy(letter->gameObject());
+    if (auto* letter = CurrentLetter.Get())
+        engine::GameObject::Destroy(letter->gameObject());
     CurrentLetter.Reset();
 }
 
-void LetterSpawn::UnsetCurrentLetter() { CurrentLetter.Reset(); }
+void LetterSpawn::UnsetCurrentLetter() {
+    CurrentLetter.Reset();
+}
 
 char LetterSpawn::Suggest(const std::vector<std::string>& partialWords) {
-    if (auto c = Words::GetLetterSuggestion(partialWords)) return *c;
+    if (auto c = Words::GetLetterSuggestion(partialWords))
+        return *c;
     // Only a board of full rows has no continuation; any letter will fail there.
     return 'E';
 }

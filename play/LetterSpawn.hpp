@@ -59,7 +59,8 @@ public:
     std::string TypeName() const override { return "LetterSpawn"; }
 
 private:
-    static void BuildDeck(int moreCards, int bomb, int doubleCount, int triple, int mystery, int trash, int regular);
+    static void BuildDeck(int moreCards, int bomb, int doubleCount, int triple, int mystery, int trash,
+                          int regular);
 };
 
 }  // namespace quillrun

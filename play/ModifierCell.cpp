@@ -46,7 +46,8 @@ std::string ModifierCell::Description() const {
 }
 
 void ModifierCell::SetCharacter(char c) {
-    if (ModifierType == CardType::TRASH) c = TrashLetter(WordList::GetWords(), c);
+    if (ModifierType == CardType::TRASH)
+        c = TrashLetter(WordList::GetWords(), c);
     LetterCell::SetCharacter(c);
 }
 
@@ -54,26 +55,33 @@ char ModifierCell::TrashLetter(const std::vector<std::string>& rowWords, char su
     const auto following = Words::GetPossibleLetters(rowWords);
     std::vector<char> candidates;
     for (char c = 'A'; c <= 'Z'; ++c) {
-        if (std::find(following.begin(), following.end(), c) == following.end()) candidates.push_back(c);
+        if (std::find(following.begin(), following.end(), c) == following.end())
+            candidates.push_back(c);
     }
     std::vector<char> common;
     for (char c : candidates) {
-        if (std::string_view("WXYZKJ").find(c) == std::string_view::npos) common.push_back(c);
+        if (std::string_view("WXYZKJ").find(c) == std::string_view::npos)
+            common.push_back(c);
     }
-    if (!common.empty()) return *IEnumerableExtension::Random(common);
-    if (!candidates.empty()) return *IEnumerableExtension::Random(candidates);
+    if (!common.empty())
+        return *IEnumerableExtension::Random(common);
+    if (!candidates.empty())
+        return *IEnumerableExtension::Random(candidates);
     return suggested;
 }
 
 std::optional<char> ModifierCell::MysteryLetter(const std::string& word) {
     auto possible = Words::GetPossibleWords(word);
     size_t longest = 0;
-    for (const auto& w : possible) longest = std::max(longest, std::string_view(w).size());
+    for (const auto& w : possible)
+        longest = std::max(longest, std::string_view(w).size());
     std::vector<std::string_view> best;
     for (const auto& w : possible) {
-        if (std::string_view(w).size() == longest) best.emplace_back(w);
+        if (std::string_view(w).size() == longest)
+            best.emplace_back(w);
     }
-    if (best.empty() || longest <= word.size()) return std::nullopt;
+    if (best.empty() || longest <= word.size())
+        return std::nullopt;
     auto picked = IEnumerableExtension::Random(best);
     return (*picked)[word.size()];
 }
@@ -108,7 +116,8 @@ constexpr engine::Color kClear{0, 0, 0, 0};
 }  // namespace
 
 void ModifierCell::ApplyLook() {
-    if (ModifierType == CardType::TRASH) return;  // the template's own look
+    if (ModifierType == CardType::TRASH)
+        return;  // the template's own look
     ResolveParts();
     auto* flipper = Flipper.Get();
     auto* badge = ModifierBackground.Get();
@@ -139,15 +148,18 @@ void ModifierCell::ApplyLook() {
     if (!dropped_) {
         if (badge) {
             badge->SetActive(true);
-            if (auto* image = badge->GetComponent<engine::Image>()) image->SetSprite(sprite);
+            if (auto* image = badge->GetComponent<engine::Image>())
+                image->SetSprite(sprite);
         }
         engine::Color letter = ModifierType == CardType::MYSTERY ? kClear
                                : ModifierType == CardType::BOMB  ? CharacterFlipper::kWhite
                                                                  : kindColor;
-        if (flipper) flipper->SetDefaultColors(CharacterFlipper::kWhite, letter);
+        if (flipper)
+            flipper->SetDefaultColors(CharacterFlipper::kWhite, letter);
         return;
     }
-    if (badge) badge->SetActive(false);
+    if (badge)
+        badge->SetActive(false);
     bool tinted = ModifierType == CardType::DOUBLE || ModifierType == CardType::TRIPLE ||
                   ModifierType == CardType::MORE_CARDS;
     if (flipper) {

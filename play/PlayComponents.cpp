@@ -15,6 +15,7 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
+#include "play/ScorePlaceholder.hpp"
 #include "play/TargetCenter.hpp"
 #include "play/TextFlipper.hpp"
 #include "play/TrashJokerButton.hpp"
@@ -25,7 +26,6 @@
 #include "presentation/sound/AudioPlayer.hpp"
 #include "presentation/sound/PlaySoundOnClick.hpp"
 #include "presentation/sound/Vibrate.hpp"
-#include "play/ScorePlaceholder.hpp"
 
 namespace quillrun {
 

@@ -18,18 +18,22 @@ void WordList::Fields(engine::FieldVisitor& v) {
     v.Field("RowTemplate", RowTemplate);
 }
 
-void WordList::Reset() { WordRows.clear(); }
+void WordList::Reset() {
+    WordRows.clear();
+}
 
 std::vector<WordRow*> WordList::Rows() {
     std::vector<WordRow*> rows;
     for (const auto& row : WordRows) {
-        if (auto* r = row.Get()) rows.push_back(r);
+        if (auto* r = row.Get())
+            rows.push_back(r);
     }
     return rows;
 }
 
 void WordList::CreateRows(int count, int wordSize) {
-    for (auto* row : Rows()) engine::GameObject::Destroy(row->gameObject());
+    for (auto* row : Rows())
+        engine::GameObject::Destroy(row->gameObject());
     WordRows.clear();
     WordList* list = Instance();
     if (!list) {
@@ -56,14 +60,16 @@ void WordList::CreateRows(int count, int wordSize) {
 engine::Task<void> WordList::ServeCards() {
     for (const auto& rowRef : std::vector<engine::Ref<WordRow>>(WordRows)) {
         engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
-        if (!card || !rowRef) co_return;
+        if (!card || !rowRef)
+            co_return;
         co_await card->GoTo(rowRef);
     }
 }
 
 std::vector<std::string> WordList::GetWords() {
     std::vector<std::string> words;
-    for (auto* row : Rows()) words.push_back(row->GetWord());
+    for (auto* row : Rows())
+        words.push_back(row->GetWord());
     return words;
 }
 
@@ -71,7 +77,8 @@ std::vector<LetterCell*> WordList::GetInvalidLetters() {
     std::vector<LetterCell*> invalid;
     for (auto* row : Rows()) {
         for (auto* letter : row->GetLetters()) {
-            if (letter->State == LetterState::WRONG) invalid.push_back(letter);
+            if (letter->State == LetterState::WRONG)
+                invalid.push_back(letter);
         }
     }
     return invalid;
@@ -79,28 +86,33 @@ std::vector<LetterCell*> WordList::GetInvalidLetters() {
 
 WordRow* WordList::GetRowWithValidWord() {
     for (auto* row : Rows()) {
-        if (row->HasValidWord()) return row;
+        if (row->HasValidWord())
+            return row;
     }
     return nullptr;
 }
 
 void WordList::ApplyRowLayout(WordRow& row, float spacing, float height) {
-    if (auto* layout = row.gameObject().GetComponent<engine::HorizontalLayoutGroup>()) layout->spacing = spacing;
+    if (auto* layout = row.gameObject().GetComponent<engine::HorizontalLayoutGroup>())
+        layout->spacing = spacing;
     row.gameObject().transform().SetSizeWithCurrentAnchors(1, height);
 }
 
 void WordList::ApplyListSpacing(float spacing) {
-    if (auto* layout = gameObject().GetComponent<engine::VerticalLayoutGroup>()) layout->spacing = spacing;
+    if (auto* layout = gameObject().GetComponent<engine::VerticalLayoutGroup>())
+        layout->spacing = spacing;
 }
 
 void WordList::Update() {
     // A row wider than the board shrinks the board sideways until it fits.
     auto rows = Rows();
-    if (rows.empty()) return;
+    if (rows.empty())
+        return;
     auto* firstLayout = rows.front()->gameObject().GetComponent<engine::HorizontalLayoutGroup>();
     float W = firstLayout ? firstLayout->PreferredSize().x : rows.front()->transform().size.x;
     float L = transform().size.x;
-    if (W > L && L > 0) transform().localScale = {(L - (W - L)) / L, 1};
+    if (W > L && L > 0)
+        transform().localScale = {(L - (W - L)) / L, 1};
 }
 
 }  // namespace quillrun

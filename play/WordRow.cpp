@@ -21,7 +21,9 @@ engine::Event<WordRow*> WordRow::WordValidEvent;
 engine::Event<WordRow*> WordRow::CashingOutWordEvent;
 engine::Event<WordRow*> WordRow::CashedOutWordEvent;
 
-void WordRow::Fields(engine::FieldVisitor& v) { v.Field("SlotTemplate", SlotTemplate); }
+void WordRow::Fields(engine::FieldVisitor& v) {
+    v.Field("SlotTemplate", SlotTemplate);
+}
 
 void WordRow::ResetEvents() {
     LetterAttachedEvent.RemoveAllListeners();
@@ -32,7 +34,8 @@ void WordRow::ResetEvents() {
 
 void WordRow::Init(int letterCount) {
     for (auto& slot : Slots) {
-        if (auto* s = slot.Get()) engine::GameObject::Destroy(s->gameObject());
+        if (auto* s = slot.Get())
+            engine::GameObject::Destroy(s->gameObject());
     }
     Slots.clear();
     LetterCount = letterCount;
@@ -53,7 +56,8 @@ void WordRow::Init(int letterCount) {
 std::vector<LetterSlot*> WordRow::GetSlots() const {
     std::vector<LetterSlot*> slots;
     for (const auto& slot : Slots) {
-        if (auto* s = slot.Get()) slots.push_back(s);
+        if (auto* s = slot.Get())
+            slots.push_back(s);
     }
     return slots;
 }
@@ -61,7 +65,8 @@ std::vector<LetterSlot*> WordRow::GetSlots() const {
 std::vector<LetterCell*> WordRow::GetLetters() const {
     std::vector<LetterCell*> letters;
     for (auto* slot : GetSlots()) {
-        if (auto* letter = slot->Letter.Get()) letters.push_back(letter);
+        if (auto* letter = slot->Letter.Get())
+            letters.push_back(letter);
     }
     return letters;
 }
@@ -69,37 +74,45 @@ std::vector<LetterCell*> WordRow::GetLetters() const {
 std::vector<LetterSlot*> WordRow::GetEmptySlots() const {
     std::vector<LetterSlot*> empty;
     for (auto* slot : GetSlots()) {
-        if (!slot->HasLetter()) empty.push_back(slot);
+        if (!slot->HasLetter())
+            empty.push_back(slot);
     }
     return empty;
 }
 
 LetterSlot* WordRow::NextSlot() const {
     for (auto* slot : GetSlots()) {
-        if (!slot->HasLetter()) return slot;
+        if (!slot->HasLetter())
+            return slot;
     }
     return nullptr;
 }
 
 std::string WordRow::GetWord() const {
     std::string word;
-    for (auto* letter : GetLetters()) word += letter->GetCharacter();
+    for (auto* letter : GetLetters())
+        word += letter->GetCharacter();
     return word;
 }
 
 std::vector<CardType> WordRow::GetModifiers() const {
     std::vector<CardType> kinds;
-    for (auto* letter : GetLetters()) kinds.push_back(letter->GetModifier());
+    for (auto* letter : GetLetters())
+        kinds.push_back(letter->GetModifier());
     return kinds;
 }
 
-bool WordRow::HasValidWord() const { return Words::IsValidWord(GetWord()); }
+bool WordRow::HasValidWord() const {
+    return Words::IsValidWord(GetWord());
+}
 
 int WordRow::GetRewardCount() const {
     double value = RewardCount;
     for (CardType kind : GetModifiers()) {
-        if (kind == CardType::DOUBLE) value *= 2;
-        if (kind == CardType::TRIPLE) value *= 3;
+        if (kind == CardType::DOUBLE)
+            value *= 2;
+        if (kind == CardType::TRIPLE)
+            value *= 3;
     }
     return static_cast<int>(value);
 }
@@ -107,14 +120,18 @@ int WordRow::GetRewardCount() const {
 engine::Task<void> WordRow::AttachLetter(LetterCell* letter) {
     LetterSlot* slot = NextSlot();
     ENGINE_ASSERT(slot != nullptr, "WordRow::AttachLetter on a full row: drops on full rows are refused");
-    if (auto* drag = letter->gameObject().GetComponent<LetterDragNDrop>()) drag->RemoveDraggable();
+    if (auto* drag = letter->gameObject().GetComponent<LetterDragNDrop>())
+        drag->RemoveDraggable();
     RewardCount = slot->GetRewardCount();
     auto self = engine::Ref<WordRow>(this);
     co_await slot->Attach(letter);
-    if (auto* row = self.Get()) LetterAttachedEvent.Invoke(row);
+    if (auto* row = self.Get())
+        LetterAttachedEvent.Invoke(row);
 }
 
-engine::Task<void> WordRow::CashWord() { return CashAnimation(engine::Ref<WordRow>(this)); }
+engine::Task<void> WordRow::CashWord() {
+    return CashAnimation(engine::Ref<WordRow>(this));
+}
 
 engine::Task<void> WordRow::CashAnimation(engine::Ref<WordRow> self) {
     CashingOutWordEvent.Invoke(self.Get());
@@ -123,42 +140,54 @@ engine::Task<void> WordRow::CashAnimation(engine::Ref<WordRow> self) {
     bool toDeck = std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end();
     std::vector<engine::Ref<LetterCell>> cards;
     for (auto* slot : self->GetSlots()) {
-        if (auto* card = slot->Detach()) cards.emplace_back(card);
+        if (auto* card = slot->Detach())
+            cards.emplace_back(card);
     }
     std::vector<engine::Task<void>> flights;
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-        if (toDeck && it != cards.rbegin()) co_await engine::Delay(100);
+        if (toDeck && it != cards.rbegin())
+            co_await engine::Delay(100);
         auto* card = it->Get();
-        if (!card) continue;
+        if (!card)
+            continue;
         flights.push_back(toDeck ? card->MoveToDeck() : card->MoveToScore());
     }
     co_await engine::WhenAll(std::move(flights));
-    if (auto* row = self.Get()) CashedOutWordEvent.Invoke(row);
+    if (auto* row = self.Get())
+        CashedOutWordEvent.Invoke(row);
 }
 
-engine::Task<void> WordRow::CleanWord() { return BombAnimation(engine::Ref<WordRow>(this)); }
+engine::Task<void> WordRow::CleanWord() {
+    return BombAnimation(engine::Ref<WordRow>(this));
+}
 
 engine::Task<void> WordRow::BombAnimation(engine::Ref<WordRow> self) {
     AudioPlayer::PlaySound(Clip::LETTRE_BOMBE);
     self->StopShake();
     std::vector<engine::Ref<LetterCell>> cards;
     for (auto* slot : self->GetSlots()) {
-        if (auto* card = slot->Detach()) cards.emplace_back(card);
+        if (auto* card = slot->Detach())
+            cards.emplace_back(card);
     }
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-        if (auto* card = it->Get()) co_await card->Disapear();
+        if (auto* card = it->Get())
+            co_await card->Disapear();
     }
 }
 
-engine::Task<void> WordRow::ClickCashWord() { return Tap(engine::Ref<WordRow>(this)); }
+engine::Task<void> WordRow::ClickCashWord() {
+    return Tap(engine::Ref<WordRow>(this));
+}
 
 engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
-    if (!LetterSpawn::CanUseLetter() || !self->HasValidWord()) co_return;
+    if (!LetterSpawn::CanUseLetter() || !self->HasValidWord())
+        co_return;
     engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
     card->Lock();
     LetterSpawn::UnsetCurrentLetter();
     co_await GameManager::CashWord(self);
-    if (!card || !self) co_return;
+    if (!card || !self)
+        co_return;
     co_await card->GoTo(self);
 }
 
@@ -168,10 +197,13 @@ void WordRow::StartShake() {
     AudioPlayer::PlaySound(Clip::ALERTE_MOT_ENCAISSABLE);
 }
 
-void WordRow::StopShake() { shaking_ = false; }
+void WordRow::StopShake() {
+    shaking_ = false;
+}
 
 void WordRow::Update() {
-    if (!shaking_) return;
+    if (!shaking_)
+        return;
     shakeClock_ += engine::Clock::Current().DeltaTime();
     while (shakeClock_ >= kShakeInterval) {
         shakeClock_ -= kShakeInterval;
@@ -183,7 +215,8 @@ void WordRow::Shake() {
     strength_ = -strength_;
     int k = 0;
     for (auto* slot : GetSlots()) {
-        if (!slot->HasLetter()) continue;
+        if (!slot->HasLetter())
+            continue;
         auto& object = slot->gameObject();
         object.transform().localRotation = 0;
         float angle = (k % 2 == 0 ? kShakeAngle : -kShakeAngle) * strength_;
@@ -200,7 +233,8 @@ void WordRow::OnCardEnter() {
 }
 
 void WordRow::OnCardLeave() {
-    if (auto* slot = highlighted_.Get()) slot->SetHighlight(false);
+    if (auto* slot = highlighted_.Get())
+        slot->SetHighlight(false);
     highlighted_.Reset();
 }
 

@@ -20,9 +20,9 @@ struct CommandLineOptions {
     std::string language;                 // the device culture for the run ("fr-FR")
     std::vector<GameState> states;        // navigator states once the main scene has loaded
     bool help = false;
-    std::optional<int> level;            // play the level at this catalogue index (unlocked for the run)
-    std::optional<std::uint32_t> seed;   // seed of the shared random generator, so a run repeats
-    bool autoplay = false;               // start the selected level and play it to its end
+    std::optional<int> level;           // play the level at this catalogue index (unlocked for the run)
+    std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
+    bool autoplay = false;              // start the selected level and play it to its end
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);

@@ -64,9 +64,11 @@ public:
     static WordRow* FittingRow() {
         char c = LetterSpawn::CurrentLetter->GetCharacter();
         for (auto* row : WordList::Rows()) {
-            if (row->IsFull()) continue;
+            if (row->IsFull())
+                continue;
             std::string w = row->GetWord() + c;
-            if (Words::HasPossibleWords(w) || Words::IsValidWord(w)) return row;
+            if (Words::HasPossibleWords(w) || Words::IsValidWord(w))
+                return row;
         }
         return nullptr;
     }
@@ -110,7 +112,8 @@ void BM_Placement(benchmark::State& state) {
         frames += static_cast<std::int64_t>(engine::Clock::Current().FrameCount() - before);
         state.ResumeTiming();
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Placement)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
 #include "economy/ads/RewardedAdManager.hpp"
 
-#include "app/popups/AlertService.hpp"
 #include "engine/core/Log.hpp"
 
 namespace quillrun {
@@ -8,6 +7,11 @@ namespace quillrun {
 std::function<bool()>& RewardedAdManager::VideoAvailable() {
     static std::function<bool()> available = [] { return false; };
     return available;
+}
+
+std::function<void()>& RewardedAdManager::NoVideo() {
+    static std::function<void()> noVideo;
+    return noVideo;
 }
 
 void RewardedAdManager::Reset() {
@@ -21,7 +25,8 @@ void RewardedAdManager::PresentAd(std::function<void()> onReward) {
         return;
     }
     engine::Log::Debug("RewardedAdManager: no video available");
-    AlertService::WarnNoVideo();
+    if (NoVideo())
+        NoVideo()();
 }
 
 }  // namespace quillrun

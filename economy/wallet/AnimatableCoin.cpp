@@ -14,7 +14,8 @@ namespace {
 // The flying coin looks like the wallet's: the same picture, colour and shape.
 void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
     auto* image = from.GetComponent<engine::Image>();
-    if (!image) return;
+    if (!image)
+        return;
     auto& copy = to.AddComponent<engine::Image>();
     copy.color = image->color;
     copy.shape = image->shape;
@@ -23,7 +24,8 @@ void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
     copy.outlineColor = image->outlineColor;
     copy.gradientColor = image->gradientColor;
     copy.raycastTarget = false;
-    if (!image->Sprite().empty()) copy.SetSprite(image->Sprite());
+    if (!image->Sprite().empty())
+        copy.SetSprite(image->Sprite());
 }
 
 // A copy of the coin's look for one flight, under the canvas.
@@ -37,11 +39,13 @@ engine::GameObject& MakeCoin(const engine::GameObject& coin) {
 }  // namespace
 
 int AnimatableCoin::CoinCount(int amount) {
-    if (amount <= 0) return 0;
+    if (amount <= 0)
+        return 0;
     return 2 * static_cast<int>(std::log(3.0 * amount));
 }
 
-engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSource, engine::Vec2 positionTarget) {
+engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSource,
+                                           engine::Vec2 positionTarget) {
     int n = CoinCount(amount);
     std::vector<engine::Task<void>> flights;
     for (int i = 0; i < n; ++i) {
@@ -51,17 +55,20 @@ engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSour
         clone.transform().localRotation = 0;
         auto done = std::make_shared<engine::TaskCompletionSource<>>();
         auto ref = engine::Ref<engine::GameObject>(clone);
-        engine::Vec2 target = clone.Parent() ? clone.Parent()->transform().InverseTransformPoint(positionTarget)
-                                             : positionTarget;
+        engine::Vec2 target = clone.Parent()
+                                  ? clone.Parent()->transform().InverseTransformPoint(positionTarget)
+                                  : positionTarget;
         engine::Tweens::Move(clone, target, kFlightSeconds)
             .SetEase(engine::Ease::Linear)
             .SetDelay(kCoinInterval * static_cast<float>(i))
             .OnStart([ref] {
-                if (auto* o = ref.Get()) o->SetActive(true);
+                if (auto* o = ref.Get())
+                    o->SetActive(true);
             })
             .OnComplete([ref, done] {
                 done->TrySetResult();
-                if (auto* o = ref.Get()) engine::GameObject::Destroy(*o);
+                if (auto* o = ref.Get())
+                    engine::GameObject::Destroy(*o);
             });
         flights.push_back(done->Task());
     }

@@ -16,7 +16,9 @@ engine::Ref<AnimatableCoin> Wallet::AnimatableCoin;
 int Wallet::Balance = 0;
 
 namespace {
-engine::Vec2 CanvasPosition(const engine::GameObject& object) { return object.transform().WorldPosition(); }
+engine::Vec2 CanvasPosition(const engine::GameObject& object) {
+    return object.transform().WorldPosition();
+}
 
 engine::Vec2 CoinPosition() {
     auto* coin = Wallet::AnimatableCoin.Get();
@@ -31,7 +33,9 @@ void Wallet::Reset() {
     shownNumber_ = 0;
 }
 
-bool Wallet::CanSpend(int amount) { return Player::GetBalance() >= amount; }
+bool Wallet::CanSpend(int amount) {
+    return Player::GetBalance() >= amount;
+}
 
 bool Wallet::Spend(int amount) {
     if (!CanSpend(amount)) {
@@ -42,25 +46,31 @@ bool Wallet::Spend(int amount) {
     return true;
 }
 
-void Wallet::Collect(int amount) { Player::SetBalance(Player::GetBalance() + amount); }
+void Wallet::Collect(int amount) {
+    Player::SetBalance(Player::GetBalance() + amount);
+}
 
 engine::Task<bool> Wallet::Spend(int amount, engine::Vec2 animationTarget) {
-    if (!Spend(amount)) co_return false;
+    if (!Spend(amount))
+        co_return false;
     AudioPlayer::PlaySound(Clip::CASH_IN);
-    if (auto* coin = AnimatableCoin.Get()) co_await coin->Animate(amount, CoinPosition(), animationTarget);
+    if (auto* coin = AnimatableCoin.Get())
+        co_await coin->Animate(amount, CoinPosition(), animationTarget);
     co_return true;
 }
 
 engine::Task<void> Wallet::Collect(int amount, engine::Vec2 animationSource) {
     Collect(amount);
     AudioPlayer::PlaySound(Clip::CASH_IN);
-    if (auto* coin = AnimatableCoin.Get()) co_await coin->Animate(amount, animationSource, CoinPosition());
+    if (auto* coin = AnimatableCoin.Get())
+        co_await coin->Animate(amount, animationSource, CoinPosition());
 }
 
 void Wallet::ShowNumber(int number) {
     shownNumber_ = number;
     if (auto* object = BalanceLabel.Get()) {
-        if (auto* label = object->GetComponent<engine::Label>()) label->SetText(std::to_string(number));
+        if (auto* label = object->GetComponent<engine::Label>())
+            label->SetText(std::to_string(number));
     }
 }
 
@@ -75,14 +85,16 @@ void Wallet::Start() {
         });
     }
     AnimatableCoin = gameObject().GetComponentInChildren<quillrun::AnimatableCoin>(true);
-    if (auto* label = gameObject().GetComponentInChildren<engine::Label>(true)) BalanceLabel = &label->gameObject();
+    if (auto* label = gameObject().GetComponentInChildren<engine::Label>(true))
+        BalanceLabel = &label->gameObject();
     Balance = Player::GetBalance();
     ShowNumber(Balance);
 }
 
 void Wallet::Update() {
     int stored = Player::GetBalance();
-    if (stored == Balance) return;
+    if (stored == Balance)
+        return;
     auto& object = gameObject();
     float pulse = stored > Balance ? 1.1f : 0.9f;
     engine::Tweens::Scale(object, pulse, kPulseSeconds)

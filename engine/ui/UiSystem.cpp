@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-UiSystem* gCurrent = nullptr;
-
 void LayOut(GameObject& object) {
     if (!object.ActiveSelf() || object.IsDestroyPending())
         return;
@@ -87,8 +85,7 @@ struct Walk {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
-    gCurrent = this;
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     beforeUpdate_ = engine.BeforeUpdate.Connect([this] { events_.Process(*this); });
     afterUpdate_ = engine.AfterUpdate.Connect([this] {
         Layout();
@@ -100,19 +97,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
     });
 }
 
-UiSystem::~UiSystem() {
-    if (gCurrent == this)
-        gCurrent = previous_;
-}
-
-UiSystem& UiSystem::Current() {
-    ENGINE_ASSERT(gCurrent, "no UI system: create a host (HeadlessHost or SdlHost) first");
-    return *gCurrent;
-}
-
-bool UiSystem::HasCurrent() {
-    return gCurrent != nullptr;
-}
+UiSystem::~UiSystem() = default;
 
 void UiSystem::Layout() {
     for (const auto& root : engine_.GetWorld().Roots()) {

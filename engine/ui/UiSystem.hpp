@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Current.hpp"
 #include <optional>
 #include <vector>
 
@@ -33,15 +34,15 @@ struct UiElement {
 // system (before updates), then lays out the UI, moves nothing else, checks trigger areas
 // and records what would be drawn (after updates). Drawing itself happens only when a host
 // asks for a frame: every frame in the window, only for screenshots in headless runs.
-class UiSystem {
+class UiSystem : public Current<UiSystem> {
 public:
     explicit UiSystem(Engine& engine);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    static UiSystem& Current();
-    static bool HasCurrent();
+    static UiSystem& Current() { return Get(); }
+    static bool HasCurrent() { return Exists(); }
 
     // The layout pass over every root: anchors, size fitters, layout groups.
     void Layout();
@@ -67,7 +68,6 @@ private:
     std::vector<UiElement> elements_;
     ScopedConnection beforeUpdate_;
     ScopedConnection afterUpdate_;
-    UiSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -16,13 +16,15 @@ engine::Vec2 Rotate(engine::Vec2 v, float degrees) {
 engine::Vec2 ToWorld(const engine::GameObject* object, engine::Vec2 local) {
     for (const engine::GameObject* o = object; o; o = o->Parent()) {
         const auto& t = o->transform();
-        local = Rotate({local.x * t.localScale.x, local.y * t.localScale.y}, t.localRotation) + t.localPosition;
+        local =
+            Rotate({local.x * t.localScale.x, local.y * t.localScale.y}, t.localRotation) + t.localPosition;
     }
     return local;
 }
 
 engine::Vec2 FromWorld(const engine::GameObject* object, engine::Vec2 world) {
-    if (!object) return world;
+    if (!object)
+        return world;
     world = FromWorld(object->Parent(), world);
     const auto& t = object->transform();
     engine::Vec2 v = Rotate(world - t.localPosition, -t.localRotation);

@@ -7,6 +7,8 @@
 namespace quillrun::detail {
 
 // A task that completes with the tween, for WhenAll.
-inline engine::Task<void> Finished(engine::Tween tween) { co_await TweenExtensions::Task(tween); }
+inline engine::Task<void> Finished(engine::Tween tween) {
+    co_await TweenExtensions::Task(tween);
+}
 
 }  // namespace quillrun::detail

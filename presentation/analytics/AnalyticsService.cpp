@@ -15,8 +15,12 @@ void AnalyticsService::TrackEvent(std::string_view name) {
     Tracked().emplace_back(name);
 }
 
-const std::vector<std::string>& AnalyticsService::TrackedEvents() { return Tracked(); }
+const std::vector<std::string>& AnalyticsService::TrackedEvents() {
+    return Tracked();
+}
 
-void AnalyticsService::Reset() { Tracked().clear(); }
+void AnalyticsService::Reset() {
+    Tracked().clear();
+}
 
 }  // namespace quillrun

@@ -18,7 +18,9 @@ std::function<bool()>& AudioPlayer::IsSoundOn() {
     return isSoundOn;
 }
 
-void AudioPlayer::Start() { RegisterAudioSource(SpawnAudioSource()); }
+void AudioPlayer::Start() {
+    RegisterAudioSource(SpawnAudioSource());
+}
 
 engine::AudioSource* AudioPlayer::SpawnAudioSource() {
     auto& object = engine::GameObject::Create("An audio source");
@@ -32,26 +34,35 @@ engine::AudioSource* AudioPlayer::RegisterAudioSource(engine::AudioSource* sourc
 
 engine::AudioSource* AudioPlayer::GetAvailableAudioSource() {
     for (auto& ref : AudioSources) {
-        if (auto* source = ref.Get(); source && !source->IsPlaying()) return source;
+        if (auto* source = ref.Get(); source && !source->IsPlaying())
+            return source;
     }
     return RegisterAudioSource(SpawnAudioSource());
 }
 
 engine::AudioSource* AudioPlayer::PlaySoundAndGetAudioSource(Clip clip) {
-    if (auto& on = IsSoundOn(); on && !on()) return nullptr;
+    if (auto& on = IsSoundOn(); on && !on())
+        return nullptr;
     Played().push_back(clip);
     auto* player = Instance();
-    if (!player) return nullptr;
+    if (!player)
+        return nullptr;
     auto* source = player->GetAvailableAudioSource();
     source->clip = std::string(ClipMap(clip));
     source->Play();
     return source;
 }
 
-void AudioPlayer::PlaySound(Clip clip) { (void)PlaySoundAndGetAudioSource(clip); }
+void AudioPlayer::PlaySound(Clip clip) {
+    (void)PlaySoundAndGetAudioSource(clip);
+}
 
-const std::vector<Clip>& AudioPlayer::History() { return Played(); }
+const std::vector<Clip>& AudioPlayer::History() {
+    return Played();
+}
 
-void AudioPlayer::Reset() { Played().clear(); }
+void AudioPlayer::Reset() {
+    Played().clear();
+}
 
 }  // namespace quillrun

@@ -33,12 +33,24 @@ enum class Clip {
 template <>
 struct EnumTraits<Clip> {
     static constexpr std::array kValues{
-        Clip::ALERTE_MOT_ENCAISSABLE, Clip::BOUTON_JOUER,   Clip::BULLES_TUTO,
-        Clip::TOUCH,                  Clip::CHAGEMENT_DE_CATEGORIE, Clip::CROIX_POP_IN,
-        Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES, Clip::GAME_OVER, Clip::HOME_DE_DEBLOCAGE_NIVEAU_SUIVANT,
-        Clip::HOME_SCROLL,            Clip::JOKER_POUBELLE, Clip::JOKER_SEARCH,
-        Clip::LETTER_OUT,             Clip::LETTRE_BOMBE,   Clip::LEVEL_COMPLETED,
-        Clip::REWARD_COUNTDOWN,       Clip::SOUND_OOPS,     Clip::CARTE_IN,
+        Clip::ALERTE_MOT_ENCAISSABLE,
+        Clip::BOUTON_JOUER,
+        Clip::BULLES_TUTO,
+        Clip::TOUCH,
+        Clip::CHAGEMENT_DE_CATEGORIE,
+        Clip::CROIX_POP_IN,
+        Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES,
+        Clip::GAME_OVER,
+        Clip::HOME_DE_DEBLOCAGE_NIVEAU_SUIVANT,
+        Clip::HOME_SCROLL,
+        Clip::JOKER_POUBELLE,
+        Clip::JOKER_SEARCH,
+        Clip::LETTER_OUT,
+        Clip::LETTRE_BOMBE,
+        Clip::LEVEL_COMPLETED,
+        Clip::REWARD_COUNTDOWN,
+        Clip::SOUND_OOPS,
+        Clip::CARTE_IN,
         Clip::CASH_IN,
     };
 };

@@ -7,11 +7,14 @@
 
 namespace quillrun {
 
-void PlaySoundOnClick::Fields(engine::FieldVisitor& v) { v.Field("SoundClip", SoundClip); }
+void PlaySoundOnClick::Fields(engine::FieldVisitor& v) {
+    v.Field("SoundClip", SoundClip);
+}
 
 void PlaySoundOnClick::Start() {
     auto* button = gameObject().GetComponent<engine::Button>();
-    if (!button) return;
+    if (!button)
+        return;
     click_ = button->onClick.Connect([this] { AudioPlayer::PlaySound(SoundClip); });
 }
 

@@ -23,7 +23,8 @@ void Vibrate::OnEnable() {
 void Vibrate::Update() {
     auto& t = gameObject().transform();
     if (!lerpInProgress) {
-        if (_count > _HowManyVibration) return;
+        if (_count > _HowManyVibration)
+            return;
         from_ = t.localRotation;
         to_ = _count == _HowManyVibration && _count != 0 ? 0.0f : _targetAngle;
         elapsed_ = 0;
@@ -33,7 +34,8 @@ void Vibrate::Update() {
     elapsed_ += engine::Clock::Current().DeltaTime();
     float k = _TimeForOneVibration > 0 ? std::min(1.0f, elapsed_ / _TimeForOneVibration) : 1.0f;
     t.localRotation = from_ + (to_ - from_) * k;
-    if (k < 1.0f) return;
+    if (k < 1.0f)
+        return;
     t.localRotation = to_;
     _targetAngle = -_targetAngle;
     ++_count;

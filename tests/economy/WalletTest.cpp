@@ -46,7 +46,8 @@ protected:
         size_t n = 0;
         auto* canvas = engine::GameObject::FindWithTag("Canvas");
         for (size_t i = 0; i < canvas->ChildCount(); ++i) {
-            if (canvas->Child(i).Name() == "Coin" && !canvas->Child(i).IsDestroyPending()) ++n;
+            if (canvas->Child(i).Name() == "Coin" && !canvas->Child(i).IsDestroyPending())
+                ++n;
         }
         return n;
     }
@@ -71,7 +72,8 @@ TEST_P(WalletSpendTest, SpendSucceedsOnlyWhenTheBalanceCoversIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, WalletSpendTest,
-                         ::testing::Values(SpendCase{10, true, 0}, SpendCase{9, false, 9}, SpendCase{100, true, 90}));
+                         ::testing::Values(SpendCase{10, true, 0}, SpendCase{9, false, 9},
+                                           SpendCase{100, true, 90}));
 
 TEST_F(WalletTest, AnimatedSpendThatCannotBePaidEndsAtOnceWithoutSound) {
     Player::SetBalance(5);
@@ -120,9 +122,11 @@ TEST_F(WalletTest, TwoQuickCreditsEndOnTheFinalBalance) {
 }
 
 TEST(AnimatableCoinTest, CoinCountGrowsWithTheLogarithmOfTheAmount) {
-    const std::pair<int, int> cases[] = {{0, 0}, {-3, 0}, {1, 2}, {2, 2}, {3, 4}, {6, 4}, {7, 6}, {18, 6},
-                                         {19, 8}, {49, 8}, {50, 10}, {134, 10}, {135, 12}, {1000, 16}, {5000, 18}};
-    for (auto [amount, coins] : cases) EXPECT_EQ(AnimatableCoin::CoinCount(amount), coins) << amount;
+    const std::pair<int, int> cases[] = {{0, 0},   {-3, 0},   {1, 2},    {2, 2},     {3, 4},
+                                         {6, 4},   {7, 6},    {18, 6},   {19, 8},    {49, 8},
+                                         {50, 10}, {134, 10}, {135, 12}, {1000, 16}, {5000, 18}};
+    for (auto [amount, coins] : cases)
+        EXPECT_EQ(AnimatableCoin::CoinCount(amount), coins) << amount;
 }
 
 }  // namespace

@@ -22,20 +22,19 @@ protected:
         Play(1, 'G');
         ASSERT_EQ(Board(), (Strings{"CAT", "DOG", "H"}));
     }
-    void TapRow(int row) {
-        auto* card = Row(row)->GetLetters().front();
-        card->gameObject().GetComponent<LetterDragNDrop>()->PointerPressed();
-    }
+    void TapRow(int row) { Tap(Row(row)->GetLetters().front()->transform().WorldPosition()); }
     double StateEnteredAt(GameState state) const {
         for (const auto& [s, ms] : entered_) {
-            if (s == state) return ms;
+            if (s == state)
+                return ms;
         }
         return -1;
     }
     void WatchStates() {
         unsubscribe_ = Navigator::OnNavigation([this](const StateSet& previous, const StateSet& next) {
             for (GameState s : next) {
-                if (!Navigator::HasNewState(s, previous, next)) continue;
+                if (!Navigator::HasNewState(s, previous, next))
+                    continue;
                 entered_.emplace_back(s, engine::Clock::Current().NowMs());
             }
         });
@@ -57,7 +56,8 @@ TEST_F(EndOfGameTest, EmptyDeckCashesEveryValidRowAndTheWinPaysOnce) {
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));
     EXPECT_FALSE(Navigator::HasState({GameState::GAME_OVER}));
     EXPECT_EQ(Player::GetBalance(), balance + 15);
-    EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty()) << "an empty deck is an end, not a fault";
+    EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty())
+        << "an empty deck is an end, not a fault";
 }
 
 TEST_F(EndOfGameTest, EmptyDeckBelowTheTargetShowsGameOverOneSecondLater) {

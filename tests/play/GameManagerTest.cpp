@@ -85,7 +85,8 @@ TEST_F(GameManagerTest, BombClearsTheRowRightToLeftThenStandsAsItsFirstLetter) {
     Play(0, 'A');
     ASSERT_EQ(Row(0)->GetWord(), "CA");
     std::vector<engine::Ref<LetterCell>> before;
-    for (auto* card : Row(0)->GetLetters()) before.emplace_back(card);
+    for (auto* card : Row(0)->GetLetters())
+        before.emplace_back(card);
 
     LetterSpawn::Cards.insert(LetterSpawn::Cards.begin(), CardType::BOMB);
     LetterSpawn::Clean();
@@ -124,7 +125,8 @@ TEST_F(GameManagerTest, MoreCardsWordAddsOneRegularCardPerLetter) {
     MakeLevel(6, 3, 30, 50000);
     LoadBoard();
     StartGame("CDHA");
-    for (char c : std::string("AST")) Play(0, c);
+    for (char c : std::string("AST"))
+        Play(0, c);
     LetterSpawn::Cards.insert(LetterSpawn::Cards.begin(), CardType::MORE_CARDS);
     LetterSpawn::Clean();
     (void)GameManager::RunFlow([]() -> engine::Task<void> { co_await LetterSpawn::SpawnLetter('L'); });

@@ -15,7 +15,8 @@ class LetterSpawnTest : public PlayFixture {
 protected:
     CardType Deal() {
         LetterSpawn::Clean();
-        auto task = GameManager::RunFlow([]() -> engine::Task<void> { co_await LetterSpawn::SpawnLetter('C'); });
+        auto task =
+            GameManager::RunFlow([]() -> engine::Task<void> { co_await LetterSpawn::SpawnLetter('C'); });
         host_.RunUntil([&] { return task.IsCompleted(); }, 10);
         auto* card = LetterSpawn::CurrentLetter.Get();
         return card ? card->GetModifier() : CardType::WILDCARD;
@@ -40,7 +41,8 @@ TEST_F(LetterSpawnTest, DeckHoldsTheRegularCardsPlusTheSpecialOnesAndTheCounterS
 TEST_F(LetterSpawnTest, PreferredKindsComeFromDeepInTheDeckAndLeaveTheTopCard) {
     MakeLevel(4, 3, 10, 5000);
     LoadBoard();
-    LetterSpawn::Cards = {CardType::TRIPLE, CardType::REGULAR, CardType::DOUBLE, CardType::REGULAR, CardType::REGULAR};
+    LetterSpawn::Cards = {CardType::TRIPLE, CardType::REGULAR, CardType::DOUBLE, CardType::REGULAR,
+                          CardType::REGULAR};
     LetterSpawn::AddCardTypeRequest(CardType::REGULAR, 3);
     EXPECT_EQ(Deal(), CardType::REGULAR);
     EXPECT_EQ(Deal(), CardType::REGULAR);
@@ -79,7 +81,8 @@ TEST_F(LetterSpawnTest, CaptionIsSingularForOneCardAndTheDisplayHidesWhenEmpty) 
 }
 
 TEST_F(LetterSpawnTest, RescueReshuffleKeepsOneRegularCardAtTheBottom) {
-    LetterSpawn::Cards = {CardType::REGULAR, CardType::DOUBLE, CardType::TRIPLE, CardType::BOMB, CardType::MYSTERY};
+    LetterSpawn::Cards = {CardType::REGULAR, CardType::DOUBLE, CardType::TRIPLE, CardType::BOMB,
+                          CardType::MYSTERY};
     LetterSpawn::AddCards(1, CardType::REGULAR);
     LetterSpawn::ShuffleDeck();
     ASSERT_EQ(LetterSpawn::Cards.size(), 6u);
@@ -89,10 +92,12 @@ TEST_F(LetterSpawnTest, RescueReshuffleKeepsOneRegularCardAtTheBottom) {
 
 TEST_F(LetterSpawnTest, MysteryTakesTheNextLetterOfOneOfTheLongestWords) {
     Words::LoadWords(6);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(ModifierCell::MysteryLetter("CA"), 'S');  // CASTLE, CASTES
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(ModifierCell::MysteryLetter("CA"), 'S');  // CASTLE, CASTES
     Words::LoadWords(4);
     std::set<char> seen;
-    for (int i = 0; i < 50; ++i) seen.insert(*ModifierCell::MysteryLetter("CA"));
+    for (int i = 0; i < 50; ++i)
+        seen.insert(*ModifierCell::MysteryLetter("CA"));
     EXPECT_EQ(seen, (std::set<char>{'T', 'B', 'S'}));  // CATS, CABS, CAST
     EXPECT_EQ(ModifierCell::MysteryLetter("CATS"), std::nullopt);
 }
@@ -116,7 +121,8 @@ TEST_P(TrashLetterTest, TrashCardCarriesALetterThatFitsNoRow) {
 
 std::vector<std::string> WordsStartingWith(std::string_view letters) {
     std::vector<std::string> words;
-    for (char c : letters) words.push_back(std::string(1, static_cast<char>(c + 32)) + "oon");
+    for (char c : letters)
+        words.push_back(std::string(1, static_cast<char>(c + 32)) + "oon");
     return words;
 }
 

@@ -21,6 +21,7 @@
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
+#include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
 #include "play/PlayComponents.hpp"
@@ -34,8 +35,9 @@ namespace quillrun::testing {
 
 // A small English list for the board tests; every word is upper-cased by the compiler.
 inline const std::vector<std::string> kBoardWords = {
-    "cat", "cats", "cab", "cabs", "dog", "dogs", "doge", "bat", "bats", "home", "homes", "hop", "hope",
-    "hops", "tab", "tabs", "castle", "cast", "casts", "caste", "castes", "ace", "aces", "act", "acts"};
+    "cat",   "cats",  "cab",    "cabs", "dog",  "dogs", "doge", "bat",    "bats",
+    "home",  "homes", "hop",    "hope", "hops", "tab",  "tabs", "castle", "cast",
+    "casts", "caste", "castes", "ace",  "aces", "act",  "acts"};
 
 // The in-game board on the headless host: the real templates, a hand-made dictionary, a
 // level of our own, and dealt letters taken from a script so each test knows its board.
@@ -52,7 +54,8 @@ protected:
         dealt_ = LetterSpawn::LetterReadyForPickEvent.Connect([this](LetterCell* card) {
             ++deals_;
             dealtKinds_.push_back(card->GetModifier());
-            if (script_.empty()) return;
+            if (script_.empty())
+                return;
             card->Character = script_.front();
             script_.pop_front();
         });
@@ -70,16 +73,19 @@ protected:
 
     void UseWords(const std::vector<std::string>& words) {
         std::string text;
-        for (const auto& w : words) text += w + "\n";
+        for (const auto& w : words)
+            text += w + "\n";
         for (const char* name : {"lang", "usual_lang"}) {
             const std::string list = dir_.File(std::string(name) + ".txt");
             testsupport::WriteFile(list, text);
             const std::string output = dir_.File(std::string("Dictionnary/en-GB/") + name);
             std::filesystem::create_directories(std::filesystem::path(output).parent_path());
             std::ostringstream out, err;
-            ASSERT_EQ(tools::DictionaryCompiler::Run({"--output", output, "--list", list}, out, err), 0) << err.str();
+            ASSERT_EQ(tools::DictionaryCompiler::Run({"--output", output, "--list", list}, out, err), 0)
+                << err.str();
         }
-        engine::Resources::SetRoots({dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES});
+        engine::Resources::SetRoots(
+            {dir_.Path().string(), QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES});
         ASSERT_TRUE(Words::Init("en-GB"));
     }
 
@@ -107,17 +113,20 @@ protected:
     void LoadBoard() {
         auto task = engine::SceneManager::Current().LoadSceneFromText("Board", R"({"objects": [
           {"name": "Services", "components": [{"type": "GameManager"}, {"type": "GameUIScale"}]},
-          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920], "position": [540, 960]},
+          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]},
+           "components": [{"type": "Canvas"}],
            "children": [
-             {"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [0, 800]}},
-             {"name": "Board", "transform": {"size": [1040, 900], "position": [0, 100]},
-              "components": [{"type": "WordList", "RowTemplate": "WordRow"}]},
-             {"name": "DeckPile", "tag": "Deck", "transform": {"position": [0, -700]}, "children": [
+             {"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [540, 1800]}},
+             {"name": "Board", "transform": {"size": [1040, 900], "position": [540, 1100]},
+              "components": [{"type": "WordList", "RowTemplate": "WordRow"},
+                             {"type": "VerticalLayoutGroup", "Spacing": 30, "ChildAlignment": 4}]},
+             {"name": "DeckPile", "tag": "Deck", "transform": {"position": [400, 260]}, "children": [
                {"name": "Spawn", "components": [{"type": "LetterSpawn", "Letter": "LetterCard",
                                                   "Modifier": "ModifierCard"}]},
                {"name": "Counter", "components": [{"type": "CardDeck"}]}]},
-             {"name": "Bin", "transform": {"position": [400, -700], "size": [150, 150]},
-              "components": [{"type": "TrashJokerButton"}]}
+             {"name": "Bin", "transform": {"position": [900, 260], "size": [150, 150]},
+              "components": [{"type": "Image"}, {"type": "Button"}, {"type": "TrashJokerButton"},
+                             {"type": "TriggerArea"}]}
            ]}]})");
         ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 100));
         ASSERT_TRUE(task.Result());
@@ -139,21 +148,42 @@ protected:
         return ok && LetterSpawn::CanUseLetter();
     }
 
-    // Plays the card on offer on a row the way a drop does.
-    void Drop(int row) {
+    // Drags the card on offer with the pointer from where it lies to a canvas point and
+    // lets go there.
+    void DragTo(engine::Vec2 to) {
         auto* card = LetterSpawn::CurrentLetter.Get();
         ASSERT_NE(card, nullptr) << "no card on offer";
-        auto* drag = card->gameObject().GetComponent<LetterDragNDrop>();
+        auto& screen = host_.GetScreen();
+        engine::Vec2 from = card->transform().WorldPosition();
+        screen.PointerDown(from);
+        host_.Step();
+        for (int i = 1; i <= 8; ++i) {
+            screen.PointerMove(from + (to - from) * (static_cast<float>(i) / 8));
+            host_.Step();
+        }
+        host_.Step();
+        screen.PointerUp(to);
+        host_.Step();
+    }
+    // Plays the card on offer on a row: dragged onto the row's next slot and let go.
+    void Drop(int row) {
         auto* target = Row(row);
         ASSERT_NE(target, nullptr);
-        drag->DragBegan();
-        drag->AreaEntered(target->gameObject());
-        drag->DragEnded();
+        auto* slot = target->NextSlot();
+        DragTo(slot ? slot->transform().WorldPosition() : target->transform().WorldPosition());
+    }
+    // A tap (press and release without moving) at a canvas point.
+    void Tap(engine::Vec2 at) {
+        host_.GetScreen().PointerDown(at);
+        host_.Step();
+        host_.GetScreen().PointerUp(at);
+        host_.Step();
     }
 
     // Drops the card on offer on a row, then lets the flow run until the next offer.
     void Play(int row, char letter) {
-        if (auto* card = LetterSpawn::CurrentLetter.Get()) card->Character = letter;
+        if (auto* card = LetterSpawn::CurrentLetter.Get())
+            card->Character = letter;
         Drop(row);
         WaitForOffer();
     }

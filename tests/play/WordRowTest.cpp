@@ -17,7 +17,8 @@ protected:
             kind == CardType::REGULAR ? spawn->Letter : spawn->Modifier, &spawn->gameObject());
         EXPECT_TRUE(made.Ok());
         auto* cell = made.Value()->GetComponent<LetterCell>();
-        if (auto* special = dynamic_cast<ModifierCell*>(cell)) special->SetModifierType(kind);
+        if (auto* special = dynamic_cast<ModifierCell*>(cell))
+            special->SetModifierType(kind);
         cell->Character = letter;
         (void)row.AttachLetter(cell);
         return cell;
@@ -40,7 +41,8 @@ TEST_P(WordValueTest, WordIsWorthItsLengthTimesItsMultipliers) {
     auto& row = *Row(0);
     const auto& c = GetParam();
     for (int i = 0; i < c.letters; ++i) {
-        CardType kind = i < static_cast<int>(c.specials.size()) ? c.specials[static_cast<size_t>(i)] : CardType::REGULAR;
+        CardType kind =
+            i < static_cast<int>(c.specials.size()) ? c.specials[static_cast<size_t>(i)] : CardType::REGULAR;
         AttachCard(row, kind);
     }
     host_.RunFor(400);
@@ -70,7 +72,8 @@ TEST_P(MagnifierTest, HintJokerFromTheFourthSlotOnTheThirdLevel) {
     LoadBoard();
     WordList::CreateRows(1, 5);
     auto& row = *Row(0);
-    for (int i = 0; i < GetParam().slot; ++i) AttachCard(row, CardType::REGULAR);
+    for (int i = 0; i < GetParam().slot; ++i)
+        AttachCard(row, CardType::REGULAR);
     host_.RunFor(400);
     auto* slot = row.GetSlots()[static_cast<size_t>(GetParam().slot)];
     ASSERT_EQ(row.NextSlot(), slot);
@@ -109,18 +112,23 @@ TEST_F(WordRowTest, MoreCardsWordGoesToTheDeckOneCardEveryHundredMillisecondsLas
     LoadBoard();
     WordList::CreateRows(2, 5);
     std::vector<engine::Ref<LetterCell>> plain, toDeck;
-    for (int i = 0; i < 3; ++i) plain.emplace_back(AttachCard(*Row(0), CardType::REGULAR));
+    for (int i = 0; i < 3; ++i)
+        plain.emplace_back(AttachCard(*Row(0), CardType::REGULAR));
     toDeck.emplace_back(AttachCard(*Row(1), CardType::MORE_CARDS));
-    for (int i = 0; i < 2; ++i) toDeck.emplace_back(AttachCard(*Row(1), CardType::REGULAR));
+    for (int i = 0; i < 2; ++i)
+        toDeck.emplace_back(AttachCard(*Row(1), CardType::REGULAR));
     host_.RunFor(400);
 
     const double t0 = engine::Clock::Current().NowMs();
-    auto until = [&](double ms) { host_.RunUntil([&] { return engine::Clock::Current().NowMs() >= t0 + ms; }); };
+    auto until = [&](double ms) {
+        host_.RunUntil([&] { return engine::Clock::Current().NowMs() >= t0 + ms; });
+    };
     (void)GameManager::RunFlow([] { return Row(0)->CashWord(); });
     (void)GameManager::RunFlow([] { return Row(1)->CashWord(); });
     // Score flights all start at once and last 0.3 s; deck flights start 0.1 s apart, last first.
     until(350);
-    for (auto& card : plain) EXPECT_FALSE(card.IsAlive());
+    for (auto& card : plain)
+        EXPECT_FALSE(card.IsAlive());
     until(550);  // the last card (started at 0) has arrived, the others not
     EXPECT_FALSE(toDeck[2].IsAlive());
     EXPECT_TRUE(toDeck[1].IsAlive());
@@ -134,7 +142,8 @@ TEST_F(WordRowTest, WobbleRocksNeighbouringLettersOppositeWaysAndPausesWhenStopp
     LoadBoard();
     WordList::CreateRows(1, 5);
     auto& row = *Row(0);
-    for (int i = 0; i < 3; ++i) AttachCard(row, CardType::REGULAR);
+    for (int i = 0; i < 3; ++i)
+        AttachCard(row, CardType::REGULAR);
     host_.RunFor(400);
     int valid = 0;
     auto c = WordRow::WordValidEvent.Connect([&valid](WordRow*) { ++valid; });

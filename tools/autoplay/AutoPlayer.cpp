@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "app/navigation/Navigator.hpp"
-#include "app/startup/StartGame.hpp"
+#include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/object/World.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/object/World.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -22,8 +22,6 @@ namespace {
 constexpr int kSettleFrames = 6;
 // Frames a drag takes from the card to its target.
 constexpr int kDragFrames = 12;
-// Frames the in-game screen has to open after the play button's state change.
-constexpr int kScreenFrames = 60;
 
 engine::Vec2 Centre(const engine::GameObject& object) {
     auto rect = object.transform().WorldRect();
@@ -43,9 +41,12 @@ void AutoPlayer::StartLevel() {
 }
 
 std::string AutoPlayer::ResultLine() const {
-    const char* outcome = outcome_ == Outcome::Win ? "WIN" : outcome_ == Outcome::GameOver ? "GAME_OVER" : "UNFINISHED";
+    const char* outcome = outcome_ == Outcome::Win        ? "WIN"
+                          : outcome_ == Outcome::GameOver ? "GAME_OVER"
+                                                          : "UNFINISHED";
     int target = GameManager::Level ? GameManager::Level->LevelDescriptor().TargetScore : 0;
-    if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) target = 0;
+    if (GameManager::CurrentGameMode == GameMode::TOURNAMENT)
+        target = 0;
     return fmt::format("result: {} score={} target={}", outcome, GameManager::CurrentScore, target);
 }
 
@@ -74,17 +75,8 @@ BoardView AutoPlayer::ReadBoard() const {
 }
 
 void AutoPlayer::Frame() {
-    if (!started_ || Finished()) return;
-    if (!screenOpened_ && ++waitedForScreen_ > kScreenFrames) {
-        // The play button's state opens the in-game screen; a scene without the screens'
-        // open/close animation would leave it shut, so the player opens it as a person would see it.
-        screenOpened_ = true;
-        auto* screen = engine::World::Current().FindObjectOfType<StartGame>(true);
-        if (screen && !screen->gameObject().ActiveInHierarchy()) {
-            engine::Log::Debug("AutoPlayer: the in-game screen did not open with IN_GAME; opening it");
-            screen->gameObject().SetActive(true);
-        }
-    }
+    if (!started_ || Finished())
+        return;
     if (Navigator::HasState({GameState::WIN})) {
         outcome_ = Outcome::Win;
         return;
@@ -114,15 +106,24 @@ void AutoPlayer::Frame() {
         settled_ = 0;
         return;
     }
-    if (++settled_ < kSettleFrames) return;
+    if (++settled_ < kSettleFrames)
+        return;
     settled_ = 0;
     Plan();
 }
 
 void AutoPlayer::Plan() {
     auto* card = LetterSpawn::CurrentLetter.Get();
-    if (!card) return;
-    Move move = AutoplayStrategy::Decide(ReadBoard());
+    if (!card)
+        return;
+    BoardView board = ReadBoard();
+    Move move = AutoplayStrategy::Decide(board);
+    engine::Log::Debugf("AutoPlayer: frame {}: {} '{}' {} row {} (score {}, {} cards left)",
+                        engine::Clock::Current().FrameCount(),
+                        move.kind == Move::Kind::Drop  ? "drop"
+                        : move.kind == Move::Kind::Tap ? "tap"
+                                                       : "bin",
+                        board.letter, static_cast<int>(board.kind), move.row, board.score, board.deckSize);
     auto rows = WordList::Rows();
     steps_.clear();
     next_ = 0;
@@ -132,7 +133,8 @@ void AutoPlayer::Plan() {
     if (move.kind == Move::Kind::Tap) {
         auto* row = rows[static_cast<size_t>(move.row)];
         auto letters = row->GetLetters();
-        if (letters.empty()) return;
+        if (letters.empty())
+            return;
         engine::Vec2 at = letters.front()->transform().WorldPosition();
         steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
         return;

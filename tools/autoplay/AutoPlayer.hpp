@@ -52,8 +52,6 @@ private:
     int moves_ = 0;
     Outcome outcome_ = Outcome::None;
     bool started_ = false;
-    bool screenOpened_ = false;
-    int waitedForScreen_ = 0;
 };
 
 }  // namespace quillrun::autoplay
