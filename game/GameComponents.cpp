@@ -35,7 +35,9 @@
 #include "play/jokers/KeepPlayingForFreeButton.hpp"
 #include "play/jokers/MagnifierJokerBanner.hpp"
 #include "play/jokers/MagnifierJokerCountLabel.hpp"
+#include "play/jokers/ShowOnEnable.hpp"
 #include "play/jokers/TrashJokerCountLabel.hpp"
+#include "play/jokers/UndoJokerCountLabel.hpp"
 #include "play/score/CharacterFlipper2.hpp"
 #include "play/score/InvalidWordPopup.hpp"
 #include "play/score/LevelIndexLabel.hpp"
@@ -97,6 +99,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<KeepPlayingButton>("KeepPlayingButton");
     registry.Register<KeepPlayingForFreeButton>("KeepPlayingForFreeButton");
     registry.Register<TrashJokerCountLabel>("TrashJokerCountLabel");
+    registry.Register<UndoJokerCountLabel>("UndoJokerCountLabel");
+    registry.Register<ShowOnEnable>("ShowOnEnable");
     registry.Register<MagnifierJokerCountLabel>("MagnifierJokerCountLabel");
     registry.Register<FreeTrashJokersCountLabel>("FreeTrashJokersCountLabel");
     registry.Register<JokerPreview>("JokerPreview");

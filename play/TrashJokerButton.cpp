@@ -21,6 +21,7 @@ namespace quillrun {
 void TrashJokerButton::Fields(engine::FieldVisitor& v) {
     v.Field("CountLabel", CountLabel)
         .Field("CounterWidget", CounterWidget)
+        .Field("BinImage", BinImage)
         .Field("TrashOpenImage", TrashOpenImage)
         .Field("ClosedTrashImage", ClosedTrashImage);
 }
@@ -28,7 +29,7 @@ void TrashJokerButton::Fields(engine::FieldVisitor& v) {
 void TrashJokerButton::Update() {
     if (auto* label = CountLabel.Get())
         label->SetText(std::to_string(FreeJokerCount));
-    auto* image = gameObject().GetComponent<engine::Image>();
+    auto* image = BinImage.Get();
     auto* button = gameObject().GetComponent<engine::Button>();
     if (!image || TrashOpenImage.empty())
         return;
@@ -39,7 +40,9 @@ void TrashJokerButton::Update() {
 }
 
 void TrashJokerButton::Start() {
-    if (auto* image = gameObject().GetComponent<engine::Image>(); image && ClosedTrashImage.empty())
+    if (!BinImage)
+        BinImage = gameObject().GetComponent<engine::Image>();
+    if (auto* image = BinImage.Get(); image && ClosedTrashImage.empty())
         ClosedTrashImage = image->Sprite();
     auto* button = gameObject().GetComponent<engine::Button>();
     if (!button)

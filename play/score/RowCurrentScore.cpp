@@ -47,7 +47,7 @@ void RowCurrentScore::OnLetterAttached(WordRow* row) {
     }
     if (last) {
         auto& slot = last->transform();
-        float rightEdge = slot.localPosition.x + (1.0f - slot.pivot.x) * slot.size.x * slot.localScale.x;
+        float rightEdge = slot.localPosition.x + slot.size.x / 2;
         auto& own = transform();
         own.localPosition = {rightEdge, own.localPosition.y};
     }
