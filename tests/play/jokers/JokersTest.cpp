@@ -172,7 +172,7 @@ protected:
         MakeLevel(5, 3, 30, 5000);
         Words::LoadWords(5);
         LoadBoardWith(
-            R"({"name": "Hint", "children": [{"template": "jokers/HintList", "name": "HintList"}]})");
+            R"({"name": "Hint", "transform": {"size": [940, 1200]}, "children": [{"template": "jokers/HintList", "name": "HintList"}]})");
         banner_ = MagnifierJokerBanner::Instance();
         ASSERT_NE(banner_, nullptr);
     }
@@ -305,6 +305,30 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{
             Modifiers(0, 0, 1, 2, 1, 1), false, false, {}, {"Double", "MoreCards", "Mystery", "Triple"}},
         PreviewCase{Modifiers(0, 0, 0, 0, 0, 0), false, false, {}, {}}));
+
+}  // namespace
+}  // namespace quillrun::testing
+
+namespace quillrun::testing {
+namespace {
+
+TEST_F(HintTest, OnlyEntriesInSightAreActiveAndScrollingBringsTheOthers) {
+    Load();
+    auto task = banner_->Populate("");
+    ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 500));
+    auto& content = *banner_->ScrollViewContent;
+    ASSERT_GT(content.ChildCount(), 20u);
+    auto& first = content.Child(0);
+    auto& last = content.Child(content.ChildCount() - 1);
+    EXPECT_TRUE(first.ActiveSelf());
+    EXPECT_FALSE(last.ActiveSelf()) << "below the viewport";
+    float viewport = content.Parent()->transform().size.y;
+    EXPECT_GT(content.transform().size.y, viewport) << "the content is as tall as its entries";
+    content.transform().SetAnchoredPosition({0, content.transform().size.y - viewport});
+    host_.Step();
+    EXPECT_FALSE(first.ActiveSelf());
+    EXPECT_TRUE(last.ActiveSelf());
+}
 
 }  // namespace
 }  // namespace quillrun::testing
