@@ -17,7 +17,11 @@ float GameUIScale::SlotTemplateWidth() {
 }
 
 float GameUIScale::CanvasWidth() {
-    auto* canvas = engine::GameObject::FindWithTag("Canvas");
+    // Looked up once and kept while it lives: rows and slots ask every frame.
+    static engine::Ref<engine::GameObject> cached;
+    if (!cached)
+        cached = engine::GameObject::FindWithTag("Canvas");
+    auto* canvas = cached.Get();
     return canvas && canvas->transform().size.x > 0 ? canvas->transform().size.x : kReferenceCanvasWidth;
 }
 

@@ -9,6 +9,7 @@
 #include "play/LetterCell.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/TrashJokerButton.hpp"
+#include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 #include "play/detail/Space.hpp"
 
@@ -60,6 +61,12 @@ void LetterDragNDrop::Dragged(engine::Vec2 canvasPosition) {
 void LetterDragNDrop::DragEnded() {
     if (!IsDragable)
         return;
+    // A card let go over two rows has entered both; the one it is not played on lets go of
+    // its highlight now, since an area that goes sends no leave.
+    for (auto* row : WordList::Rows()) {
+        if (row != WordRow.Get() || TrashBin.Get())
+            row->OnCardLeave();
+    }
     if (auto* bin = TrashBin.Get()) {
         auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
         auto binRef = engine::Ref<TrashJokerButton>(bin);

@@ -127,6 +127,8 @@ void LetterSlot::Start() {
     auto& object = gameObject();
     if (auto* child = object.FindChild("Score"))
         Score = child->GetComponent<engine::Label>();
+    if (auto* score = Score.Get())
+        scoreColor_ = score->color;
     if (auto* child = object.FindChild("Magnifier"))
         Magnifier = child->GetComponent<engine::Button>();
     if (auto* child = object.FindChild("Background"))
@@ -157,11 +159,13 @@ void LetterSlot::Update() {
         background->color = BackgroundColor();
     if (auto* score = Score.Get()) {
         score->SetText(ScoreText());
-        // Over a card the label is a badge in its corner, drawn above it.
+        // Over a card the label is a white badge in its corner, drawn above it.
         auto& t = score->gameObject().transform();
-        t.localPosition = HasLetter() ? engine::Vec2{30, 34} : engine::Vec2{0, 0};
-        score->fontSize = HasLetter() ? 22.0f : 28.0f;
-        if (HasLetter())
+        bool badge = HasLetter();
+        t.localPosition = badge ? engine::Vec2{26, 30} : engine::Vec2{0, 0};
+        score->fontSize = badge ? 24.0f : 28.0f;
+        score->color = badge ? engine::Color{1, 1, 1, 1} : scoreColor_;
+        if (badge)
             t.SetAsLastSibling();
     }
 }

@@ -63,6 +63,7 @@ protected:
 private:
     bool IsNext() const;
     engine::ScopedConnection magnifierClick_;
+    engine::Color scoreColor_{0, 0, 0, 1};
 };
 
 }  // namespace quillrun

@@ -9,7 +9,7 @@
 #include "play/DeckInitialSizeLabel.hpp"
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
-#include "play/score/InvalidWordPopup.hpp"
+#include "play/HomeLevelUnlocker.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"
@@ -21,6 +21,7 @@
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
+#include "play/score/InvalidWordPopup.hpp"
 #include "player/Player.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
@@ -51,6 +52,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlaySoundOnClick>("PlaySoundOnClick");
     registry.Register<Vibrate>("Vibrate");
     registry.Register<ScorePlaceholder>("ScorePlaceholder");
+    registry.Register<HomeLevelUnlocker>("HomeLevelUnlocker");
 
     StartGame::Starter() = [] { (void)GameManager::RunFlow([] { return GameManager::StartGame(); }); };
     AudioPlayer::IsSoundOn() = [] { return Player::GetIsUsingSound(); };

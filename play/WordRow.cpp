@@ -81,8 +81,9 @@ std::vector<LetterSlot*> WordRow::GetEmptySlots() const {
 }
 
 LetterSlot* WordRow::NextSlot() const {
-    for (auto* slot : GetSlots()) {
-        if (!slot->HasLetter())
+    // Every slot asks this each frame: walk the handles, build no list.
+    for (const auto& ref : Slots) {
+        if (auto* slot = ref.Get(); slot && !slot->HasLetter())
             return slot;
     }
     return nullptr;

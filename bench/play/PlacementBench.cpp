@@ -117,6 +117,23 @@ void BM_Placement(benchmark::State& state) {
 }
 BENCHMARK(BM_Placement)->Unit(benchmark::kMillisecond);
 
+// One frame of the same board at rest (a card on offer, nothing moving): what each of the
+// frames of a placement costs before the game does anything.
+void BM_BoardFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    if (!Words::Init("de-DE")) {
+        state.SkipWithError("the de-DE dictionary is not built");
+        return;
+    }
+    IEnumerableExtension::Seed(11);
+    Board board;
+    board.NewGame();
+    board.Host().RunFor(1000);
+    for (auto _ : state)
+        board.Host().Step();
+}
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/object/Object.hpp"
@@ -21,8 +22,24 @@ struct PointerEvent;
 //   Update every frame while active and enabled and started;
 //   OnDestroy at the end of the frame in which it (or its object) was destroyed, if OnCreate ran.
 // Routines started with StartRoutine stop when it is disabled or destroyed.
+// Kinds of component that the engine's per-frame passes look for. A flag test is far cheaper
+// than dynamic_cast (which compares type names); a type with `static constexpr std::uint32_t
+// kRole` sets its flag in its constructor and GetComponent<T> uses it.
+namespace roles {
+inline constexpr std::uint32_t kCanvas = 1u << 0;
+inline constexpr std::uint32_t kContentSizeFitter = 1u << 1;
+inline constexpr std::uint32_t kLayoutGroup = 1u << 2;
+inline constexpr std::uint32_t kCanvasGroup = 1u << 3;
+inline constexpr std::uint32_t kMask = 1u << 4;
+inline constexpr std::uint32_t kGraphic = 1u << 5;
+inline constexpr std::uint32_t kTriggerArea = 1u << 6;
+inline constexpr std::uint32_t kPhysicsBody = 1u << 7;
+}  // namespace roles
+
 class Component : public Object, public RoutineOwner {
 public:
+    bool HasRole(std::uint32_t role) const { return (roles_ & role) != 0; }
+
     Component() = default;
     ~Component() override;
 
@@ -33,6 +50,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return enabledCalled_; }
     bool Started() const { return started_; }
+    // Destroyed this frame: gone at its end, and no longer listed by its object.
+    bool IsDestroyPending() const { return destroyQueued_; }
 
     // Declares the fields a scene file may set, once: v.Field("speed", speed_).
     virtual void Fields(FieldVisitor& visitor);
@@ -53,6 +72,8 @@ public:
     virtual void OnTriggerExit(Ref<GameObject> other) { (void)other; }
 
 protected:
+    void AddRole(std::uint32_t role) { roles_ |= role; }
+
     virtual void OnAttached() {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -66,6 +87,7 @@ private:
     friend class World;
 
     GameObject* owner_ = nullptr;  // set by GameObject, which owns the component
+    std::uint32_t roles_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;

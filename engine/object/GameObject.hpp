@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Assert.hpp"
@@ -11,6 +12,13 @@
 #include "engine/object/Transform.hpp"
 
 namespace engine {
+
+// T carries a role flag of its own (not one inherited from a base with a flag).
+template <typename T>
+concept HasOwnRole = requires {
+    typename T::RoleType;
+    T::kRole;
+} && std::is_same_v<typename T::RoleType, T>;
 
 // A node of the scene tree: name, tag, active flag, transform, components, children.
 // The tree owns its objects; everyone else keeps a Ref.
@@ -68,7 +76,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_) return t;
         }
         return nullptr;
     }
@@ -76,9 +84,18 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) found.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_) found.push_back(t);
         }
         return found;
+    }
+    // The component as a T, or null; by its role flag where T has one.
+    template <typename T>
+    static T* As(Component* component) {
+        if constexpr (HasOwnRole<T>) {
+            return component->HasRole(T::kRole) ? static_cast<T*>(component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
     }
     // Depth first, this object included.
     template <typename T>

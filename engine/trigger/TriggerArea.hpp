@@ -14,6 +14,9 @@ namespace engine {
 // or of the rectangle when Size is zero).
 class TriggerArea : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kTriggerArea;
+    using RoleType = TriggerArea;
+    TriggerArea() { AddRole(kRole); }
     Vec2 size;
     Vec2 offset;
 
@@ -27,6 +30,9 @@ public:
 // (cards carry one; rows and buttons only areas). Scene fields: none.
 class PhysicsBody : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kPhysicsBody;
+    using RoleType = PhysicsBody;
+    PhysicsBody() { AddRole(kRole); }
     std::string TypeName() const override { return "PhysicsBody"; }
 };
 

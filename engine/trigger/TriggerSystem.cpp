@@ -16,10 +16,8 @@ bool HasBody(const GameObject& object) {
 // Alive, enabled and not waiting for destruction (a component being destroyed is no
 // longer listed by its object).
 bool Live(TriggerArea* area) {
-    if (area == nullptr || !area->IsActiveAndEnabled() || area->gameObject().IsDestroyPending())
-        return false;
-    auto areas = area->gameObject().GetComponents<TriggerArea>();
-    return std::find(areas.begin(), areas.end(), area) != areas.end();
+    return area != nullptr && area->IsActiveAndEnabled() && !area->IsDestroyPending() &&
+           !area->gameObject().IsDestroyPending();
 }
 
 void Notify(GameObject& object, GameObject& other, bool enter) {

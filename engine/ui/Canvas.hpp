@@ -12,6 +12,9 @@ namespace engine {
 // Scene fields: ReferenceSize, BackgroundColor (what shows where nothing is drawn).
 class Canvas : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kCanvas;
+    using RoleType = Canvas;
+    Canvas() { AddRole(kRole); }
     static constexpr Vec2 kReferenceSize{1080, 1920};
 
     Vec2 referenceSize = kReferenceSize;

@@ -9,6 +9,9 @@ namespace engine {
 // Scene fields: Alpha, Interactable, BlocksRaycasts.
 class CanvasGroup : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kCanvasGroup;
+    using RoleType = CanvasGroup;
+    CanvasGroup() { AddRole(kRole); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -9,6 +9,9 @@ namespace engine {
 // Scene fields: HorizontalFit, VerticalFit (0 unconstrained, 1 preferred size).
 class ContentSizeFitter : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kContentSizeFitter;
+    using RoleType = ContentSizeFitter;
+    ContentSizeFitter() { AddRole(kRole); }
     enum class Fit { Unconstrained, PreferredSize };
 
     Fit horizontalFit = Fit::Unconstrained;

@@ -15,6 +15,9 @@ class DrawList;
 // Scene fields: Color, RaycastTarget.
 class Graphic : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kGraphic;
+    using RoleType = Graphic;
+    Graphic() { AddRole(kRole); }
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     // Multiplied into the colour by a button's colour transition.

@@ -14,6 +14,9 @@ namespace engine {
 // [left, right, top, bottom]), ChildAlignment (0 upper left ... 8 lower right).
 class LayoutGroup : public Component {
 public:
+    static constexpr std::uint32_t kRole = roles::kLayoutGroup;
+    using RoleType = LayoutGroup;
+    LayoutGroup() { AddRole(kRole); }
     layout::Padding padding;
     layout::Alignment childAlignment = layout::Alignment::UpperLeft;
 

@@ -23,15 +23,15 @@ void LayOut(GameObject& object) {
     for (const auto& component : object.Components()) {
         if (!component->Enabled())
             continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(component.get()))
+        if (auto* canvas = GameObject::As<Canvas>(component.get()))
             canvas->Fit();
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(component.get()))
+        if (auto* fitter = GameObject::As<ContentSizeFitter>(component.get()))
             fitter->Apply();
     }
     for (const auto& component : object.Components()) {
         if (!component->Enabled())
             continue;
-        if (auto* group = dynamic_cast<LayoutGroup*>(component.get()))
+        if (auto* group = GameObject::As<LayoutGroup>(component.get()))
             group->Arrange();
     }
     for (size_t i = 0; i < object.ChildCount(); ++i)
@@ -52,15 +52,15 @@ struct Walk {
         for (const auto& component : object.Components()) {
             if (!component->Enabled())
                 continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
+            if (auto* group = GameObject::As<CanvasGroup>(component.get())) {
                 alpha *= group->alpha;
                 blocks = blocks && group->blocksRaycasts;
-            } else if (dynamic_cast<Mask*>(component.get())) {
+            } else if (GameObject::As<Mask>(component.get())) {
                 masks = true;
             }
         }
         for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            auto* graphic = GameObject::As<Graphic>(component.get());
             if (graphic == nullptr || !graphic->Enabled())
                 continue;
             out.push_back({Ref<GameObject>(object), Ref<Graphic>(graphic), world, rect, alpha, clip,

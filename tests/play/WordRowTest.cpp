@@ -2,6 +2,7 @@
 
 #include "play/GameUIScale.hpp"
 #include "play/LetterSlot.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
 #include "tests/play/PlayFixture.hpp"
 
@@ -166,6 +167,40 @@ TEST(GameUIScaleTest, LetterScaleFitsTheRowsToTheCanvas) {
     EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(5, 5, 1080, 100), 2.09f);
     EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(4, 3, 1080, 100), 1.5f);
     EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(10, 6, 1080, 100), 1.03f);
+}
+
+}  // namespace
+}  // namespace quillrun::testing
+
+namespace quillrun::testing {
+namespace {
+
+TEST_F(WordRowTest, MagnifierBuysTheHintWhenTheWalletCanPay) {
+    MakeLevel(5, 3, 30, 5000, {}, 2);
+    LoadBoard();
+    WordList::CreateRows(1, 5);
+    auto& row = *Row(0);
+    for (int i = 0; i < 3; ++i)
+        AttachCard(row, CardType::REGULAR);
+    host_.RunFor(400);
+    auto* slot = row.GetSlots()[3];
+    Player::SetBalance(60);
+    (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
+    host_.RunFor(2000);
+    EXPECT_EQ(Player::GetBalance(), 10);
+    EXPECT_TRUE(Player::DidPayForHintJoker());
+    EXPECT_TRUE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
+    EXPECT_EQ(AnalyticsService::TrackedEvents(), std::vector<std::string>{"Joker Search"});
+    const auto& sounds = AudioPlayer::History();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), Clip::JOKER_SEARCH), sounds.end());
+
+    // Short of coins: the store opens and nothing else happens.
+    Navigator::ResetStates({GameState::IN_GAME});
+    (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
+    host_.RunFor(500);
+    EXPECT_EQ(Player::GetBalance(), 10);
+    EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
+    EXPECT_FALSE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
 }
 
 }  // namespace

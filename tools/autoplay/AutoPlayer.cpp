@@ -8,6 +8,7 @@
 #include "engine/host/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/World.hpp"
+#include "economy/wallet/Wallet.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -70,7 +71,9 @@ BoardView AutoPlayer::ReadBoard() const {
                        : 0;
     board.deckSize = static_cast<int>(LetterSpawn::Cards.size());
     auto* bin = engine::World::Current().FindObjectOfType<TrashJokerButton>();
-    board.hasBin = bin != nullptr;
+    // A bin the player cannot pay for would only open the store.
+    board.hasBin = bin && bin->gameObject().ActiveInHierarchy() &&
+                   (bin->FreeJokerCount > 0 || Wallet::CanSpend(TrashJokerButton::kPaidTrashCost));
     return board;
 }
 

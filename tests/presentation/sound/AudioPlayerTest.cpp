@@ -38,3 +38,54 @@ TEST(AudioPlayerTest, NothingPlaysWithTheSoundSettingOff) {
 
 }  // namespace
 }  // namespace quillrun
+
+#include "engine/audio/Audio.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/host/Screen.hpp"
+#include "engine/object/GameObject.hpp"
+
+namespace quillrun {
+namespace {
+
+class AudioPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioPlayer::Reset();
+        AudioPlayer::IsSoundOn() = nullptr;
+        if (!engine::Audio::Open("dummy"))
+            GTEST_SKIP() << "no dummy audio driver on this machine";
+        auto& object = engine::GameObject::Create("Sound");
+        player_ = &object.AddComponent<AudioPlayer>();
+        host_.Step();
+    }
+    void TearDown() override {
+        AudioPlayer::IsSoundOn() = nullptr;
+        AudioPlayer::Reset();
+        engine::Audio::Close();
+        engine::Screen::Shutdown();
+    }
+    engine::HeadlessHost host_;
+    AudioPlayer* player_ = nullptr;
+};
+
+TEST_F(AudioPoolTest, EffectsPlayingAtOnceGrowThePoolToTheirNumber) {
+    EXPECT_EQ(player_->PoolSize(), 1u) << "the service starts with one source";
+    auto* first = AudioPlayer::PlaySoundAndGetAudioSource(Clip::CARTE_IN);
+    auto* second = AudioPlayer::PlaySoundAndGetAudioSource(Clip::CASH_IN);
+    auto* third = AudioPlayer::PlaySoundAndGetAudioSource(Clip::LEVEL_COMPLETED);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    EXPECT_EQ(player_->PoolSize(), 3u);
+    EXPECT_EQ(third->clip, "level-completed");
+}
+
+TEST_F(AudioPoolTest, WithTheSoundOffNoSourceIsReturned) {
+    AudioPlayer::IsSoundOn() = [] { return false; };
+    EXPECT_EQ(AudioPlayer::PlaySoundAndGetAudioSource(Clip::SOUND_OOPS), nullptr);
+    EXPECT_EQ(player_->PoolSize(), 1u);
+}
+
+}  // namespace
+}  // namespace quillrun

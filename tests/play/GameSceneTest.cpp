@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "app/navigation/LetsGoButton.hpp"
+#include "app/navigation/NextLevelButton.hpp"
+#include "app/startup/Initialization.hpp"
+#include "catalogue/LevelCatalogue.hpp"
+#include "engine/device/FakeDevice.hpp"
+#include "game/Application.hpp"
+#include "tests/play/PlayFixture.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
+
+namespace quillrun::testing {
+namespace {
+
+// The whole game on the headless host: start-up, the main scene with every screen, the
+// shipped catalogue and the built dictionary; the player goes from one level to the next.
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        engine::FakeDevice::Install().SetDataDirectory(dir_.Path());
+        engine::PrefsStore::Open(dir_.File("prefs.db"));
+        RegisterGameComponents(host_.GetEngine().GetRegistry());
+        IEnumerableExtension::Seed(7);
+    }
+    void TearDown() override {
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        LevelCatalogue::Reset();
+        Words::Reset();
+        engine::PrefsStore::Close();
+        engine::Device::Reset();
+    }
+    void TapOn(const engine::Component* component) {
+        ASSERT_NE(component, nullptr);
+        auto at = component->transform().WorldPosition();
+        host_.GetScreen().PointerDown(at);
+        host_.Step();
+        host_.GetScreen().PointerUp(at);
+        host_.Step();
+    }
+
+    testsupport::TempDir dir_;
+    engine::HeadlessHost host_;
+};
+
+TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
+    (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
+    ASSERT_TRUE(
+        host_.RunUntil([] { return engine::SceneManager::Current().ActiveSceneName() == "Game"; }, 2000));
+    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOME}); }, 200));
+    ASSERT_EQ(GameManager::Level, LevelCatalogue::GetLevel(0));
+
+    autoplay::AutoPlayer player(host_.GetEngine());
+    player.StartLevel();
+    ASSERT_TRUE(host_.RunUntil([&] { return player.Finished(); }, 60000));
+    ASSERT_EQ(player.GetOutcome(), autoplay::AutoPlayer::Outcome::Win) << player.ResultLine();
+    EXPECT_TRUE(LevelCatalogue::GetLevel(0)->IsCompleted());
+    host_.RunFor(1000);
+
+    TapOn(engine::World::Current().FindObjectOfType<NextLevelButton>());
+    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOMESOLO}); }, 300));
+    host_.RunFor(500);
+    EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1)) << "the next level is selected";
+    EXPECT_TRUE(LevelCatalogue::GetLevel(1)->Unlocked);
+
+    TapOn(engine::World::Current().FindObjectOfType<LetsGoButton>());
+    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::IN_GAME}); }, 300));
+    ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));
+    EXPECT_EQ(GameManager::CurrentScore, 0);
+    EXPECT_TRUE(GameManager::FoundWords.empty());
+    EXPECT_EQ(WordList::Rows().size(), static_cast<size_t>(LevelCatalogue::GetLevel(1)->LineCount()));
+    EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty());
+}
+
+}  // namespace
+}  // namespace quillrun::testing
