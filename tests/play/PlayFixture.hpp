@@ -30,8 +30,8 @@
 #include "play/WordRow.hpp"
 #include "player/Player.hpp"
 #include "tests/support/TestSupport.hpp"
-#include "tournament/Tournament.hpp"
 #include "tools/dictionary/DictionaryCompiler.hpp"
+#include "tournament/Tournament.hpp"
 
 namespace quillrun::testing {
 
