@@ -23,8 +23,30 @@
 #include "app/startup/Loader.hpp"
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
-#include "play/PlayComponents.hpp"
 #include "catalogue/RemoteConfigService.hpp"
+#include "economy/ads/RewardedAdManager.hpp"
+#include "play/PlayComponents.hpp"
+#include "play/jokers/CloseMagnifierJokerOnClick.hpp"
+#include "play/jokers/FreeTrashJokersCountLabel.hpp"
+#include "play/jokers/JokerPreview.hpp"
+#include "play/jokers/JokerPreviewItem.hpp"
+#include "play/jokers/JokerRow.hpp"
+#include "play/jokers/KeepPlayingButton.hpp"
+#include "play/jokers/KeepPlayingForFreeButton.hpp"
+#include "play/jokers/MagnifierJokerBanner.hpp"
+#include "play/jokers/MagnifierJokerCountLabel.hpp"
+#include "play/jokers/ShowOnEnable.hpp"
+#include "play/jokers/TrashJokerCountLabel.hpp"
+#include "play/jokers/UndoJokerCountLabel.hpp"
+#include "play/score/CharacterFlipper2.hpp"
+#include "play/score/InvalidWordPopup.hpp"
+#include "play/score/LevelIndexLabel.hpp"
+#include "play/score/LevelProgressBar.hpp"
+#include "play/score/LevelTargetPointsLabel.hpp"
+#include "play/score/RowCurrentScore.hpp"
+#include "play/score/ScoreFlipper.hpp"
+#include "play/score/StageNameLabel.hpp"
+#include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
@@ -62,6 +84,29 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<AlertService>("AlertService");
     registry.Register<Translator>("Translator");
     RegisterPlayComponents(registry);
+    // In-game score display, jokers and rescue.
+    registry.Register<CharacterFlipper2>("CharacterFlipper2");
+    registry.Register<ScoreFlipper>("ScoreFlipper");
+    registry.Register<LevelProgressBar>("LevelProgressBar");
+    registry.Register<RowCurrentScore>("RowCurrentScore");
+    registry.Register<InvalidWordPopup>("InvalidWordPopup");
+    registry.Register<ToggleUIWIthLevel>("ToggleUIWIthLevel");
+    registry.Register<LevelIndexLabel>("LevelIndexLabel");
+    registry.Register<LevelTargetPointsLabel>("LevelTargetPointsLabel");
+    registry.Register<StageNameLabel>("StageNameLabel");
+    registry.Register<MagnifierJokerBanner>("MagnifierJokerBanner");
+    registry.Register<CloseMagnifierJokerOnClick>("CloseMagnifierJokerOnClick");
+    registry.Register<KeepPlayingButton>("KeepPlayingButton");
+    registry.Register<KeepPlayingForFreeButton>("KeepPlayingForFreeButton");
+    registry.Register<TrashJokerCountLabel>("TrashJokerCountLabel");
+    registry.Register<UndoJokerCountLabel>("UndoJokerCountLabel");
+    registry.Register<ShowOnEnable>("ShowOnEnable");
+    registry.Register<MagnifierJokerCountLabel>("MagnifierJokerCountLabel");
+    registry.Register<FreeTrashJokersCountLabel>("FreeTrashJokersCountLabel");
+    registry.Register<JokerPreview>("JokerPreview");
+    registry.Register<JokerRow>("JokerRow");
+    registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
 }
 
 }  // namespace quillrun

@@ -6,7 +6,7 @@
 #include "dictionary/Words.hpp"
 #include "economy/wallet/Wallet.hpp"
 #include "engine/task/Awaitables.hpp"
-#include "play/InvalidWordPopup.hpp"
+#include "play/score/InvalidWordPopup.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"

@@ -16,6 +16,7 @@
 #include "play/WordRow.hpp"
 #include "play/detail/Space.hpp"
 #include "play/detail/TweenWait.hpp"
+#include "play/jokers/MagnifierJokerBanner.hpp"
 #include "player/Player.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
@@ -114,7 +115,10 @@ engine::Task<void> LetterSlot::BuyHintJoker() {
         co_return;
     Player::SetDidPayForHintJoker();
     AudioPlayer::PlaySound(Clip::JOKER_SEARCH);
-    // The hint banner itself comes with the jokers; the state opens its screen.
+    if (auto* banner = MagnifierJokerBanner::Instance()) {
+        if (auto* row = WordRow.Get())
+            (void)banner->Populate(row->GetWord());
+    }
     Navigator::AddStates({GameState::MAGNIFIER_JOKER});
     AnalyticsService::TrackEvent("Joker Search");
 }

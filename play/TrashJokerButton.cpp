@@ -2,9 +2,12 @@
 
 #include "economy/wallet/Wallet.hpp"
 #include "engine/object/GameObject.hpp"
+#include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSpawn.hpp"
@@ -15,7 +18,32 @@
 
 namespace quillrun {
 
+void TrashJokerButton::Fields(engine::FieldVisitor& v) {
+    v.Field("CountLabel", CountLabel)
+        .Field("CounterWidget", CounterWidget)
+        .Field("BinImage", BinImage)
+        .Field("TrashOpenImage", TrashOpenImage)
+        .Field("ClosedTrashImage", ClosedTrashImage);
+}
+
+void TrashJokerButton::Update() {
+    if (auto* label = CountLabel.Get())
+        label->SetText(std::to_string(FreeJokerCount));
+    auto* image = BinImage.Get();
+    auto* button = gameObject().GetComponent<engine::Button>();
+    if (!image || TrashOpenImage.empty())
+        return;
+    bool open = cardOver_ || (button && button->IsPressed());
+    const std::string& sprite = open ? TrashOpenImage : ClosedTrashImage;
+    if (image->Sprite() != sprite)
+        image->SetSprite(sprite);
+}
+
 void TrashJokerButton::Start() {
+    if (!BinImage)
+        BinImage = gameObject().GetComponent<engine::Image>();
+    if (auto* image = BinImage.Get(); image && ClosedTrashImage.empty())
+        ClosedTrashImage = image->Sprite();
     auto* button = gameObject().GetComponent<engine::Button>();
     if (!button)
         return;
@@ -38,6 +66,14 @@ void TrashJokerButton::OnEnable() {
     } else if (GameManager::Level) {
         FreeJokerCount = GameManager::Level->LevelDescriptor().Modifiers.Trash;
     }
+    if (auto* badge = CounterWidget.Get())
+        badge->SetActive(FreeJokerCount > 0);
+    // A game without free trashes has no bin; the screen shows it again for the next game.
+    (void)StartRoutine([this]() -> engine::Task<void> {
+        co_await GameManager::WaitInitialization();
+        if (FreeJokerCount <= 0)
+            gameObject().SetActive(false);
+    });
 }
 
 engine::Task<void> TrashJokerButton::TrashIt(LetterCell* letterToTrash) {

@@ -165,8 +165,7 @@ TEST_F(TournamentEndTest, LastCardThrownAwayEndsTheGameOnTheScoreReached) {
     StartGame("CDHA");
     Play(0, 'A');
     ASSERT_TRUE(LetterSpawn::Cards.empty());
-    auto* bin = engine::World::Current().FindObjectOfType<TrashJokerButton>();
-    bin->FreeJokerCount = 1;
+    auto* bin = ShowBin(1);
     (void)GameManager::RunFlow([bin]() { return bin->TrashIt(LetterSpawn::CurrentLetter.Get()); });
     host_.RunFor(3000);
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));

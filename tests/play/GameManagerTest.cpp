@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "play/CardDeck.hpp"
-#include "play/InvalidWordPopup.hpp"
+#include "play/score/InvalidWordPopup.hpp"
 #include "play/LetterSlot.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"

@@ -76,8 +76,7 @@ TEST_F(LetterDragNDropTest, CardDraggedOverARowAndAwayIsNotPlayedThere) {
 }
 
 TEST_F(LetterDragNDropTest, BinWinsOverARowTheCardAlsoOverlaps) {
-    auto* bin = engine::World::Current().FindObjectOfType<TrashJokerButton>();
-    bin->FreeJokerCount = 1;
+    auto* bin = ShowBin(1);
     // Put the bin right over the first row's next slot, so the card overlaps both.
     auto& binObject = bin->gameObject();
     binObject.transform().SetWorldPosition(Row(0)->NextSlot()->transform().WorldPosition());

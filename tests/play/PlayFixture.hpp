@@ -25,11 +25,13 @@
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
 #include "play/PlayComponents.hpp"
+#include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 #include "player/Player.hpp"
 #include "tests/support/TestSupport.hpp"
 #include "tools/dictionary/DictionaryCompiler.hpp"
+#include "tournament/Tournament.hpp"
 
 namespace quillrun::testing {
 
@@ -107,6 +109,19 @@ protected:
         GameManager::SetSelectedLevel(levels_.back().get());
         GameManager::CurrentGameMode = GameMode::NORMAL;
         return *levels_.back();
+    }
+
+    // The bin as a game with this many free trashes shows it (a game without any has none).
+    TrashJokerButton* ShowBin(int freeTrashes) {
+        if (GameManager::CurrentGameMode == GameMode::TOURNAMENT) {
+            GameManager::TournamentLevel->Special_trash_count = freeTrashes;
+        } else {
+            stages_.back()->Levels.back().Modifiers.Trash = freeTrashes;
+        }
+        auto* bin = engine::World::Current().FindObjectOfType<TrashJokerButton>(true);
+        bin->gameObject().SetActive(false);
+        bin->gameObject().SetActive(true);
+        return bin;
     }
 
     // The board without the rest of the game: canvas, board, deck, score target.

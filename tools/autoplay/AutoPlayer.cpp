@@ -3,12 +3,13 @@
 #include <fmt/format.h>
 
 #include "app/navigation/Navigator.hpp"
+#include "app/navigation/RemoveStateOnClick.hpp"
+#include "economy/wallet/Wallet.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/World.hpp"
-#include "economy/wallet/Wallet.hpp"
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -102,6 +103,21 @@ void AutoPlayer::Frame() {
                 break;
             case Step::Action::Wait:
                 break;
+        }
+        return;
+    }
+    if (Navigator::HasState({GameState::STEP_REWARD})) {
+        // The step reward opens over the board on later levels; a player closes it.
+        if (++settled_ < kSettleFrames)
+            return;
+        settled_ = 0;
+        for (auto* close : engine::World::Current().FindObjectsOfType<RemoveStateOnClick>()) {
+            if (close->StateToRemove != GameState::STEP_REWARD)
+                continue;
+            engine::Vec2 at = Centre(close->gameObject());
+            steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
+            next_ = 0;
+            break;
         }
         return;
     }

@@ -1,0 +1,97 @@
+// The hint list of the empty beginning on a 10-letter level of the largest dictionary:
+// the continuations are looked up on a worker thread while the main thread keeps its
+// frames, then the list grows by one line a frame. Each frame is timed on the main thread
+// (the engine's frame plus the layout and draw list of the screen, no pixels); the worker
+// is not waited for, as on a device.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/navigation/Navigator.hpp"
+#include "dictionary/Words.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/host/Screen.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/GameComponents.hpp"
+#include "play/PlayComponents.hpp"
+#include "play/jokers/MagnifierJokerBanner.hpp"
+
+namespace {
+
+using namespace quillrun;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kScreen = R"({"objects": [
+  {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "components": [{"type": "Canvas"}],
+   "children": [{"template": "screens/MagnifierJoker", "name": "MagnifierJoker"}]}]})";
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void BM_HintListOfTheEmptyBeginning(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    if (!Words::Init("de-DE")) {
+        state.SkipWithError("the de-DE dictionary is not built");
+        return;
+    }
+    Words::LoadWords(10);
+    const auto lines = static_cast<size_t>(state.range(0));
+    double worst = 0, total = 0, lookupWorst = 0;
+    std::vector<double> times;
+    std::int64_t frames = 0, lookupFrames = 0;
+    for (auto _ : state) {
+        engine::HeadlessHost host;
+        RegisterGameComponents(host.GetEngine().GetRegistry());
+        auto loaded = engine::SceneManager::Current().LoadSceneFromText("Hint", kScreen);
+        host.RunUntil([&] { return loaded.IsCompleted(); }, 100);
+        host.RunFrames(2);
+        auto* banner = MagnifierJokerBanner::Instance();
+        auto* content = banner->ScrollViewContent.Get();
+        auto fill = banner->Populate("");
+        bool listed = false;
+        while (!fill.IsCompleted() && content->ChildCount() < lines) {
+            auto start = Clock::now();
+            host.GetEngine().Frame(engine::HeadlessHost::kFrameMs);
+            host.GetScreen().BuildFrame();
+            double ms = Ms(Clock::now() - start);
+            worst = std::max(worst, ms);
+            times.push_back(ms);
+            total += ms;
+            ++frames;
+            if (!listed && content->ChildCount() == 0) {
+                lookupWorst = std::max(lookupWorst, ms);
+                ++lookupFrames;
+            } else {
+                listed = true;
+            }
+        }
+        host.GetEngine().GetScheduler().WaitForWorkers(60000);
+        ResetPlayState();
+        Navigator::Reset();
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["p99_frame_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
+    state.counters["frames_over_4ms"] =
+        static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 4.0));
+    state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0;
+    state.counters["lookup_worst_frame_ms"] = lookupWorst;
+    state.counters["lookup_frames"] =
+        benchmark::Counter(static_cast<double>(lookupFrames), benchmark::Counter::kAvgIterations);
+    state.counters["words"] = static_cast<double>(Words::GetPossibleWords("").size());
+    engine::Screen::Shutdown();
+}
+BENCHMARK(BM_HintListOfTheEmptyBeginning)
+    ->Arg(500)
+    ->Arg(3000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,69 @@
+#include "play/score/RowCurrentScore.hpp"
+
+#include "engine/object/GameObject.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/ui/Label.hpp"
+#include "play/GameUIScale.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSlot.hpp"
+#include "play/WordRow.hpp"
+#include "play/score/detail/Text.hpp"
+
+namespace quillrun {
+
+void RowCurrentScore::Fields(engine::FieldVisitor& v) {
+    v.Field("Row", Row).Field("ScoreLabel", ScoreLabel).Field("Badge", Badge);
+}
+
+void RowCurrentScore::Start() {
+    if (!Row)
+        Row = gameObject().GetComponentInParent<WordRow>();
+    if (!ScoreLabel)
+        ScoreLabel = gameObject().GetComponentInChildren<engine::Label>(true);
+    if (!Badge && ScoreLabel)
+        Badge = engine::Ref<engine::GameObject>(ScoreLabel->gameObject());
+    Show(false);
+    if (auto* label = ScoreLabel.Get())
+        label->fontSize *= GameUIScale::GetLetterScale().x;
+    auto self = engine::Ref<RowCurrentScore>(this);
+    attached_ = WordRow::LetterAttachedEvent.Connect([self](WordRow* row) {
+        if (auto* me = self.Get())
+            me->OnLetterAttached(row);
+    });
+    cashing_ = WordRow::CashingOutWordEvent.Connect([self](WordRow* row) {
+        auto* me = self.Get();
+        if (me && me->Row.Get() == row)
+            me->Show(false);
+    });
+}
+
+void RowCurrentScore::OnLetterAttached(WordRow* row) {
+    if (!row || Row.Get() != row)
+        return;
+    LetterSlot* last = nullptr;
+    for (auto* slot : row->GetSlots()) {
+        if (slot->HasLetter())
+            last = slot;
+    }
+    if (last) {
+        auto& slot = last->transform();
+        float rightEdge = slot.localPosition.x + slot.size.x / 2;
+        auto& own = transform();
+        own.localPosition = {rightEdge, own.localPosition.y};
+    }
+    if (auto* label = ScoreLabel.Get())
+        label->SetText(detail::TranslateFormat("common.points-format", row->GetRewardCount()));
+    Show(row->HasValidWord());
+}
+
+void RowCurrentScore::Show(bool shown) {
+    if (auto* badge = Badge.Get())
+        badge->SetActive(shown);
+}
+
+bool RowCurrentScore::IsShown() const {
+    auto* badge = Badge.Get();
+    return badge && badge->ActiveSelf();
+}
+
+}  // namespace quillrun
