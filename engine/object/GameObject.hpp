@@ -129,7 +129,9 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetComponents<T>()) found.push_back(t);
+        for (const auto& c : components_) {
+            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_) found.push_back(t);
+        }
         for (const auto& child : children_) child->CollectInChildren<T>(found, includeInactive);
     }
 
