@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/task/Awaitables.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
@@ -54,13 +55,15 @@ engine::Task<void> GameConfiguration::Initialize() {
     if (!stages) throw std::runtime_error("GameConfiguration: no playable level catalogue: " + stages.Error());
     LevelCatalogue::Build(std::move(stages.Value()));
 
-    if (!Words::Init(LocalizationManager::GetSystemIsoLanguage(true))) {
+    // Reading the largest word graph takes tens of milliseconds: off the main thread, so the
+    // loader keeps turning. Nothing reads the lists before this completes.
+    auto loadWords = [culture = LocalizationManager::GetSystemIsoLanguage(true)] { return Words::Init(culture); };
+    if (!co_await engine::OnWorker(std::move(loadWords))) {
         throw std::runtime_error("GameConfiguration: the dictionary could not be loaded");
     }
     if (auto* level = GetLastUnlockedLevel()) LevelSelected().Invoke(*level);
     engine::Log::Debugf("GameConfiguration: {} levels, dictionary of {} words", LevelCatalogue::Levels().size(),
                         Words::WordsArray().size());
-    co_return;
 }
 
 }  // namespace quillrun
