@@ -81,13 +81,20 @@ private:
     std::unique_ptr<GameLevel> level_;
 };
 
-void BM_Placement(benchmark::State& state) {
+// The largest dictionary, a fixed seed and logs kept quiet; false when the graph is missing.
+bool PrepareDictionary(benchmark::State& state) {
     engine::Log::SetEcho(false);
     if (!Words::Init("de-DE")) {
         state.SkipWithError("the de-DE dictionary is not built");
-        return;
+        return false;
     }
     IEnumerableExtension::Seed(11);
+    return true;
+}
+
+void BM_Placement(benchmark::State& state) {
+    if (!PrepareDictionary(state))
+        return;
     Board board;
     board.NewGame();
     std::int64_t frames = 0;
@@ -120,12 +127,8 @@ BENCHMARK(BM_Placement)->Unit(benchmark::kMillisecond);
 // One frame of the same board at rest (a card on offer, nothing moving): what each of the
 // frames of a placement costs before the game does anything.
 void BM_BoardFrame(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    if (!Words::Init("de-DE")) {
-        state.SkipWithError("the de-DE dictionary is not built");
+    if (!PrepareDictionary(state))
         return;
-    }
-    IEnumerableExtension::Seed(11);
     Board board;
     board.NewGame();
     board.Host().RunFor(1000);

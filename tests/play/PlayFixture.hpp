@@ -124,14 +124,18 @@ protected:
         return bin;
     }
 
-    // The board without the rest of the game: canvas, board, deck, score target.
-    void LoadBoard() {
-        auto task = engine::SceneManager::Current().LoadSceneFromText("Board", R"({"objects": [
+    // The score counter's stand-in, the default extra child of the board's canvas.
+    static constexpr const char* kScorePlaceholder =
+        R"({"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [540, 1800]}})";
+
+    // The board without the rest of the game: canvas, board, deck, bin, and `extraChildren`
+    // of the canvas as scene text ("{...}, {...}").
+    void LoadBoard(const std::string& extraChildren = kScorePlaceholder) {
+        std::string text = R"({"objects": [
           {"name": "Services", "components": [{"type": "GameManager"}, {"type": "GameUIScale"}]},
           {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]},
            "components": [{"type": "Canvas"}],
            "children": [
-             {"name": "ScoreFlipper", "tag": "ScoreFlipper", "transform": {"position": [540, 1800]}},
              {"name": "Board", "transform": {"size": [1040, 900], "position": [540, 1100]},
               "components": [{"type": "WordList", "RowTemplate": "WordRow"},
                              {"type": "VerticalLayoutGroup", "Spacing": 30, "ChildAlignment": 4}]},
@@ -141,10 +145,13 @@ protected:
                {"name": "Counter", "components": [{"type": "CardDeck"}]}]},
              {"name": "Bin", "transform": {"position": [900, 260], "size": [150, 150]},
               "components": [{"type": "Image"}, {"type": "Button"}, {"type": "TrashJokerButton"},
-                             {"type": "TriggerArea"}]}
-           ]}]})");
+                             {"type": "TriggerArea"}]})";
+        if (!extraChildren.empty())
+            text += ", " + extraChildren;
+        text += "]}]}";
+        auto task = engine::SceneManager::Current().LoadSceneFromText("Board", text);
         ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 100));
-        ASSERT_TRUE(task.Result());
+        ASSERT_TRUE(task.Result()) << ::testing::PrintToString(engine::Log::Lines(engine::Log::Level::Error));
     }
 
     // Starts the selected level and runs until the opening serve has dealt its last card.
