@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -149,25 +148,8 @@ bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::s
     return true;
 }
 
-// Read in one call: the engine's LoadBytes copies byte by byte, which costs a sixth of Init
-// for the largest lists.
-std::optional<std::vector<std::byte>> ReadResource(const std::string& path) {
-    auto file = engine::Resources::Find(path);
-    if (!file)
-        return std::nullopt;
-    std::ifstream in(*file, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const auto size = static_cast<size_t>(in.tellg());
-    std::vector<std::byte> bytes(size);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return std::nullopt;
-    return bytes;
-}
-
 std::unique_ptr<WordGraph> LoadGraph(const std::string& path, std::string& error) {
-    auto bytes = ReadResource(path);
+    auto bytes = engine::Resources::LoadBytes(path);
     if (!bytes) {
         error = "missing";
         return nullptr;
