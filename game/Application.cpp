@@ -52,7 +52,10 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
-        player = std::make_unique<autoplay::AutoPlayer>(engine);
+        const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
+                           : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
+                                                         : autoplay::AutoPlayer::InputMode::Drag;
+        player = std::make_unique<autoplay::AutoPlayer>(engine, input);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
             if (name != Initialization::kMainScene)
                 return;
@@ -134,7 +137,8 @@ int RunApplication(const CommandLineOptions& options) {
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     const bool transferring = !options.exportFile.empty() || !options.importFile.empty();
     // A progress command answers in one line; its log goes to the data folder's file only.
-    if (transferring) engine::Log::SetEcho(false);
+    if (transferring)
+        engine::Log::SetEcho(false);
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     if (transferring) {
         const bool exporting = !options.exportFile.empty();
