@@ -17,6 +17,7 @@
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
@@ -113,6 +114,7 @@ int RunApplication(const CommandLineOptions& options) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    InstallEngineDictionaryHost();
     if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
