@@ -44,6 +44,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     RegisterGameComponents(engine.GetRegistry());
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed) IEnumerableExtension::Seed(*options.seed);
+    GameManager::RecordPath = options.record;
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level) SelectLevelForRun(*options.level);
     });
@@ -99,6 +100,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     }
     if (player) std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    // A game left before its end is recorded as it stands.
+    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
+        exitCode = 1;
     if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
     if (observer) engine::Log::RemoveObserver(observer);
     engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),

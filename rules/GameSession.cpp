@@ -48,6 +48,23 @@ GameEvent Event(EventKind kind, int row = -1) {
     return e;
 }
 
+// The lexicon of a session made before any level: no word at all.
+class NoWords final : public Lexicon {
+public:
+    bool IsValidWord(std::string_view) const override { return false; }
+    bool HasPossibleWords(std::string_view) const override { return false; }
+    std::vector<char> PossibleLetters(std::span<const std::string>) const override { return {}; }
+    std::optional<char> SuggestLetter(std::span<const std::string>, SessionRandom&) const override {
+        return std::nullopt;
+    }
+    std::optional<char> MysteryLetter(std::string_view, SessionRandom&) const override {
+        return std::nullopt;
+    }
+    size_t CountPossibleWords(std::string_view) const override { return 0; }
+};
+
+const NoWords kNoWords;
+
 }  // namespace
 
 const char* EventName(EventKind kind) {
@@ -97,6 +114,8 @@ const char* StateName(SessionState state) {
     }
     return "?";
 }
+
+GameSession::GameSession() : GameSession(LevelRules{}, kNoWords, 0) {}
 
 GameSession::GameSession(LevelRules rules, const Lexicon& lexicon, uint32_t seed)
     : rules_(std::move(rules)), lexicon_(&lexicon), seed_(seed), random_(seed) {
@@ -165,7 +184,7 @@ ActionResult GameSession::Start() {
         return result;
     }
     data_.state = SessionState::Playing;
-    data_.deck = Shuffled(OrderedDeck(rules_.deck), random_);
+    BuildDeck(rules_.deck);
     // The opening serve and the first card on offer are regular cards.
     data_.preferred.assign(static_cast<size_t>(std::max(rules_.rowCount + 1, 0)), CardType::REGULAR);
     Deal(RowWords(), result.events);
@@ -248,14 +267,7 @@ ActionResult GameSession::TakeRescue() {
     }
     data_.state = SessionState::Playing;
     data_.deck.push_back(CardType::REGULAR);
-    // One regular card stays at the bottom, so the deck never ends on a special card.
-    const auto regular = std::find(data_.deck.begin(), data_.deck.end(), CardType::REGULAR);
-    const bool removed = regular != data_.deck.end();
-    if (removed)
-        data_.deck.erase(regular);
-    data_.deck = Shuffled(data_.deck, random_);
-    if (removed)
-        data_.deck.push_back(CardType::REGULAR);
+    ShuffleDeck();
     result.events.push_back(Event(EventKind::RescueTaken));
     Deal(RowWords(), result.events);
     return result;
@@ -280,12 +292,34 @@ ActionResult GameSession::CashRow(int row) {
     return result;
 }
 
-void GameSession::Deal(const std::vector<std::string>& suggestRows, Events& events) {
-    // The letter is drawn before the deck is looked at, as the deck draws it.
-    const char letter = lexicon_->SuggestLetter(suggestRows, random_).value_or('E');
-    CheckCardCount(events);
-    if (data_.state != SessionState::Playing || data_.deck.empty())
-        return;
+GameSession::Placement GameSession::Judge(std::string_view word) const {
+    return {lexicon_->IsValidWord(word), lexicon_->HasPossibleWords(word)};
+}
+
+void GameSession::BuildDeck(const DeckContents& contents) {
+    data_.preferred.clear();
+    data_.deck = Shuffled(OrderedDeck(contents), random_);
+}
+
+char GameSession::SuggestLetter(const std::vector<std::string>& rowWords) {
+    // Only a board of full rows has no continuation; any letter fails there.
+    return lexicon_->SuggestLetter(rowWords, random_).value_or('E');
+}
+
+void GameSession::ShuffleDeck() {
+    // One regular card stays at the bottom, so the deck never ends on a special card.
+    const auto regular = std::find(data_.deck.begin(), data_.deck.end(), CardType::REGULAR);
+    const bool removed = regular != data_.deck.end();
+    if (removed)
+        data_.deck.erase(regular);
+    data_.deck = Shuffled(data_.deck, random_);
+    if (removed)
+        data_.deck.push_back(CardType::REGULAR);
+}
+
+std::optional<CardType> GameSession::TakeNextKind() {
+    if (data_.deck.empty())
+        return std::nullopt;
     CardType kind = data_.deck.front();
     if (!data_.preferred.empty()) {
         const CardType wanted = data_.preferred.front();
@@ -293,8 +327,22 @@ void GameSession::Deal(const std::vector<std::string>& suggestRows, Events& even
             kind = wanted;
         data_.preferred.erase(data_.preferred.begin());
     }
-    Card card{kind, kind == CardType::TRASH ? TrashLetter(letter) : letter};
     data_.deck.erase(std::find(data_.deck.begin(), data_.deck.end(), kind));
+    return kind;
+}
+
+std::optional<char> GameSession::MysteryLetter(std::string_view rowWord) {
+    return lexicon_->MysteryLetter(rowWord, random_);
+}
+
+void GameSession::Deal(const std::vector<std::string>& suggestRows, Events& events) {
+    // The letter is drawn before the deck is looked at, as the deck draws it.
+    const char letter = SuggestLetter(suggestRows);
+    CheckCardCount(events);
+    if (data_.state != SessionState::Playing || data_.deck.empty())
+        return;
+    const CardType kind = *TakeNextKind();
+    Card card{kind, kind == CardType::TRASH ? TrashLetter(RowWords(), letter) : letter};
     data_.current = card;
     GameEvent dealt = Event(EventKind::CardDealt);
     dealt.card = card.kind;
@@ -331,7 +379,7 @@ void GameSession::CheckCardCount(Events& events) {
 void GameSession::PlaceCard(int row, Card card, Events& events) {
     auto& r = data_.rows[static_cast<size_t>(row)];
     if (card.kind == CardType::MYSTERY) {
-        if (auto letter = lexicon_->MysteryLetter(r.word, random_)) {
+        if (auto letter = MysteryLetter(r.word)) {
             card.letter = *letter;
             GameEvent revealed = Event(EventKind::MysteryRevealed, row);
             revealed.letter = card.letter;
@@ -344,8 +392,7 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
         events.push_back(Event(EventKind::RowCleared, row));
     }
     const std::string word = r.word + card.letter;
-    const bool hasPossibleWords = lexicon_->HasPossibleWords(word);
-    const bool isValidWord = lexicon_->IsValidWord(word);
+    const auto [isValidWord, hasPossibleWords] = Judge(word);
     r.word = word;
     r.kinds.push_back(card.kind);
     GameEvent placed =
@@ -416,9 +463,8 @@ void GameSession::WonLevel(Events& events) {
     events.push_back(won);
 }
 
-char GameSession::TrashLetter(char suggested) {
-    const auto rows = RowWords();
-    const auto following = lexicon_->PossibleLetters(rows);
+char GameSession::TrashLetter(const std::vector<std::string>& rowWords, char suggested) {
+    const auto following = lexicon_->PossibleLetters(rowWords);
     std::vector<char> candidates;
     std::vector<char> common;
     for (char c = 'A'; c <= 'Z'; ++c) {

@@ -65,6 +65,8 @@ struct SessionData {
 
 class GameSession {
 public:
+    // An empty game with no rows and no words (before the first level is chosen).
+    GameSession();
     GameSession(LevelRules rules, const Lexicon& lexicon, uint32_t seed);
 
     // Builds and shuffles the deck, deals, and serves the opening cards, one per row.
@@ -101,6 +103,29 @@ public:
     // The points of a word of this many letters with these cards (rules tables, tests).
     static int WordValue(const std::vector<int>& slotRewards, int length, const std::vector<CardType>& kinds);
 
+    // The steps the actions chain, for the game's screens, which take them one at a time with
+    // animations between. Every draw comes from the session's generator, in the actions' order.
+    struct Placement {
+        bool isValidWord = false;
+        bool hasPossibleWords = false;
+        bool Fits() const { return isValidWord || hasPossibleWords; }
+    };
+    // The placement rule: a row word plus a card fits when it is a word or starts one.
+    Placement Judge(std::string_view word) const;
+    // The deck of these contents in a new order, replacing the deck; no kinds asked for.
+    void BuildDeck(const DeckContents& contents);
+    // The next card's letter for these row words ('E' when no row can continue).
+    char SuggestLetter(const std::vector<std::string>& rowWords);
+    // A trash card's letter: one that no row can take, common letters first.
+    char TrashLetter(const std::vector<std::string>& rowWords, char suggested);
+    // A mystery card's letter on this row, nothing when the row cannot continue.
+    std::optional<char> MysteryLetter(std::string_view rowWord);
+    // Reshuffles keeping one regular card at the bottom (after a rescue).
+    void ShuffleDeck();
+    // The kind of the next card, taken from the deck (a kind asked for first, when the deck
+    // holds one); nothing when the deck is empty.
+    std::optional<CardType> TakeNextKind();
+
 private:
     using Events = std::vector<GameEvent>;
 
@@ -111,7 +136,6 @@ private:
     void CashAllValid(Events& events);
     void WonLevel(Events& events);
     bool HasWinningScore() const;
-    char TrashLetter(char suggested);
     std::string CheckCardOnOffer() const;
 
     LevelRules rules_;

@@ -15,6 +15,8 @@ struct DeckContents {
     int triple = 0;
     int mystery = 0;
     int trash = 0;
+
+    bool operator==(const DeckContents&) const = default;
 };
 
 // Everything the rules need to know of a level or a tournament.
@@ -29,6 +31,9 @@ struct LevelRules {
     std::vector<int> slotRewards;
     // Free uses of the bin; further uses are paid by the game, not by the rules.
     int freeTrashes = 0;
+
+    // The backend compares a log's rules with its own tournament's this way.
+    bool operator==(const LevelRules&) const = default;
 };
 
 }  // namespace quillrun::rules
