@@ -1,5 +1,7 @@
 #include "play/GameManager.hpp"
 
+#include "engine/prefs/PrefsStore.hpp"
+
 #include <algorithm>
 
 #include "app/navigation/Navigator.hpp"
@@ -206,6 +208,8 @@ engine::Task<void> GameManager::WonLevel() {
     AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
     Navigator::AddStates({GameState::WIN});
     if (CurrentGameMode == GameMode::NORMAL && Level) {
+        // The record and the coins reach the disk together or not at all.
+        engine::PrefsStore::Transaction win;
         Level->SaveScore(CurrentScore);
         Wallet::Collect(Level->LevelDescriptor().CoinReward);
         AnalyticsService::TrackEvent("Level completed");

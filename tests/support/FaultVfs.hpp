@@ -24,7 +24,8 @@ public:
     // True once an operation was refused.
     static bool Failed();
 
-    // Commits that reached a log or journal sync, and writes, since Install.
+    // Syncs of a log or journal (one per commit, plus one for a fresh log's header), and
+    // writes, since Install.
     static std::int64_t Syncs();
     static std::int64_t Writes();
 
