@@ -1,19 +1,18 @@
 #include "play/GameManager.hpp"
 
-#include "engine/prefs/PrefsStore.hpp"
-
 #include <algorithm>
 
 #include "app/navigation/Navigator.hpp"
 #include "dictionary/Words.hpp"
 #include "economy/wallet/Wallet.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
-#include "play/score/InvalidWordPopup.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
+#include "play/score/InvalidWordPopup.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
 
