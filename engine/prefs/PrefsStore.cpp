@@ -609,6 +609,8 @@ void PrefsStore::Close() {
     if (!Flush(s))
         Log::Errorf("PrefsStore: closing {} with {} change(s) that could not be stored", s.path,
                     s.pending.size() + (s.pendingClear ? 1 : 0));
+    if (s.db)
+        Log::Debugf("PrefsStore: closed {}", s.path);
     FinalizeAll(s);
     s.cache.clear();
     s.pending.clear();
