@@ -39,6 +39,8 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http_->set_payload_max_length(kMaxBodyBytes);
     http_->set_keep_alive_max_count(1000);
+    // An idle keep-alive connection holds a request thread: let it go soon.
+    http_->set_keep_alive_timeout(2);
     // Headers and body leave in separate writes: without this each answer waits for a delayed ACK.
     http_->set_tcp_nodelay(true);
     http_->set_read_timeout(5, 0);

@@ -18,7 +18,7 @@ struct ServerOptions {
     std::string key;
     std::string database = "sqlite:quillrun.db";
     std::string staticDir;
-    int threads = 8;
+    int threads = 32;
     AdminCommand admin = AdminCommand::None;
     std::vector<std::string> adminArgs;
 };

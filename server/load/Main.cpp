@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kMaxRate = 1000;
 constexpr int kMaxSeconds = 300;
-constexpr int kWorkers = 32;
+// Each keep-alive connection holds one server thread: stay below the node's --threads.
+constexpr int kWorkers = 16;
 constexpr int kSourceAddresses = 16;
 
 int Usage(const std::string& error) {
