@@ -135,13 +135,14 @@ ApiResponse Api::PostScore(const std::string& text) {
         !ReadString(*body, "signature", post.signature, true, &reason)) {
         return ErrorAnswer(400, "invalid_request", "score: " + reason);
     }
-    if (!AdmitPlayer(post.userUuid)) {
-        return ScoreRefusal(429, post, "rate_limited", "score: player " + post.userUuid + " posts too fast");
-    }
     std::string expected =
         Sha256Hex(ScoreSignedText(settings_, post.userUuid, post.score, post.tournamentId, post.ts));
     if (!SignatureMatches(post.signature, expected)) {
         return ScoreRefusal(403, post, "invalid_signature", "score: signature does not match");
+    }
+    // Counted after the signature, so forged posts cannot use up a player's allowance.
+    if (!AdmitPlayer(post.userUuid)) {
+        return ScoreRefusal(429, post, "rate_limited", "score: player " + post.userUuid + " posts too fast");
     }
     if (post.score < 0) {
         return ScoreRefusal(400, post, "invalid_score", "score: negative score");
