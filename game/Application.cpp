@@ -15,6 +15,7 @@
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "play/GameManager.hpp"
 #include "player/ProgressTransfer.hpp"
@@ -45,6 +46,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
+    GameManager::RecordPath = options.record;
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
@@ -113,6 +115,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     if (player)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    // A game left before its end is recorded as it stands.
+    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
+        exitCode = 1;
     if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
         exitCode = 1;
     if (observer)
@@ -132,6 +137,7 @@ int RunApplication(const CommandLineOptions& options) {
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));

@@ -16,6 +16,7 @@ std::string CommandLineUsage() {
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
            "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
            "                     its row) or keyboard (1-9, B, arrows and Space)\n"
+           "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -63,6 +64,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.seed = seed;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--record") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--record needs a file");
+            options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
