@@ -13,6 +13,7 @@ struct LogState {
     bool echo = true;
     std::ofstream file;
     std::vector<std::string> debugLines;
+    std::vector<std::string> warningLines;
     std::vector<std::string> errorLines;
     std::map<int, Log::Observer> observers;
     int nextObserver = 1;
@@ -31,7 +32,9 @@ void Write(Log::Level level, std::string_view line) {
     std::map<int, Log::Observer> observers;
     {
         std::lock_guard lock(s.mutex);
-        const char* prefix = level == Log::Level::Error ? "[error] " : "[debug] ";
+        const char* prefix = level == Log::Level::Error     ? "[error] "
+                             : level == Log::Level::Warning ? "[warning] "
+                                                            : "[debug] ";
         if (s.echo) {
             std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
         }
@@ -39,7 +42,9 @@ void Write(Log::Level level, std::string_view line) {
             s.file << prefix << line << '\n';
             s.file.flush();
         }
-        auto& kept = level == Log::Level::Error ? s.errorLines : s.debugLines;
+        auto& kept = level == Log::Level::Error     ? s.errorLines
+                     : level == Log::Level::Warning ? s.warningLines
+                                                    : s.debugLines;
         if (kept.size() >= kKeptLines) kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
         kept.emplace_back(line);
         observers = s.observers;
@@ -50,6 +55,7 @@ void Write(Log::Level level, std::string_view line) {
 }  // namespace
 
 void Log::Debug(std::string_view line) { Write(Level::Debug, line); }
+void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
 void Log::Error(std::string_view line) { Write(Level::Error, line); }
 
 void Log::SetFile(const std::string& path) {
@@ -82,7 +88,7 @@ void Log::RemoveObserver(int id) {
 std::vector<std::string> Log::Lines(Level level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return level == Level::Error ? s.errorLines : s.debugLines;
+    return level == Level::Error ? s.errorLines : level == Level::Warning ? s.warningLines : s.debugLines;
 }
 
 bool Log::Contains(Level level, std::string_view text) {
@@ -96,6 +102,7 @@ void Log::Reset() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.debugLines.clear();
+    s.warningLines.clear();
     s.errorLines.clear();
     s.observers.clear();
 }

@@ -14,6 +14,7 @@ Engine::~Engine() {
 
 void Engine::Frame(double deltaMs) {
     clock_.Advance(deltaMs);
+    http_.Poll();
     BeforeUpdate.Invoke();
     world_.RunStarts();
     world_.RunUpdates();
