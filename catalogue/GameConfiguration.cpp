@@ -46,7 +46,8 @@ double UniformDraw() {
 }
 
 std::string Replace(std::string text, std::string_view what, std::string_view with) {
-    if (auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
+    if (auto at = text.find(what); at != std::string::npos)
+        text.replace(at, what.size(), with);
     return text;
 }
 
@@ -63,13 +64,15 @@ bool WriteCacheFile(const std::filesystem::path& cache, const std::string& text,
     std::size_t written = 0;
     while (written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         written += static_cast<std::size_t>(n);
     }
     bool ok = written == text.size() && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, cache, ec);
+    if (ok)
+        std::filesystem::rename(temporary, cache, ec);
     if (!ok || ec) {
         std::filesystem::remove(temporary, ec);
         error = "cannot write " + cache.string();
@@ -102,7 +105,8 @@ engine::Event<GameLevel&>& GameConfiguration::LevelSelected() {
 GameLevel* GameConfiguration::GetLastUnlockedLevel() {
     const auto& levels = LevelCatalogue::Levels();
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-        if ((*it)->Unlocked) return it->get();
+        if ((*it)->Unlocked)
+            return it->get();
     }
     return levels.empty() ? nullptr : levels.front().get();
 }
@@ -111,15 +115,31 @@ GameLevel* GameConfiguration::GetNextLevel(const GameLevel& level) {
     return LevelCatalogue::GetLevel(level.LevelIndex() + 1);
 }
 
-const GameConfiguration::TournamentList& GameConfiguration::Tournaments() { return State().tournaments; }
-bool GameConfiguration::TounamentIsReady() { return State().ready; }
-bool GameConfiguration::IsOffLine() { return State().offLine; }
-void GameConfiguration::SetOffLine(bool offLine) { State().offLine = offLine; }
-int GameConfiguration::LevelToAccessTournament() { return State().levelToAccess; }
-void GameConfiguration::SetLevelToAccessTournament(int level) { State().levelToAccess = level; }
-GameConfiguration::Backoff& GameConfiguration::RetryBackoff() { return State().backoff; }
+const GameConfiguration::TournamentList& GameConfiguration::Tournaments() {
+    return State().tournaments;
+}
+bool GameConfiguration::TounamentIsReady() {
+    return State().ready;
+}
+bool GameConfiguration::IsOffLine() {
+    return State().offLine;
+}
+void GameConfiguration::SetOffLine(bool offLine) {
+    State().offLine = offLine;
+}
+int GameConfiguration::LevelToAccessTournament() {
+    return State().levelToAccess;
+}
+void GameConfiguration::SetLevelToAccessTournament(int level) {
+    State().levelToAccess = level;
+}
+GameConfiguration::Backoff& GameConfiguration::RetryBackoff() {
+    return State().backoff;
+}
 
-void GameConfiguration::ResetStatics() { State() = TournamentState{}; }
+void GameConfiguration::ResetStatics() {
+    State() = TournamentState{};
+}
 
 double GameConfiguration::BackoffDelayMs(int attempt, double draw, const Backoff& backoff) {
     double ceiling = backoff.firstMs * std::pow(2.0, std::min(attempt, 30));
@@ -151,25 +171,31 @@ engine::Task<void> GameConfiguration::Initialize() {
         // Kept aside for a look, not read again; the next refresh writes a good one.
         auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
         auto aside = cache;
-        aside += ".damaged-" + std::to_string(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+        aside += ".damaged-" +
+                 std::to_string(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
         std::error_code ec;
         std::filesystem::rename(cache, aside, ec);
-        engine::Log::Errorf("GameConfiguration: cached catalogue unusable, kept aside as {}; using the shipped one",
-                            ec ? std::string("(could not move it)") : aside.filename().string());
+        engine::Log::Errorf(
+            "GameConfiguration: cached catalogue unusable, kept aside as {}; using the shipped one",
+            ec ? std::string("(could not move it)") : aside.filename().string());
         stages = LevelCatalogue::LoadShipped();
     }
-    if (!stages) throw std::runtime_error("GameConfiguration: no playable level catalogue: " + stages.Error());
+    if (!stages)
+        throw std::runtime_error("GameConfiguration: no playable level catalogue: " + stages.Error());
     LevelCatalogue::Build(std::move(stages.Value()));
 
     // Reading the largest word graph takes tens of milliseconds: off the main thread, so the
     // loader keeps turning. Nothing reads the lists before this completes.
-    auto loadWords = [culture = LocalizationManager::GetSystemIsoLanguage(true)] { return Words::Init(culture); };
+    auto loadWords = [culture = LocalizationManager::GetSystemIsoLanguage(true)] {
+        return Words::Init(culture);
+    };
     if (!co_await engine::OnWorker(std::move(loadWords))) {
         throw std::runtime_error("GameConfiguration: the dictionary could not be loaded");
     }
-    if (auto* level = GetLastUnlockedLevel()) LevelSelected().Invoke(*level);
-    engine::Log::Debugf("GameConfiguration: {} levels, dictionary of {} words", LevelCatalogue::Levels().size(),
-                        Words::WordsArray().size());
+    if (auto* level = GetLastUnlockedLevel())
+        LevelSelected().Invoke(*level);
+    engine::Log::Debugf("GameConfiguration: {} levels, dictionary of {} words",
+                        LevelCatalogue::Levels().size(), Words::WordsArray().size());
 }
 
 engine::Task<void> GameConfiguration::RefreshCatalogue() {
@@ -182,7 +208,8 @@ engine::Task<void> GameConfiguration::RefreshCatalogue() {
     // Only a catalogue this game could play next time replaces the cache.
     auto checked = LevelCatalogue::Read(response.body);
     if (!checked) {
-        engine::Log::Warningf("GameConfiguration: downloaded catalogue refused, cache kept: {}", checked.Error());
+        engine::Log::Warningf("GameConfiguration: downloaded catalogue refused, cache kept: {}",
+                              checked.Error());
         co_return;
     }
     auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
@@ -202,14 +229,14 @@ engine::Task<void> GameConfiguration::RefreshCatalogue() {
 void GameConfiguration::LaunchFetchTournament() {
     State().ready = false;
     auto fetch = std::make_shared<Fetch>();
-    fetch->task = StartRoutine([this, stopped = fetch->stopped]() -> engine::Task<void> {
-        co_await FetchTournaments(stopped);
-    });
+    fetch->task = StartRoutine(
+        [this, stopped = fetch->stopped]() -> engine::Task<void> { co_await FetchTournaments(stopped); });
     fetch_ = std::move(fetch);
 }
 
 void GameConfiguration::StopFetchTournament() {
-    if (!fetch_) return;
+    if (!fetch_)
+        return;
     *fetch_->stopped = true;
     fetch_.reset();
 }
@@ -219,12 +246,16 @@ std::string GameConfiguration::UrlRewards(std::string_view user_uuid) {
 }
 
 engine::Result<RewardsBO> GameConfiguration::ReadRewards(std::string_view json) {
-    auto result = engine::JsonBinder::Read<RewardsBO>(json, engine::JsonNames::IgnoreCase, engine::JsonNumbers::Lenient);
-    if (!result) engine::Log::Warningf("GameConfiguration: rewards unreadable: {}", result.Error());
+    auto result = engine::JsonBinder::Read<RewardsBO>(json, engine::JsonNames::IgnoreCase,
+                                                      engine::JsonNumbers::Lenient);
+    if (!result)
+        engine::Log::Warningf("GameConfiguration: rewards unreadable: {}", result.Error());
     return result;
 }
 
-engine::Task<void> GameConfiguration::LaunchFetchRewards() { return LaunchFetchRewards(PlayerData::Uuid()); }
+engine::Task<void> GameConfiguration::LaunchFetchRewards() {
+    return LaunchFetchRewards(PlayerData::Uuid());
+}
 
 engine::Task<void> GameConfiguration::LaunchFetchRewards(std::string url) {
     return StartRoutine([this, url = std::move(url)]() -> engine::Task<void> { co_await FetchRewards(url); });
@@ -239,7 +270,8 @@ engine::Task<void> GameConfiguration::FetchRewards(std::string uuid) {
         co_return;
     }
     auto rewards = ReadRewards(response.body);
-    if (rewards) rewards_ = std::move(rewards).Value();
+    if (rewards)
+        rewards_ = std::move(rewards).Value();
 }
 
 engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> stopped) {
@@ -248,13 +280,16 @@ engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> sto
     const std::string listUrl = Deployment::StaticUrl(kTournamentsPath);
     for (int attempt = 0;; ++attempt) {
         auto response = co_await engine::Http::Current().Get(listUrl);
-        if (*stopped) co_return;
+        if (*stopped)
+            co_return;
         SetOffLine(response.NoConnection());
         if (response.Answered()) {
             auto list = Tournament::ReadList(response.body);
-            if (!list) co_return;  // a body that is no list ends the fetch; the lobby stays waiting
+            if (!list)
+                co_return;  // a body that is no list ends the fetch; the lobby stays waiting
             TournamentList tournaments;
-            for (auto& tournament : list.Value()) tournaments.push_back(std::make_shared<Tournament>(std::move(tournament)));
+            for (auto& tournament : list.Value())
+                tournaments.push_back(std::make_shared<Tournament>(std::move(tournament)));
             state.tournaments = std::move(tournaments);
             break;
         }
@@ -266,19 +301,23 @@ engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> sto
         const auto& backoff = state.backoff;
         double delay = BackoffDelayMs(attempt, backoff.draw ? backoff.draw() : UniformDraw(), backoff);
         if (attempt == 0) {
-            engine::Log::Warningf("GameConfiguration: tournament list not reached, retrying: {}", response.error);
+            engine::Log::Warningf("GameConfiguration: tournament list not reached, retrying: {}",
+                                  response.error);
         } else {
-            engine::Log::Debugf("GameConfiguration: tournament list retry {} in {:.0f} ms: {}", attempt, delay,
-                                response.error);
+            engine::Log::Debugf("GameConfiguration: tournament list retry {} in {:.0f} ms: {}", attempt,
+                                delay, response.error);
         }
         co_await engine::Delay(delay);
-        if (*stopped) co_return;
+        if (*stopped)
+            co_return;
     }
 
     co_await FetchRewards(PlayerData::Uuid());
-    if (*stopped) co_return;
+    if (*stopped)
+        co_return;
     co_await engine::NextFrame();
-    if (*stopped) co_return;
+    if (*stopped)
+        co_return;
 
     const TournamentList current = state.tournaments;
     TournamentList finished;
@@ -297,31 +336,39 @@ engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> sto
         const auto rewards = rewards_->rewards;
         auto firstReward = [&rewards](int id) -> const Reward* {
             for (const auto& reward : rewards) {
-                if (reward.tournament_id == id) return &reward;
+                if (reward.tournament_id == id)
+                    return &reward;
             }
             return nullptr;
         };
         auto known = [&current](int id) {
-            return std::any_of(current.begin(), current.end(), [id](const auto& t) { return t->Tournament_id == id; });
+            return std::any_of(current.begin(), current.end(),
+                               [id](const auto& t) { return t->Tournament_id == id; });
         };
         TournamentList older;
         std::vector<int> asked;
         for (const auto& reward : rewards) {
             int id = reward.tournament_id;
-            if (known(id) || std::find(asked.begin(), asked.end(), id) != asked.end()) continue;
+            if (known(id) || std::find(asked.begin(), asked.end(), id) != asked.end())
+                continue;
             asked.push_back(id);
-            auto response = co_await engine::Http::Current().Get(Replace(URLGETOLDTOURNAMENT, "{0}", std::to_string(id)));
-            if (*stopped) co_return;
+            auto response =
+                co_await engine::Http::Current().Get(Replace(URLGETOLDTOURNAMENT, "{0}", std::to_string(id)));
+            if (*stopped)
+                co_return;
             SetOffLine(response.NoConnection());
             if (!response.Answered()) {
-                engine::Log::Warningf("GameConfiguration: ranking of tournament {} not fetched: {}", id, response.error);
+                engine::Log::Warningf("GameConfiguration: ranking of tournament {} not fetched: {}", id,
+                                      response.error);
                 continue;
             }
             auto ranking = Tournament::ReadRanking(response.body);
             const Reward* first = firstReward(id);
-            if (!ranking || !first) continue;
+            if (!ranking || !first)
+                continue;
             if (!first->tournament) {
-                engine::Log::Warningf("GameConfiguration: reward of tournament {} embeds no tournament; left out", id);
+                engine::Log::Warningf(
+                    "GameConfiguration: reward of tournament {} embeds no tournament; left out", id);
                 continue;
             }
             auto tournament = first->tournament;

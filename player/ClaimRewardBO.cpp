@@ -15,9 +15,13 @@ std::string ClaimRewardBO::SignatureBeforeComputation(int score) const {
     return fmt::format("{}-{}{}{}", user_uuid, tournament_id, Deployment::Settings().claim_salt, score);
 }
 
-void ClaimRewardBO::CalculateSignature(int score) { signature = Crypto::Signature(SignatureBeforeComputation(score)); }
+void ClaimRewardBO::CalculateSignature(int score) {
+    signature = Crypto::Signature(SignatureBeforeComputation(score));
+}
 
-std::string ClaimRewardBO::ToJson() const { return engine::JsonBinder::Write(*this); }
+std::string ClaimRewardBO::ToJson() const {
+    return engine::JsonBinder::Write(*this);
+}
 
 bool ClaimRewardBO::FromJson(std::string_view text, ClaimRewardBO& out, std::string& error) {
     auto read = engine::JsonBinder::Read<ClaimRewardBO>(text, engine::JsonNames::Exact);

@@ -29,7 +29,8 @@ std::string Crypto::ComputeSHA256Hash(std::string_view text) {
 
 std::string Crypto::Signature(std::string_view text) {
     std::string hash = ComputeSHA256Hash(text);
-    for (char& c : hash) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : hash)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return hash;
 }
 

@@ -79,7 +79,8 @@ public:
     engine::Task<void> LaunchCreateUser(std::string name, int avatarId);
     // Posts the score of the tournament game just won, signed, with the game's move log
     // (a JSON value) when there is one; pending scores follow a successful post.
-    engine::Task<void> SendScore(int tournamentId, int score, std::optional<std::string> moves = std::nullopt);
+    engine::Task<void> SendScore(int tournamentId, int score,
+                                 std::optional<std::string> moves = std::nullopt);
     // Claims the reward of a tournament, signed with the player's score in it.
     engine::Task<void> ClaimReward(int tournamentId, int score);
     // The answer to the last score post of a game just won; none while it runs.

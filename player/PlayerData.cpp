@@ -48,14 +48,16 @@ std::string PlayerData::SignatureBeforeComputation() const {
 }
 
 bool PlayerData::CalculateSingature() {
-    if (!username || username->empty()) return false;
+    if (!username || username->empty())
+        return false;
     signature = Crypto::Signature(SignatureBeforeComputation());
     return true;
 }
 
 namespace {
 void EraseAll(std::string& text, std::string_view what) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
 }
 }  // namespace
 

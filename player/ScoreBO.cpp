@@ -21,31 +21,44 @@ ScoreBO::ScoreBO(int tournamentId) : tournament_id(tournamentId) {
     ts = StoredTIMESTAMP(tournamentId);
     updated_at = ts;
     rank = StoredRANK(tournamentId);
-    if (auto key = Key(tournamentId, "_MOVES"); engine::PrefsStore::HasKey(key)) moves = engine::PrefsStore::GetString(key);
+    if (auto key = Key(tournamentId, "_MOVES"); engine::PrefsStore::HasKey(key))
+        moves = engine::PrefsStore::GetString(key);
     CalculateSignature();
 }
 
 std::string ScoreBO::SignatureBeforeComputation() const {
-    return fmt::format("{}-{}-{}{}{}", user_uuid, score, tournament_id, Deployment::Settings().score_salt, ts);
+    return fmt::format("{}-{}-{}{}{}", user_uuid, score, tournament_id, Deployment::Settings().score_salt,
+                       ts);
 }
 
-void ScoreBO::CalculateSignature() { signature = Crypto::Signature(SignatureBeforeComputation()); }
+void ScoreBO::CalculateSignature() {
+    signature = Crypto::Signature(SignatureBeforeComputation());
+}
 
 std::string ScoreBO::Key(int tournamentId, std::string_view suffix) {
     return fmt::format("{}_{}{}", KEY, tournamentId, suffix);
 }
 
-std::string ScoreBO::StoredUUID(int id) { return engine::PrefsStore::GetString(Key(id, "_UUID")); }
-int ScoreBO::StoredSCORE(int id) { return engine::PrefsStore::GetInt(Key(id, "_SCORE"), 0); }
-int ScoreBO::StoredTIMESTAMP(int id) { return engine::PrefsStore::GetInt(Key(id, "_TIMESTAMP"), 0); }
-int ScoreBO::StoredRANK(int id) { return engine::PrefsStore::GetInt(Key(id, "_RANK"), 0); }
+std::string ScoreBO::StoredUUID(int id) {
+    return engine::PrefsStore::GetString(Key(id, "_UUID"));
+}
+int ScoreBO::StoredSCORE(int id) {
+    return engine::PrefsStore::GetInt(Key(id, "_SCORE"), 0);
+}
+int ScoreBO::StoredTIMESTAMP(int id) {
+    return engine::PrefsStore::GetInt(Key(id, "_TIMESTAMP"), 0);
+}
+int ScoreBO::StoredRANK(int id) {
+    return engine::PrefsStore::GetInt(Key(id, "_RANK"), 0);
+}
 
 void ScoreBO::SaveFromLocal() const {
     engine::PrefsStore::SetString(Key(tournament_id, "_UUID"), user_uuid);
     engine::PrefsStore::SetInt(Key(tournament_id, "_SCORE"), score);
     engine::PrefsStore::SetInt(Key(tournament_id, "_TIMESTAMP"), ts);
     // A re-send must carry the move log the backend replays.
-    if (moves) engine::PrefsStore::SetString(Key(tournament_id, "_MOVES"), *moves);
+    if (moves)
+        engine::PrefsStore::SetString(Key(tournament_id, "_MOVES"), *moves);
 }
 
 void ScoreBO::SaveFromBack() const {

@@ -70,22 +70,25 @@ engine::Result<T> ReadDocument(std::string_view text, std::string_view what) {
 std::string Tournament::Problem(const Tournament& t) {
     // The board and deck of a tournament are built from these numbers: refuse one that
     // would make an unplayable or unbounded game.
-    const int counts[] = {t.Card_count,          t.Special_mystery_count, t.Special_double_count, t.Special_triple_count,
-                          t.Special_trash_count, t.Special_bomb_count,    t.Special_more_card_count};
+    const int counts[] = {
+        t.Card_count,          t.Special_mystery_count, t.Special_double_count,   t.Special_triple_count,
+        t.Special_trash_count, t.Special_bomb_count,    t.Special_more_card_count};
     long long total = 0;
     bool negative = t.Coin_cost < 0 || t.Free_try_count < 0;
     for (int count : counts) {
         negative = negative || count < 0;
         total += count;
     }
-    if (t.Letter_count < LevelCatalogue::kMinLetterCount || t.Letter_count > LevelCatalogue::kMaxLetterCount) {
+    if (t.Letter_count < LevelCatalogue::kMinLetterCount ||
+        t.Letter_count > LevelCatalogue::kMaxLetterCount) {
         return fmt::format("Letter_count {} outside {}..{}", t.Letter_count, LevelCatalogue::kMinLetterCount,
                            LevelCatalogue::kMaxLetterCount);
     }
     if (t.Line_count < 1 || t.Line_count > LevelCatalogue::kMaxLineCount) {
         return fmt::format("Line_count {} outside 1..{}", t.Line_count, LevelCatalogue::kMaxLineCount);
     }
-    if (negative) return "negative count or cost";
+    if (negative)
+        return "negative count or cost";
     if (total > LevelCatalogue::kMaxCardsPerLevel) {
         return fmt::format("{} cards, more than {}", total, LevelCatalogue::kMaxCardsPerLevel);
     }
@@ -96,8 +99,10 @@ engine::Result<std::vector<Tournament>> Tournament::ReadList(std::string_view te
     using R = engine::Result<std::vector<Tournament>>;
     std::string error;
     auto document = engine::detail::Parse(text, error);
-    if (!document && error.empty()) error = "not JSON";
-    if (document && !document->is_array()) error = "document: expected an array";
+    if (!document && error.empty())
+        error = "not JSON";
+    if (document && !document->is_array())
+        error = "document: expected an array";
     if (!error.empty()) {
         engine::Log::Warningf("Tournament: downloaded tournament list unreadable: {}", error);
         return R::Fail(error);
@@ -120,7 +125,8 @@ engine::Result<std::vector<Tournament>> Tournament::ReadList(std::string_view te
 engine::Result<std::vector<quillrun::Rank>> Tournament::ReadRanking(std::string_view text) {
     auto result = engine::JsonBinder::Read<std::vector<quillrun::Rank>>(text, engine::JsonNames::IgnoreCase,
                                                                         engine::JsonNumbers::Lenient);
-    if (!result) engine::Log::Warningf("Tournament: downloaded ranking unreadable: {}", result.Error());
+    if (!result)
+        engine::Log::Warningf("Tournament: downloaded ranking unreadable: {}", result.Error());
     return result;
 }
 

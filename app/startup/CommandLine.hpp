@@ -25,7 +25,7 @@ struct CommandLineOptions {
     bool autoplay = false;              // start the selected level and play it to its end
     bool realtime = false;              // headless frames paced at 60 a second of wall-clock time
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
-    std::string link;                   // a deep link handed over by the system (https://... or quillrun://...)
+    std::string link;  // a deep link handed over by the system (https://... or quillrun://...)
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
-
 #include <memory>
 
 #include "engine/core/Clock.hpp"
+#include "engine/core/Current.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/http/Http.hpp"
 #include "engine/object/World.hpp"

@@ -54,18 +54,22 @@ public:
         engine_.Frame(kFrameMs);
     }
     void RunFrames(std::uint64_t frames) {
-        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i) Step();
+        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i)
+            Step();
     }
     // Runs frames until at least `milliseconds` of clock time have passed.
     void RunFor(double milliseconds) {
         double end = engine_.GetClock().NowMs() + milliseconds;
-        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested()) Step();
+        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested())
+            Step();
     }
     // Runs until `done` holds (checked after each frame); false if it never did within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, std::uint64_t maxFrames = 100000) {
         for (std::uint64_t i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (engine_.QuitRequested()) return false;
+            if (done())
+                return true;
+            if (engine_.QuitRequested())
+                return false;
             Step();
         }
         return done();

@@ -21,7 +21,9 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* Multi(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
 
 }  // namespace
 
@@ -38,8 +40,10 @@ struct Http::Transfer {
     TaskCompletionSource<HttpResponse> completion;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headers)
+            curl_slist_free_all(headers);
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* user) {
@@ -60,7 +64,8 @@ Http::Http(HttpOptions options) : options_(std::move(options)) {
 }
 
 Http::~Http() {
-    for (auto& transfer : transfers_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    for (auto& transfer : transfers_)
+        curl_multi_remove_handle(Multi(multi_), transfer->easy);
     transfers_.clear();
     curl_multi_cleanup(Multi(multi_));
 }
@@ -125,7 +130,8 @@ Task<HttpResponse> Http::Send(HttpRequest request) {
     if (request.method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(transfer->requestBody.size()));
     } else if (request.method != "GET") {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, transfer->method.c_str());
     }
@@ -148,7 +154,8 @@ Task<HttpResponse> Http::Send(HttpRequest request) {
 }
 
 void Http::Poll() {
-    if (transfers_.empty()) return;
+    if (transfers_.empty())
+        return;
     int running = 0;
     curl_multi_perform(Multi(multi_), &running);
     // Finished transfers are taken out first: completing one resumes awaiting code, which
@@ -156,16 +163,20 @@ void Http::Poll() {
     std::vector<std::pair<std::unique_ptr<Transfer>, CURLcode>> finished;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
+        if (message->msg != CURLMSG_DONE)
+            continue;
         CURL* easy = message->easy_handle;
         CURLcode code = message->data.result;
         curl_multi_remove_handle(Multi(multi_), easy);
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [easy](const auto& t) { return t->easy == easy; });
-        if (it == transfers_.end()) continue;
+        auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                               [easy](const auto& t) { return t->easy == easy; });
+        if (it == transfers_.end())
+            continue;
         finished.emplace_back(std::move(*it), code);
         transfers_.erase(it);
     }
-    for (auto& [transfer, code] : finished) Finish(*transfer, code);
+    for (auto& [transfer, code] : finished)
+        Finish(*transfer, code);
 }
 
 void Http::Finish(Transfer& transfer, int curlCode) {
@@ -174,8 +185,9 @@ void Http::Finish(Transfer& transfer, int curlCode) {
     if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = fmt::format("answer larger than {} bytes, dropped", transfer.maxBodyBytes);
     } else if (code != CURLE_OK) {
-        response.error = transfer.errorBuffer[0] ? fmt::format("{} ({})", curl_easy_strerror(code), transfer.errorBuffer)
-                                                 : std::string(curl_easy_strerror(code));
+        response.error = transfer.errorBuffer[0]
+                             ? fmt::format("{} ({})", curl_easy_strerror(code), transfer.errorBuffer)
+                             : std::string(curl_easy_strerror(code));
     } else {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -191,6 +203,8 @@ void Http::Finish(Transfer& transfer, int curlCode) {
     transfer.completion.TrySetResult(std::move(response));
 }
 
-std::size_t Http::PendingCount() const { return transfers_.size(); }
+std::size_t Http::PendingCount() const {
+    return transfers_.size();
+}
 
 }  // namespace engine

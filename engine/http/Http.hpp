@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
-
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Current.hpp"
 #include "engine/task/Task.hpp"
 
 namespace engine {

@@ -43,7 +43,8 @@ public:
 
     // Reads an already parsed document into a T.
     template <typename T>
-    static Result<T> FromJson(const nlohmann::json& json, JsonNames names, JsonNumbers numbers = JsonNumbers::Strict) {
+    static Result<T> FromJson(const nlohmann::json& json, JsonNames names,
+                              JsonNumbers numbers = JsonNumbers::Strict) {
         detail::ReadContext context(names, numbers);
         T value{};
         if (!detail::ReadValue(json, value, context)) {

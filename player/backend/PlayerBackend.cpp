@@ -21,14 +21,16 @@ constexpr std::string_view kRewardPath = "/quillrun/tournament/reward";
 
 int NowSeconds() {
     auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return static_cast<int>(static_cast<std::uint32_t>(seconds));
 }
 
 // A refusal that sending again cannot change: the server read the score and said no. A
 // failing server (5xx), a time-out answer or throttling may pass, so those stay pending.
 bool RefusedForGood(const engine::HttpResponse& response, const quillrun::ScoreBO* answer) {
-    if (response.ErrorStatus()) return response.status < 500 && response.status != 408 && response.status != 429;
+    if (response.ErrorStatus())
+        return response.status < 500 && response.status != 408 && response.status != 429;
     return answer && answer->error && !answer->error->empty();
 }
 
@@ -41,7 +43,8 @@ engine::Task<void> Player::LaunchCreateUser(std::string name, int avatarId) {
         request.avatar_id = avatarId;
         // An empty name is still sent, unsigned: the backend answers invalid_username.
         request.CalculateSingature();
-        auto response = co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kUserPath), request.ToJson());
+        auto response =
+            co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kUserPath), request.ToJson());
         if (response.NoConnection()) {
             PlayerData().reset();
             engine::Log::Warningf("Player: account not created, server not reached: {}", response.error);
@@ -50,9 +53,10 @@ engine::Task<void> Player::LaunchCreateUser(std::string name, int avatarId) {
         auto answer = engine::JsonBinder::Read<quillrun::PlayerData>(response.body, engine::JsonNames::Exact);
         if (!answer) {
             PlayerData().reset();
-            engine::Log::Warningf("Player: account answer unreadable ({}): {}",
-                                  response.ErrorStatus() ? response.error : "status " + std::to_string(response.status),
-                                  answer.Error());
+            engine::Log::Warningf(
+                "Player: account answer unreadable ({}): {}",
+                response.ErrorStatus() ? response.error : "status " + std::to_string(response.status),
+                answer.Error());
             co_return;
         }
         PlayerData() = answer.Value();
@@ -74,15 +78,16 @@ engine::Task<void> Player::LaunchCreateUser(std::string name, int avatarId) {
 engine::Task<void> Player::SendScore(int tournamentId, int score, std::optional<std::string> moves) {
     quillrun::ScoreBO record(quillrun::PlayerData::Uuid(), tournamentId, score, NowSeconds());
     record.moves = std::move(moves);
-    return StartRoutine([this, record = std::move(record)]() -> engine::Task<void> {
-        co_await PostScore(record, true);
-    });
+    return StartRoutine(
+        [this, record = std::move(record)]() -> engine::Task<void> { co_await PostScore(record, true); });
 }
 
 engine::Task<void> Player::PostScore(quillrun::ScoreBO record, bool principal) {
-    if (principal) scoreBO_.reset();
+    if (principal)
+        scoreBO_.reset();
     SetIsOffline(false);
-    auto response = co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kScorePath), record.ToJson());
+    auto response =
+        co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kScorePath), record.ToJson());
     SetIsOffline(response.NoConnection());
     const int id = record.tournament_id;
     if (response.NoConnection()) {
@@ -103,14 +108,16 @@ engine::Task<void> Player::PostScore(quillrun::ScoreBO record, bool principal) {
             engine::Log::Warningf("Player: pending score of tournament {} refused ({}), no longer sent", id,
                                   response.error);
         } else {
-            engine::Log::Warningf("Player: score answer of tournament {} unreadable ({}): {}", id,
-                                  response.ErrorStatus() ? response.error : "status " + std::to_string(response.status),
-                                  readError);
+            engine::Log::Warningf(
+                "Player: score answer of tournament {} unreadable ({}): {}", id,
+                response.ErrorStatus() ? response.error : "status " + std::to_string(response.status),
+                readError);
         }
         co_return;
     }
     // The results screen shows the answer of the game just won, never that of a re-send.
-    if (principal) scoreBO_ = answer;
+    if (principal)
+        scoreBO_ = answer;
     if (response.Answered() && answer.error && answer.error->empty()) {
         answer.SaveFromBack();
         Tournament::AddIDinListWithScore(id);
@@ -119,7 +126,8 @@ engine::Task<void> Player::PostScore(quillrun::ScoreBO record, bool principal) {
         } else {
             Tournament::RemoveIDinListToSend(answer.tournament_id);
             // The answer may name another tournament; the one sent is done either way.
-            if (answer.tournament_id != id) Tournament::RemoveIDinListToSend(id);
+            if (answer.tournament_id != id)
+                Tournament::RemoveIDinListToSend(id);
             engine::Log::Debugf("Player: pending score of tournament {} sent", id);
         }
         co_return;
@@ -138,7 +146,8 @@ engine::Task<void> Player::PostScore(quillrun::ScoreBO record, bool principal) {
 
 engine::Task<void> Player::ResendPending() {
     auto ids = Tournament::ListIntIdTournamentToSend();
-    if (!ids) co_return;
+    if (!ids)
+        co_return;
     // One after another, each waiting for the one before.
     for (int id : *ids) {
         quillrun::ScoreBO stored(id);
@@ -152,7 +161,8 @@ engine::Task<void> Player::ClaimReward(int tournamentId, int score) {
         claim.CalculateSignature(score);
         SetCurrentClaimDone(false);
         CurrentClaim().reset();
-        auto response = co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kRewardPath), claim.ToJson());
+        auto response =
+            co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kRewardPath), claim.ToJson());
         // Only an answer pays: an error page whose body lacks "error" is no claim.
         if (response.Answered()) {
             ClaimRewardBO answer;
@@ -160,13 +170,16 @@ engine::Task<void> Player::ClaimReward(int tournamentId, int score) {
             if (ClaimRewardBO::FromJson(response.body, answer, readError)) {
                 CurrentClaim() = std::move(answer);
             } else {
-                engine::Log::Warningf("Player: claim answer of tournament {} unreadable: {}", tournamentId, readError);
+                engine::Log::Warningf("Player: claim answer of tournament {} unreadable: {}", tournamentId,
+                                      readError);
             }
         } else {
-            engine::Log::Warningf("Player: reward of tournament {} not claimed: {}", tournamentId, response.error);
+            engine::Log::Warningf("Player: reward of tournament {} not claimed: {}", tournamentId,
+                                  response.error);
         }
         if (CurrentClaim() && CurrentClaim()->error && !CurrentClaim()->error->empty()) {
-            engine::Log::Warningf("Player: reward of tournament {} refused: {}", tournamentId, *CurrentClaim()->error);
+            engine::Log::Warningf("Player: reward of tournament {} refused: {}", tournamentId,
+                                  *CurrentClaim()->error);
         }
         SetIsOffline(response.NoConnection());
         SetCurrentClaimDone(true);

@@ -85,7 +85,8 @@ bool ReadInteger(const nlohmann::json& json, T& out, ReadContext& context) {
     if (context.Numbers() == JsonNumbers::Lenient && (json.is_number_float() || json.is_string())) {
         if (auto whole = WholeNumber(json)) {
             ReadContext strict(context.Names());
-            if (ReadInteger(*whole, out, strict)) return true;
+            if (ReadInteger(*whole, out, strict))
+                return true;
         }
         const char* expected = std::is_signed_v<T> ? "an integer in range" : "a non-negative integer";
         return context.Fail(expected, json);
