@@ -277,9 +277,8 @@ engine::Task<void> GameConfiguration::FetchRewards(std::string uuid) {
 engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> stopped) {
     auto& state = State();
     state.ready = false;
-    const std::string listUrl = Deployment::StaticUrl(kTournamentsPath);
     for (int attempt = 0;; ++attempt) {
-        auto response = co_await engine::Http::Current().Get(listUrl);
+        auto response = co_await engine::Http::Current().Get(Deployment::StaticUrl(kTournamentsPath));
         if (*stopped)
             co_return;
         SetOffLine(response.NoConnection());
