@@ -9,16 +9,19 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
-#include "play/GameManager.hpp"
-#include "tools/autoplay/AutoPlayer.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/SdlHost.hpp"
+#include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
+#include "play/GameManager.hpp"
+#include "player/Deployment.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "settings/DeploymentSettings.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
 
@@ -37,25 +40,43 @@ void SelectLevelForRun(int index) {
 }
 
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
+// Requests trust the deployment's own authority beside the system's.
+void ConfigureHttp(engine::Engine& engine) {
+    auto options = engine.GetHttp().Options();
+    options.caFile = Deployment::Settings().ca_file;
+    engine.GetHttp().SetOptions(options);
+}
+
 template <typename Host, typename StepFn>
 int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
+    ConfigureHttp(engine);
+    // Links handed over by a second start arrive once a frame.
+    engine::LinkListener links(engine::Device::Current().DataDirectory());
+    if (!links.Listening())
+        engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links.Problem());
+    auto linkPoll = engine.BeforeUpdate.Connect([&links] { links.Poll(); });
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
-    if (options.seed) IEnumerableExtension::Seed(*options.seed);
+    if (options.seed)
+        IEnumerableExtension::Seed(*options.seed);
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
-        if (options.level) SelectLevelForRun(*options.level);
+        if (options.level)
+            SelectLevelForRun(*options.level);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
         player = std::make_unique<autoplay::AutoPlayer>(engine);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
-            if (name != Initialization::kMainScene) return;
+            if (name != Initialization::kMainScene)
+                return;
             (void)engine::Launch([&player]() -> engine::Task<void> {
                 // Until the main scene carries the navigator service, its class-wide states serve.
-                if (Navigator::Instance()) co_await Navigator::WaitInitialization();
-                if (player) player->StartLevel();
+                if (Navigator::Instance())
+                    co_await Navigator::WaitInitialization();
+                if (player)
+                    player->StartLevel();
             });
         });
     }
@@ -64,18 +85,21 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     int observer = 0;
     if (options.frames) {
         observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
-            if (level == engine::Log::Level::Error) engine.RequestQuit(1);
+            if (level == engine::Log::Level::Error)
+                engine.RequestQuit(1);
         });
     }
     const std::string first = options.scene.empty() ? kStartupScene : options.scene;
     const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
     bool counting = false;
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
-        if (name == counted) counting = true;
+        if (name == counted)
+            counting = true;
     });
     // --states replaces the start-up states once the navigator has set them.
     auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-        if (name != Initialization::kMainScene || options.states.empty()) return;
+        if (name != Initialization::kMainScene || options.states.empty())
+            return;
         (void)engine::Launch([states = options.states]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
             Navigator::ResetStates(states);
@@ -87,19 +111,24 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     constexpr int kResultLingerFrames = 60;
     int lingered = 0;
     while (!engine.QuitRequested()) {
-        if (!step()) break;
+        if (!step())
+            break;
         // The result screen is left a second to open (and be captured) before the run ends.
         if (player && player->Finished() && ++lingered > kResultLingerFrames) {
             std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
-        if (counting && options.frames && ++countedFrames >= *options.frames) engine.RequestQuit(0);
+        if (counting && options.frames && ++countedFrames >= *options.frames)
+            engine.RequestQuit(0);
     }
-    if (player) std::printf("%s\n", player->ResultLine().c_str());
+    if (player)
+        std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
-    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
-    if (observer) engine::Log::RemoveObserver(observer);
+    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
+        exitCode = 1;
+    if (observer)
+        engine::Log::RemoveObserver(observer);
     engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
                         exitCode);
     return exitCode;
@@ -111,9 +140,30 @@ int RunApplication(const CommandLineOptions& options) {
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
+    if (ec)
+        engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
+                            ec.message());
+    // A link for a game already running on this folder goes to it; this start ends there.
+    if (!options.link.empty()) {
+        std::string problem;
+        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+            std::printf("quillrun: link handed to the running game\n");
+            return 0;
+        }
+        engine::DeepLinks::SetLaunchLink(options.link);
+    }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
-    if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
+    auto settingsPath =
+        ResolveSettingsPath(options.settings.empty() ? std::nullopt : std::optional(options.settings));
+    if (auto settings = LoadDeploymentSettings(settingsPath)) {
+        Deployment::Set(std::move(*settings.settings));
+    } else {
+        // The game plays offline without them; every request then fails to connect.
+        engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",
+                              settings.error);
+    }
+    if (!options.language.empty())
+        LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
@@ -124,7 +174,11 @@ int RunApplication(const CommandLineOptions& options) {
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
-        exitCode = Run(host, options, [&host] { host.Step(); return true; });
+        host.SetRealtime(options.realtime);
+        exitCode = Run(host, options, [&host] {
+            host.Step();
+            return true;
+        });
     } else if (auto window = engine::SdlHost::Create({})) {
         exitCode = Run(*window, options, [&window] { return window->Step(); });
     } else {
