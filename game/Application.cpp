@@ -16,9 +16,11 @@
 #include "engine/host/SdlHost.hpp"
 #include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "play/GameManager.hpp"
 #include "player/Deployment.hpp"
+#include "player/ProgressTransfer.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
@@ -39,13 +41,14 @@ void SelectLevelForRun(int index) {
     GameManager::CurrentGameMode = GameMode::NORMAL;
 }
 
-// Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
 // Requests trust the deployment's own authority beside the system's.
 void ConfigureHttp(engine::Engine& engine) {
     auto options = engine.GetHttp().Options();
     options.caFile = Deployment::Settings().ca_file;
     engine.GetHttp().SetOptions(options);
 }
+
+// Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
 
 template <typename Host, typename StepFn>
 int Run(Host& host, const CommandLineOptions& options, StepFn step) {
@@ -60,6 +63,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
+    GameManager::RecordPath = options.record;
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
@@ -67,7 +71,10 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
-        player = std::make_unique<autoplay::AutoPlayer>(engine);
+        const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
+                           : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
+                                                         : autoplay::AutoPlayer::InputMode::Drag;
+        player = std::make_unique<autoplay::AutoPlayer>(engine, input);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
             if (name != Initialization::kMainScene)
                 return;
@@ -125,6 +132,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     if (player)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    // A game left before its end is recorded as it stands.
+    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
+        exitCode = 1;
     if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
         exitCode = 1;
     if (observer)
@@ -162,10 +172,28 @@ int RunApplication(const CommandLineOptions& options) {
         engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",
                               settings.error);
     }
+    InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
+    const bool transferring = !options.exportFile.empty() || !options.importFile.empty();
+    // A progress command answers in one line; its log goes to the data folder's file only.
+    if (transferring)
+        engine::Log::SetEcho(false);
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
+    if (transferring) {
+        const bool exporting = !options.exportFile.empty();
+        engine::Status done = engine::Status::Fail("the store of " + dataDir.string() + " cannot be opened");
+        if (engine::PrefsStore::IsOpen())
+            done = exporting ? ProgressTransfer::ExportTo(options.exportFile)
+                             : ProgressTransfer::ImportFrom(options.importFile);
+        if (!done)
+            std::fprintf(stderr, "quillrun: %s %s\n",
+                         exporting ? "export:" : "import:", done.Error().c_str());
+        engine::PrefsStore::Close();
+        engine::Log::SetFile("");
+        return done ? 0 : 1;
+    }
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
 
     // Audio first: a machine without sound logs one error and goes on silent, before the

@@ -15,6 +15,9 @@ std::string CommandLineUsage() {
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
+           "                     its row) or keyboard (1-9, B, arrows and Space)\n"
+           "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -30,7 +33,10 @@ std::string CommandLineUsage() {
            "                     else deploy/settings.json\n"
            "  LINK               a voucher link (https://HOST/quillrun/coupon/CODE or\n"
            "                     quillrun://HOST/quillrun/coupon/CODE); a game already running\n"
-           "                     with the same data directory receives it and this one exits\n";
+           "                     with the same data directory receives it and this one exits\n"
+           "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
+           "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
+           "                     document changes nothing (exit 1)\n";
 }
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -78,6 +84,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!options.link.empty())
                 return R::Fail("only one link may be given");
             options.link = argument;
+        } else if (argument == "--record") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--record needs a file");
+            options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -119,10 +129,22 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!states)
                 return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--input") {
+            const std::string* text = value();
+            if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))
+                return R::Fail("--input needs drag, tap or keyboard");
+            options.input = *text;
+        } else if (argument == "--export" || argument == "--import") {
+            const std::string* text = value();
+            if (!text || text->empty())
+                return R::Fail(argument + " needs a file name");
+            (argument == "--export" ? options.exportFile : options.importFile) = *text;
         } else {
             return R::Fail("unknown option " + argument);
         }
     }
+    if (!options.exportFile.empty() && !options.importFile.empty())
+        return R::Fail("--export and --import cannot be given together");
     return options;
 }
 
