@@ -18,12 +18,15 @@
 #include "engine/host/InstanceLock.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/host/StopSignal.hpp"
+#include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "play/GameManager.hpp"
+#include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
@@ -42,11 +45,25 @@ void SelectLevelForRun(int index) {
     GameManager::CurrentGameMode = GameMode::NORMAL;
 }
 
+// Requests trust the deployment's own authority beside the system's.
+void ConfigureHttp(engine::Engine& engine) {
+    auto options = engine.GetHttp().Options();
+    options.caFile = Deployment::Settings().ca_file;
+    engine.GetHttp().SetOptions(options);
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
+
 template <typename Host, typename StepFn>
 int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
+    ConfigureHttp(engine);
+    // Links handed over by a second start arrive once a frame.
+    engine::LinkListener links(engine::Device::Current().DataDirectory());
+    if (!links.Listening())
+        engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links.Problem());
+    auto linkPoll = engine.BeforeUpdate.Connect([&links] { links.Poll(); });
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
@@ -148,8 +165,16 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // One game per data folder. A start with a deep link will hand it to the running one
-    // here (through lock.Directory()) instead of stopping.
+    // A link for a game already running on this folder goes to it; this start ends there.
+    if (!options.link.empty()) {
+        std::string problem;
+        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+            std::printf("quillrun: link handed to the running game\n");
+            return 0;
+        }
+        engine::DeepLinks::SetLaunchLink(options.link);
+    }
+    // One game per data folder (a link was handed over above when one is running).
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
@@ -171,6 +196,15 @@ int RunApplication(const CommandLineOptions& options) {
         }
     }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    auto settingsPath =
+        ResolveSettingsPath(options.settings.empty() ? std::nullopt : std::optional(options.settings));
+    if (auto settings = LoadDeploymentSettings(settingsPath)) {
+        Deployment::Set(std::move(*settings.settings));
+    } else {
+        // The game plays offline without them; every request then fails to connect.
+        engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",
+                              settings.error);
+    }
     InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
@@ -203,6 +237,7 @@ int RunApplication(const CommandLineOptions& options) {
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
+        host.SetRealtime(options.realtime);
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;
