@@ -28,6 +28,20 @@ void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
         copy.SetSprite(image->Sprite());
 }
 
+// Ends a coin's flight whenever its clone goes: on arrival, or when something else (a
+// screen torn down, the canvas rebuilt) destroys it mid-air, so no flight waits for ever.
+class FlightEnd : public engine::Component {
+public:
+    explicit FlightEnd(std::shared_ptr<engine::TaskCompletionSource<>> done) : done_(std::move(done)) {}
+    std::string TypeName() const override { return "FlightEnd"; }
+
+protected:
+    void OnDestroy() override { done_->TrySetResult(); }
+
+private:
+    std::shared_ptr<engine::TaskCompletionSource<>> done_;
+};
+
 // A copy of the coin's look for one flight, under the canvas.
 engine::GameObject& MakeCoin(const engine::GameObject& coin) {
     auto& clone = engine::GameObject::Create("Coin", engine::GameObject::FindWithTag("Canvas"), false);
@@ -54,6 +68,7 @@ engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSour
         clone.transform().localScale = gameObject().transform().LossyScale();
         clone.transform().localRotation = 0;
         auto done = std::make_shared<engine::TaskCompletionSource<>>();
+        clone.AddComponent<FlightEnd>(done);
         auto ref = engine::Ref<engine::GameObject>(clone);
         engine::Vec2 target = clone.Parent()
                                   ? clone.Parent()->transform().InverseTransformPoint(positionTarget)

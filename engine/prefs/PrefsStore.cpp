@@ -51,6 +51,8 @@ struct State {
     std::string path;
     std::vector<std::string> keptAside;
     std::thread::id owner;
+    bool inTransaction = false;
+    bool transactionFailed = false;  // a write inside the open transaction did not take
 };
 
 State& S() {
@@ -317,8 +319,10 @@ void Write(State& s, std::string_view key, const Value& value) {
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        s.transactionFailed = s.transactionFailed || s.inTransaction;
         Log::Errorf("PrefsStore: could not store '{}': {}", key, sqlite3_errmsg(s.db));
+    }
 }
 
 void Run(State& s, sqlite3_stmt* stmt, std::string_view key) {
@@ -329,8 +333,10 @@ void Run(State& s, sqlite3_stmt* stmt, std::string_view key) {
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        s.transactionFailed = s.transactionFailed || s.inTransaction;
         Log::Errorf("PrefsStore: could not delete '{}': {}", key, sqlite3_errmsg(s.db));
+    }
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -477,6 +483,46 @@ void PrefsStore::DeleteAll() {
     auto& s = S();
     s.cache.clear();
     Run(s, s.removeAll, {});
+}
+
+bool PrefsStore::RunInTransaction(const std::function<void()>& writes) {
+    CheckThread();
+    auto& s = S();
+    ENGINE_ASSERT(!s.inTransaction, "PrefsStore transactions do not nest; make one call hold all the writes");
+    if (!s.db) {
+        writes();
+        return true;
+    }
+    if (int rc = Exec(s.db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        Log::Errorf("PrefsStore: cannot begin a transaction: {}", sqlite3_errmsg(s.db));
+        return false;
+    }
+    Cache before = s.cache;
+    s.inTransaction = true;
+    s.transactionFailed = false;
+    auto undo = [&s, &before] {
+        Exec(s.db, "ROLLBACK");
+        s.cache = std::move(before);
+        s.inTransaction = false;
+    };
+    try {
+        writes();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (s.transactionFailed) {
+        undo();
+        Log::Error("PrefsStore: a write failed inside a transaction; none of its writes were kept");
+        return false;
+    }
+    if (int rc = Exec(s.db, "COMMIT"); rc != SQLITE_OK) {
+        Log::Errorf("PrefsStore: cannot commit a transaction: {}", sqlite3_errmsg(s.db));
+        undo();
+        return false;
+    }
+    s.inTransaction = false;
+    return true;
 }
 
 void PrefsStore::Save() {

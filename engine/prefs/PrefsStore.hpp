@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Runs `writes` as one transaction: every Set or Delete inside reaches the disk with the
+    // others or none does, whatever moment the process dies at. False, after an error line,
+    // when it could not be committed; the store's values are then as before the call. Not nested.
+    static bool RunInTransaction(const std::function<void()>& writes);
     // The explicit save the game calls at its checkpoints; writes are already durable.
     static void Save();
 };
