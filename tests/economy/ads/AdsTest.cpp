@@ -94,7 +94,8 @@ TEST_P(PacingTest, AnInterstitialShowsOnlyWhenEveryRuleAllowsAndItsCompletionRun
     Player::SetIsPremium(c.premium);
     Navigator::ResetStates(c.states);
     if (c.secondsSinceLastAd)
-        IntersticialManager::LastAdDateTime = SystemClock::Now() - std::chrono::seconds(*c.secondsSinceLastAd);
+        IntersticialManager::LastAdDateTime =
+            SystemClock::Now() - std::chrono::seconds(*c.secondsSinceLastAd);
     engine::Log::Reset();
     int completions = 0;
     IntersticialManager::PresentAd([&] { ++completions; });
@@ -111,7 +112,8 @@ TEST_P(PacingTest, AnInterstitialShowsOnlyWhenEveryRuleAllowsAndItsCompletionRun
     if (c.secondsSinceLastAd && *c.secondsSinceLastAd < 45 && !c.premium && c.lastUnlocked > 3) {
         auto lines = engine::Log::Lines(engine::Log::Level::Debug);
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.find("Skipp:LastAdDateTime:2026-06-01T11:59:30Z,2026-06-01T11:59:15Z") != std::string::npos;
+            return l.find("Skipp:LastAdDateTime:2026-06-01T11:59:30Z,2026-06-01T11:59:15Z") !=
+                   std::string::npos;
         })) << "the skip says both times";
     }
 }
@@ -123,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{"premium_never", 20, true, {S::HOMESOLO}, std::nullopt, false},
                       PacingCase{"mid_play_rescue", 20, false, {S::IN_GAME, S::OOPS}, std::nullopt, false},
                       PacingCase{"after_the_win", 20, false, {S::IN_GAME, S::WIN}, std::nullopt, true},
-                      PacingCase{"after_game_over", 20, false, {S::IN_GAME, S::GAME_OVER}, std::nullopt, true},
+                      PacingCase{
+                          "after_game_over", 20, false, {S::IN_GAME, S::GAME_OVER}, std::nullopt, true},
                       PacingCase{"thirty_seconds_after", 20, false, {S::HOMESOLO}, 30, false},
                       PacingCase{"forty_five_seconds_after", 20, false, {S::HOMESOLO}, 45, true},
                       PacingCase{"a_minute_after", 20, false, {S::HOMESOLO}, 60, true}),
@@ -218,7 +221,10 @@ protected:
         RewardedAdManager::Reset();
         Load();
     }
-    platform::HouseAdPanel* Panel() { return engine::World::Current().FindObjectOfType<platform::HouseAdPanel>(true); }
+    static platform::HouseAdPanel* Panel(const char* path) {
+        auto* object = engine::World::Current().FindPath(path);
+        return object ? object->GetComponent<platform::HouseAdPanel>() : nullptr;
+    }
     std::shared_ptr<platform::HouseAdNetwork> house_;
 };
 
@@ -228,7 +234,7 @@ TEST_F(HouseAdsTest, TheInterstitialOffersItsCloseButtonOnlyAfterItsCountdown) {
     int completions = 0;
     IntersticialManager::PresentAd([&] { ++completions; });
     host_.Step();
-    auto* panel = Panel();
+    auto* panel = Panel("Canvas/HouseInterstitial");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->CloseButton->ActiveSelf());
     host_.RunFor(3000);
@@ -247,7 +253,7 @@ TEST_F(HouseAdsTest, AVideoPaysAtItsEndAndNothingWhenClosedEarly) {
     int rewards = 0;
     RewardedAdManager::PresentAd([&] { ++rewards; });
     host_.RunFor(2000);
-    auto* panel = Panel();
+    auto* panel = Panel("Canvas/HouseVideo");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->CloseButton->ActiveSelf()) << "a video can be left at any time";
     panel->CloseButton->GetComponent<engine::Button>()->onClick.Invoke();
