@@ -11,6 +11,7 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
+#include "economy/ads/AdsManagerMediation.hpp"
 #include "economy/store/IAPManager.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
@@ -18,13 +19,18 @@
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "engine/task/Awaitables.hpp"
+#include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
 #include "platform/notifications/LibnotifyNotificationService.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
 #include "play/GameManager.hpp"
+#include "player/ProgressTransfer.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
@@ -34,6 +40,15 @@ namespace {
 // The desktop's stand-ins for the phone's SDKs: house adverts, a store with a confirmation
 // dialog, libnotify, and events appended to a file of the data folder.
 void UseDesktopServices(const std::filesystem::path& dataDir) {
+    // The advert key and attribution token are the deployment's; without its settings the
+    // scene's values serve.
+    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
+        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
+        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
+    } else {
+        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
+                            loaded.error);
+    }
     platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
     auto store = std::make_shared<platform::DesktopPurchaseService>();
     store->DescribeProduct = [](const std::string& productId) {
@@ -79,6 +94,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
+    GameManager::RecordPath = options.record;
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
@@ -86,7 +102,10 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
-        player = std::make_unique<autoplay::AutoPlayer>(engine);
+        const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
+                           : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
+                                                         : autoplay::AutoPlayer::InputMode::Drag;
+        player = std::make_unique<autoplay::AutoPlayer>(engine, input);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
             if (name != Initialization::kMainScene)
                 return;
@@ -114,6 +133,23 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
         if (name == counted)
             counting = true;
+    });
+    // --advert shows a house advert over the screens once they are up.
+    auto advertLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
+        if (name != Initialization::kMainScene || options.advert.empty())
+            return;
+        (void)engine::Launch([kind = options.advert]() -> engine::Task<void> {
+            co_await Navigator::WaitInitialization();
+            co_await engine::Delay(500);
+            auto& network = platform::AdNetwork::Current();
+            if (kind == "video") {
+                network.LoadRewardedVideo();
+                network.ShowRewardedVideo("CommandLine");
+            } else {
+                network.LoadInterstitial();
+                network.ShowInterstitial();
+            }
+        });
     });
     // --states replaces the start-up states once the navigator has set them.
     auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
@@ -144,6 +180,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     if (player)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    // A game left before its end is recorded as it stands.
+    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
+        exitCode = 1;
     if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
         exitCode = 1;
     if (observer)
@@ -163,10 +202,28 @@ int RunApplication(const CommandLineOptions& options) {
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
+    const bool transferring = !options.exportFile.empty() || !options.importFile.empty();
+    // A progress command answers in one line; its log goes to the data folder's file only.
+    if (transferring)
+        engine::Log::SetEcho(false);
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
+    if (transferring) {
+        const bool exporting = !options.exportFile.empty();
+        engine::Status done = engine::Status::Fail("the store of " + dataDir.string() + " cannot be opened");
+        if (engine::PrefsStore::IsOpen())
+            done = exporting ? ProgressTransfer::ExportTo(options.exportFile)
+                             : ProgressTransfer::ImportFrom(options.importFile);
+        if (!done)
+            std::fprintf(stderr, "quillrun: %s %s\n",
+                         exporting ? "export:" : "import:", done.Error().c_str());
+        engine::PrefsStore::Close();
+        engine::Log::SetFile("");
+        return done ? 0 : 1;
+    }
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
 
     // Audio first: a machine without sound logs one error and goes on silent, before the

@@ -13,13 +13,18 @@ void AdsManagerMediation::Fields(engine::FieldVisitor& v) {
     v.Field("ApplicationKey", ApplicationKey);
 }
 
+std::string& AdsManagerMediation::DeployedKey() {
+    static std::string key;
+    return key;
+}
+
 void AdsManagerMediation::OnCreate() {
     instance = this;
 }
 
 void AdsManagerMediation::Start() {
     auto& network = platform::AdNetwork::Current();
-    network.Start(ApplicationKey);
+    network.Start(DeployedKey().empty() ? ApplicationKey : DeployedKey());
     network.LoadBanner();
     pause_ = engine::Application::PauseChanged().Connect(
         [](bool paused) { platform::AdNetwork::Current().SetPaused(paused); });

@@ -14,6 +14,8 @@ public:
     static engine::Ref<AdsManagerMediation> instance;
     // The network's application key, a setting of the build.
     std::string ApplicationKey = "762318846";
+    // The deployment's key, when the game has its settings; wins over the scene's.
+    static std::string& DeployedKey();
 
     float HeigthBanner() override;
     void ShowRewardVideo(std::function<void()> Onclose) override;

@@ -36,6 +36,11 @@ void AnalyticsService::SetEnabled(bool enabled) {
     engine::PrefsStore::SetInt(KEY_ANALYTICS, enabled ? 1 : 0);
 }
 
+std::string& AnalyticsService::DeployedToken() {
+    static std::string token;
+    return token;
+}
+
 std::function<std::optional<int>()>& AnalyticsService::LevelIndex() {
     static std::function<std::optional<int>()> levelIndex;
     return levelIndex;

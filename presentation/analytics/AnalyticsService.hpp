@@ -21,6 +21,8 @@ public:
 
     // The attribution token, a setting of the deployment.
     std::string ApplicationToken = "tkqmz82hx47d";
+    // The deployment's token, when the game has its settings; wins over the scene's.
+    static std::string& DeployedToken();
     // Development builds report to the attribution service's sandbox.
     bool DevelopmentBuild = true;
 
