@@ -16,7 +16,8 @@ void HouseAdPanel::Fields(engine::FieldVisitor& v) {
         .Field("CloseButton", CloseButton)
         .Field("Progress", Progress)
         .Field("Variants", Variants)
-        .Field("Spin", Spin);
+        .Field("Spin", Spin)
+        .Field("HideWhenDone", HideWhenDone);
 }
 
 void HouseAdPanel::ShowVariant(int index) {
@@ -65,8 +66,10 @@ void HouseAdPanel::Update() {
     if (!Finished()) {
         remaining_ -= dt;
         Show();
-        if (Finished() && !IsVideo) {
-            if (auto* close = CloseButton.Get())
+        if (Finished()) {
+            if (auto* badge = HideWhenDone.Get())
+                badge->SetActive(false);
+            if (auto* close = CloseButton.Get(); close && !IsVideo)
                 close->SetActive(true);
         }
         return;

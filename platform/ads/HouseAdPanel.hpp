@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::GameObject> Variants;
     // Turns and breathes while the advert runs, so a video looks like one.
     engine::Ref<engine::GameObject> Spin;
+    // Hidden once the countdown has run out (the countdown's badge, where the close button comes).
+    engine::Ref<engine::GameObject> HideWhenDone;
 
     // Runs once, when the panel closes: whether a video was watched to its end.
     std::function<void(bool watched)> Closed;
