@@ -34,6 +34,8 @@ std::string CommandLineUsage() {
            "  LINK               a voucher link (https://HOST/quillrun/coupon/CODE or\n"
            "                     quillrun://HOST/quillrun/coupon/CODE); a game already running\n"
            "                     with the same data directory receives it and this one exits\n"
+           "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
+           "                     always on; interstitial or video opens one over the screens\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
@@ -86,7 +88,8 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.link = argument;
         } else if (argument == "--record") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--record needs a file");
+            if (!text || text->empty())
+                return R::Fail("--record needs a file");
             options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
@@ -129,6 +132,11 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!states)
                 return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--advert") {
+            const std::string* text = value();
+            if (!text || (*text != "interstitial" && *text != "video"))
+                return R::Fail("--advert needs interstitial or video");
+            options.advert = *text;
         } else if (argument == "--input") {
             const std::string* text = value();
             if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))

@@ -19,6 +19,7 @@ struct CommandLineOptions {
     std::string screenshot;               // after the last frame, save the canvas as PNG
     std::string language;                 // the device culture for the run ("fr-FR")
     std::vector<GameState> states;        // navigator states once the main scene has loaded
+    std::string advert;                   // "interstitial" or "video": shown once the main scene is up
     bool help = false;
     std::optional<int> level;           // play the level at this catalogue index (unlocked for the run)
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
