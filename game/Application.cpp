@@ -18,6 +18,8 @@
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
@@ -56,6 +58,18 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
                 // Until the main scene carries the navigator service, its class-wide states serve.
                 if (Navigator::Instance()) co_await Navigator::WaitInitialization();
                 if (player) player->StartLevel();
+            });
+        });
+    }
+
+    // --level with the automatic player on: straight into the level, as the debug jump does.
+    engine::ScopedConnection debugJump;
+    if (options.level && !options.autoplay && DebugService::RunSwitches.EnableOriven.value_or(false)) {
+        debugJump = engine.GetScenes().SceneLoaded.Connect([](const std::string& name) {
+            if (name != Initialization::kMainScene) return;
+            (void)engine::Launch([]() -> engine::Task<void> {
+                co_await engine::NextFrame();
+                engine::GameObject::Create("DebugJumpToScene").AddComponent<DebugJumpToScene>();
             });
         });
     }
@@ -108,6 +122,12 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
 }  // namespace
 
 int RunApplication(const CommandLineOptions& options) {
+    auto switches = DebugSwitches::Parse(options.debug);
+    if (!switches) {
+        std::fprintf(stderr, "quillrun: %s\n", switches.Error().c_str());
+        return 2;
+    }
+    DebugService::RunSwitches = std::move(switches).Value();
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -133,6 +153,7 @@ int RunApplication(const CommandLineOptions& options) {
     engine::Screen::Shutdown();
     engine::PrefsStore::Close();
     engine::Log::SetFile("");
+    DebugService::Reset();
     return exitCode;
 }
 

@@ -48,6 +48,8 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
@@ -106,6 +108,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerPreview>("JokerPreview");
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    // Debug tools.
+    registry.Register<DebugService>("DebugService");
+    registry.Register<DebugJumpToScene>("DebugJumpToScene");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
 }
 

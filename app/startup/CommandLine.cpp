@@ -22,7 +22,11 @@ std::string CommandLineUsage() {
            "  --screenshot FILE  after the last of --frames, save the 1080x1920 canvas as PNG\n"
            "  --language CULTURE the device culture for the run (fr-FR, en-GB, pt-BR, ...)\n"
            "  --states LIST      once the main scene has loaded, reset the screens to these\n"
-           "                     states (HOME, EULA, WARN_ALERT, ...)\n";
+           "                     states (HOME, EULA, WARN_ALERT, ...)\n"
+           "  --debug NAME=VALUE set a debug switch for the run (repeatable): EnableOriven,\n"
+           "                     AllowEnterTournament, FreezeScore, InfiniteCards (true|false),\n"
+           "                     OrivenWaitingTime (ms), ModifierBlackList (BOMB,TRASH,...); with\n"
+           "                     --level and EnableOriven=true the level starts at once\n";
 }
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -54,6 +58,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.seed = seed;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--debug") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
+            options.debug.push_back(*text);
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
