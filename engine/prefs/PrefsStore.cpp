@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -477,6 +478,52 @@ void PrefsStore::DeleteAll() {
     auto& s = S();
     s.cache.clear();
     Run(s, s.removeAll, {});
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::Entries() {
+    CheckThread();
+    std::vector<Entry> entries;
+    entries.reserve(S().cache.size());
+    for (const auto& [key, value] : S().cache)
+        entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
+}
+
+bool PrefsStore::ReplaceAll(const std::vector<Entry>& entries) {
+    CheckThread();
+    auto& s = S();
+    if (!s.db)
+        return false;
+    if (Exec(s.db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        Log::Errorf("PrefsStore: cannot replace the store: {}", sqlite3_errmsg(s.db));
+        return false;
+    }
+    bool ok = Exec(s.db, "DELETE FROM prefs") == SQLITE_OK;
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
+        sqlite3_stmt* stmt = s.put;
+        BindText(stmt, 1, entries[i].key);
+        sqlite3_bind_int(stmt, 2, static_cast<int>(entries[i].value.index()));
+        if (auto* v = std::get_if<int>(&entries[i].value))
+            sqlite3_bind_int(stmt, 3, *v);
+        else if (auto* f = std::get_if<float>(&entries[i].value))
+            sqlite3_bind_double(stmt, 3, *f);
+        else
+            BindText(stmt, 3, std::get<std::string>(entries[i].value));
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (!ok || Exec(s.db, "COMMIT") != SQLITE_OK) {
+        Log::Errorf("PrefsStore: cannot replace the store: {}", sqlite3_errmsg(s.db));
+        Exec(s.db, "ROLLBACK");
+        return false;
+    }
+    Cache cache;
+    for (const auto& entry : entries)
+        cache.insert_or_assign(entry.key, entry.value);
+    s.cache = std::move(cache);
+    return true;
 }
 
 void PrefsStore::Save() {

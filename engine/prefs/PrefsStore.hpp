@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -12,6 +13,12 @@ namespace engine {
 // the default, as writing it as another kind replaces it. Reads come from memory.
 class PrefsStore {
 public:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
     // Opens (or creates) the store file. A damaged or unreadable file is logged, kept
     // aside beside it with a ".damaged-<time>" suffix and replaced by an empty store.
     // Returns false only when no store could be opened at all (the game then runs on an
@@ -34,6 +41,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Every stored key with its value, ordered by key.
+    static std::vector<Entry> Entries();
+    // Replaces the whole store by `entries` in one transaction: all of them or, when the
+    // write fails or no file backs the store, nothing (false).
+    static bool ReplaceAll(const std::vector<Entry>& entries);
     // The explicit save the game calls at its checkpoints; writes are already durable.
     static void Save();
 };
