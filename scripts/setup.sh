@@ -24,6 +24,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # headless rendering under X for tests and tools, sound synthesis
   xvfb xauth sox
+  # the balance report's plot
+  gnuplot-nox
 )
 
 missing=()
