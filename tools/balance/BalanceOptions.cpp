@@ -23,7 +23,11 @@ std::string BalanceOptions::Usage() {
            "  plays every level of the catalogue range A-B (indices) N times per strategy with the\n"
            "  rules alone and writes DIR/balance.csv and DIR/balance.png\n"
            "  --strategy  only this player (default: both, greedy and careful)\n"
-           "  --jobs      worker threads (default: one per core)\n";
+           "  --jobs      worker threads (default: one per core)\n"
+           "  --no-target every game plays its whole deck; a game counts as won when it reached\n"
+           "              the level's target (what a level can give, for setting targets)\n"
+           "  DIR/games.csv holds every game: level, strategy, seed, score, target, won, cards left,\n"
+           "  failure, moves\n";
 }
 
 engine::Result<BalanceOptions> BalanceOptions::Parse(const std::vector<std::string>& arguments) {
@@ -67,6 +71,8 @@ engine::Result<BalanceOptions> BalanceOptions::Parse(const std::vector<std::stri
             const std::string* text = value();
             if (!text || !ParseInt(*text, options.jobs) || options.jobs < 1)
                 return R::Fail("--jobs needs a number of threads, at least 1");
+        } else if (argument == "--no-target") {
+            options.noTarget = true;
         } else if (argument == "--out") {
             const std::string* text = value();
             if (!text || text->empty())

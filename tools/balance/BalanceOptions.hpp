@@ -18,6 +18,9 @@ struct BalanceOptions {
     // 0: one per core.
     int jobs = 0;
     std::string out;
+    // Every game plays its whole deck, whatever the score: the score columns then show what
+    // a level can give, and a game counts as won when it reached the catalogue's target.
+    bool noTarget = false;
     bool help = false;
 
     static engine::Result<BalanceOptions> Parse(const std::vector<std::string>& arguments);

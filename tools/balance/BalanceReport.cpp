@@ -156,7 +156,7 @@ std::string BalanceReport::PlotScript(const std::string& csvPath, const std::str
     gp += "set terminal pngcairo size 1600,1000 font 'Sans,11'\n";
     gp += "set output " + GnuplotString(pngPath) + "\n";
     gp += "set datafile separator ','\n";
-    gp += "set key top right opaque\n";
+    gp += "set key bottom left opaque box\n";
     gp += "set grid ytics\n";
     const int first = levels_.empty() ? 0 : levels_.front().index;
     const int last = levels_.empty() ? 0 : levels_.back().index;
@@ -170,7 +170,8 @@ std::string BalanceReport::PlotScript(const std::string& csvPath, const std::str
                 fmt::format("set arrow from {0},graph 0 to {0},graph 1 nohead dt 2 lc rgb '#888888'\n", x);
         }
     }
-    gp += "set multiplot layout 2,1 title 'Balance: win rate and score over target along the catalogue'\n";
+    gp += "set multiplot layout 2,1 title 'Win rate and score over target along the catalogue' font 'Sans,13'\n";
+    gp += "set tmargin 3\n";
     gp += marks;
     size_t begin = 0;
     int label = 1;
@@ -179,7 +180,7 @@ std::string BalanceReport::PlotScript(const std::string& csvPath, const std::str
         while (end < levels_.size() && levels_[end].stage == levels_[begin].stage)
             ++end;
         const double middle = (levels_[begin].index + levels_[end - 1].index) / 2.0;
-        gp += fmt::format("set label {} {} at {},graph 1.04 center font 'Sans,9'\n", label++,
+        gp += fmt::format("set label {} {} at {},graph 1.05 center font 'Sans,9'\n", label++,
                           GnuplotString(levels_[begin].stageName), middle);
         begin = end;
     }

@@ -7,9 +7,6 @@ namespace quillrun::balance {
 
 namespace {
 
-constexpr double kOpenRowCap = 6.0;
-constexpr double kPointsScale = 100.0;
-
 int Multiplier(const std::vector<CardType>& kinds) {
     int m = 1;
     for (CardType k : kinds) {
@@ -21,105 +18,81 @@ int Multiplier(const std::vector<CardType>& kinds) {
     return m;
 }
 
-// The row after the card stands in it; a mystery card is scored as the row one letter on.
-RowView RowAfter(const BoardView& board, int row, const WordOracle& words) {
-    RowView r = board.rows[static_cast<size_t>(row)];
-    if (board.kind == CardType::BOMB) {
-        r.word.clear();
-        r.kinds.clear();
-    }
-    if (board.kind == CardType::MYSTERY) {
-        r.kinds.push_back(board.kind);
-        r.word.push_back('?');
-        r.valid = false;
-        r.value = 0;
-        return r;
-    }
-    r.word.push_back(board.letter);
-    r.kinds.push_back(board.kind);
-    r.valid = words.IsValidWord(r.word);
-    r.value = r.valid ? board.Reward(r.word.size()) * Multiplier(r.kinds) : 0;
-    return r;
-}
-
 }  // namespace
 
-double CarefulStrategy::Openness(const BoardView& board, const std::vector<RowView>& rows,
-                                 const WordOracle& words) {
-    double total = 0;
-    for (const auto& r : rows) {
-        if (r.word.empty()) {
-            total += kOpenRowCap;
-            continue;
-        }
-        if (r.word.back() == '?') {
-            // A mystery card always takes a letter that continues: one step on, still open.
-            total += kOpenRowCap * 0.75;
-            continue;
-        }
-        const auto count = static_cast<double>(words.CountPossibleWords(r.word));
-        total += std::min(kOpenRowCap, std::log2(1.0 + count));
-        if (r.valid)
-            total += r.value / (2 * kPointsScale);
-    }
-    (void)board;
-    return total;
+double CarefulStrategy::Prospect(const BoardView& board, const RowView& row, const WordOracle& words) {
+    if (row.word.empty())
+        return 0;
+    // The row one step on: what it may still become (longer rows pay far more per card),
+    // held back when few words continue it.
+    const auto count = static_cast<double>(words.CountPossibleWords(row.word));
+    const double open = std::min(1.0, std::log2(1.0 + count) / 4.0);
+    const double next = board.Reward(row.word.size() + 1) * Multiplier(row.kinds);
+    const double now = row.valid ? row.value : 0.0;
+    return std::max(now, open * next);
 }
 
 Action CarefulStrategy::Choose(const BoardView& board, const WordOracle& words) const {
     if (int win = moves::WinningCash(board, words); win >= 0)
         return {Action::Kind::Cash, win};
-
     const bool startsAWord = moves::CardStartsAWord(board, words) && board.kind != CardType::TRASH;
-    Action best = moves::NoFit(board, words);
-    double bestScore = -1e18;
-    bool found = false;
-    auto consider = [&](Action action, double score) {
-        if (score > bestScore) {
-            bestScore = score;
-            best = action;
-            found = true;
-        }
-    };
+    // With the deck nearly out, a word not cashed is a word lost.
+    const bool endgame = board.deckLeft <= static_cast<int>(board.rows.size());
 
+    // Ready words whose next letters are rare are cashed before they are lost.
+    if (startsAWord) {
+        int best = -1;
+        for (size_t i = 0; i < board.rows.size(); ++i) {
+            const auto& r = board.rows[i];
+            if (!r.valid)
+                continue;
+            const std::string extended = moves::WordAfter(board, static_cast<int>(i));
+            const bool cardExtends = board.kind != CardType::BOMB && board.kind != CardType::MYSTERY &&
+                                     !board.Full(static_cast<int>(i)) && words.IsValidWord(extended);
+            const bool rare = words.CountPossibleWords(r.word) <= kRareContinuations;
+            if ((rare || endgame) && !cardExtends &&
+                (best < 0 || r.value > board.rows[static_cast<size_t>(best)].value))
+                best = static_cast<int>(i);
+        }
+        if (best >= 0)
+            return {Action::Kind::Cash, best};
+    }
+
+    int bestRow = -1;
+    double bestGain = -1e18;
     for (size_t i = 0; i < board.rows.size(); ++i) {
         const int row = static_cast<int>(i);
-        const auto& current = board.rows[i];
-        // Placing the card on the row.
-        if (moves::CardFits(board, row, words)) {
-            std::vector<RowView> rows = board.rows;
-            RowView after = RowAfter(board, row, words);
-            double points = 0;
-            if (after.valid && !words.HasPossibleWords(after.word)) {
-                // Cashed at once; the row opens again.
-                points = after.value;
-                after = RowView{};
+        if (!moves::CardFits(board, row, words))
+            continue;
+        const RowView& before = board.rows[i];
+        double gain = 0;
+        if (board.kind == CardType::MYSTERY) {
+            // It takes a letter that continues: best on the row closest to a long word.
+            gain = Prospect(board, before, words) + static_cast<double>(before.word.size());
+        } else {
+            RowView after = before;
+            if (board.kind == CardType::BOMB) {
+                after.word.clear();
+                after.kinds.clear();
             }
-            rows[i] = after;
-            double score = points / kPointsScale + Openness(board, rows, words);
-            // Spoiling a ready word risks its points.
-            if (current.valid && !after.valid && points == 0)
-                score -= current.value / (2 * kPointsScale);
-            consider({Action::Kind::Place, row}, score);
+            after.word.push_back(board.letter);
+            after.kinds.push_back(board.kind);
+            after.valid = words.IsValidWord(after.word);
+            after.value = after.valid ? board.Reward(after.word.size()) * Multiplier(after.kinds) : 0;
+            const bool cashedAtOnce = after.valid && !words.HasPossibleWords(after.word);
+            const double afterProspect = cashedAtOnce ? after.value : Prospect(board, after, words);
+            gain = afterProspect - Prospect(board, before, words);
+            if (endgame && after.valid)
+                gain += after.value;
         }
-        // Cashing the row's ready word; the card starts the row again.
-        if (current.valid && startsAWord) {
-            std::vector<RowView> rows = board.rows;
-            RowView fresh;
-            fresh.word = board.kind == CardType::MYSTERY ? "?" : std::string(1, board.letter);
-            fresh.kinds = {board.kind};
-            fresh.valid = false;
-            rows[i] = fresh;
-            double score = current.value / kPointsScale + Openness(board, rows, words);
-            // Rare next letters: take the points while they are there.
-            if (words.CountPossibleWords(current.word) <= kRareContinuations)
-                score += current.value / kPointsScale;
-            consider({Action::Kind::Cash, row}, score);
+        if (gain > bestGain) {
+            bestGain = gain;
+            bestRow = row;
         }
     }
-    if (!found)
-        return moves::NoFit(board, words);
-    return best;
+    if (bestRow >= 0)
+        return {Action::Kind::Place, bestRow};
+    return moves::NoFit(board, words);
 }
 
 }  // namespace quillrun::balance

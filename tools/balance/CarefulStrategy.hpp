@@ -4,9 +4,10 @@
 
 namespace quillrun::balance {
 
-// A thoughtful player that looks one move ahead: of the moves the card allows it takes the
-// one whose board keeps the most continuations open (with the points each move brings),
-// and it cashes a ready word when the row's next letters are rare.
+// A thoughtful player that looks one move ahead: it puts the card where the row's prospect
+// (what it may still become, held back when few words continue it) grows most, keeps ready
+// words that can still grow, and cashes one when the row's next letters are rare or the
+// deck is nearly out.
 class CarefulStrategy final : public Strategy {
 public:
     // A ready word with at most this many continuations is cashed rather than risked.
@@ -15,9 +16,9 @@ public:
     std::string Name() const override { return "careful"; }
     Action Choose(const BoardView& board, const WordOracle& words) const override;
 
-    // How much a board of these row words is worth keeping: per row the continuations it
-    // still has (log scale, capped) and half the points of its ready word.
-    static double Openness(const BoardView& board, const std::vector<RowView>& rows, const WordOracle& words);
+    // What a row may still pay: its ready word, or the next length's points scaled by how
+    // open the row still is.
+    static double Prospect(const BoardView& board, const RowView& row, const WordOracle& words);
 };
 
 }  // namespace quillrun::balance

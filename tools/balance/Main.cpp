@@ -1,10 +1,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/core/Log.hpp"
@@ -17,6 +21,8 @@ using namespace quillrun;
 using namespace quillrun::balance;
 
 namespace {
+
+constexpr int kUnreachable = 1'000'000'000;
 
 void DrawProgress(size_t done, size_t total) {
     constexpr int kWidth = 40;
@@ -88,18 +94,38 @@ int main(int argc, char** argv) {
     const int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
+    // Without a target a game runs to the end of its deck.
+    std::vector<LevelDescriptor> played = levels;
+    if (options.noTarget) {
+        for (auto& level : played)
+            level.TargetScore = kUnreachable;
+    }
     BalanceRunner runner(session::Play, session::PrepareWords);
     const auto started = std::chrono::steady_clock::now();
     BalanceRunner::ProgressFn progress;
     if (isatty(STDERR_FILENO))
         progress = DrawProgress;
-    auto outcomes = runner.Run(levels, strategies, options.seeds, jobs, progress);
+    auto outcomes = runner.Run(played, strategies, options.seeds, jobs, progress);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     BalanceReport report(infos, options.strategies);
     size_t games = 0;
+    std::string table = "index,strategy,seed,score,target,won,cards_left,failure,moves\n";
     for (size_t l = 0; l < levels.size(); ++l) {
         for (size_t s = 0; s < strategies.size(); ++s) {
+            for (size_t k = 0; k < outcomes[l][s].size(); ++k) {
+                auto& game = outcomes[l][s][k];
+                if (options.noTarget) {
+                    game.target = levels[l].TargetScore;
+                    game.won = game.score >= game.target;
+                    if (game.won)
+                        game.failure.clear();
+                }
+                table += fmt::format("{},{},{},{},{},{},{},{},{}\n", levels[l].Index, options.strategies[s],
+                                     BalanceRunner::SeedOf(levels[l], static_cast<int>(k)), game.score, game.target,
+                                     game.won ? 1 : 0, game.cardsLeft, game.failure.empty() ? "-" : game.failure,
+                                     game.moves);
+            }
             report.SetStats(l, s, StrategyStats::Of(outcomes[l][s]));
             games += outcomes[l][s].size();
         }
@@ -112,6 +138,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillrun-balance: %s\n", status.Error().c_str());
         return 1;
     }
-    std::printf("wrote %s/balance.csv and %s/balance.png\n", options.out.c_str(), options.out.c_str());
+    {
+        std::ofstream out(std::filesystem::path(options.out) / "games.csv", std::ios::trunc);
+        out << table;
+        if (!out) {
+            std::fprintf(stderr, "quillrun-balance: cannot write %s/games.csv\n", options.out.c_str());
+            return 1;
+        }
+    }
+    std::printf("wrote %s/balance.csv, %s/balance.png and %s/games.csv\n", options.out.c_str(), options.out.c_str(),
+                options.out.c_str());
     return 0;
 }

@@ -23,7 +23,8 @@ std::string WordAfter(const BoardView& board, int row) {
 }
 
 bool CardFits(const BoardView& board, int row, const WordOracle& words) {
-    if (board.Full(row) && board.kind != CardType::BOMB)
+    // A full row takes no card, not even a bomb.
+    if (board.Full(row))
         return false;
     const auto& word = board.rows[static_cast<size_t>(row)].word;
     if (board.kind == CardType::MYSTERY)
