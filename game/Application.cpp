@@ -15,6 +15,7 @@
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
@@ -47,6 +48,7 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
+    GameManager::RecordPath = options.record;
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
@@ -54,7 +56,10 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
-        player = std::make_unique<autoplay::AutoPlayer>(engine);
+        const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
+                           : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
+                                                         : autoplay::AutoPlayer::InputMode::Drag;
+        player = std::make_unique<autoplay::AutoPlayer>(engine, input);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
             if (name != Initialization::kMainScene)
                 return;
@@ -124,6 +129,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     if (player)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    // A game left before its end is recorded as it stands.
+    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
+        exitCode = 1;
     if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
         exitCode = 1;
     if (observer)
@@ -149,12 +157,14 @@ int RunApplication(const CommandLineOptions& options) {
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     const bool transferring = !options.exportFile.empty() || !options.importFile.empty();
     // A progress command answers in one line; its log goes to the data folder's file only.
-    if (transferring) engine::Log::SetEcho(false);
+    if (transferring)
+        engine::Log::SetEcho(false);
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     if (transferring) {
         const bool exporting = !options.exportFile.empty();

@@ -14,6 +14,9 @@ std::string CommandLineUsage() {
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
+           "                     its row) or keyboard (1-9, B, arrows and Space)\n"
+           "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -69,6 +72,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             const std::string* text = value();
             if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
             options.debug.push_back(*text);
+        } else if (argument == "--record") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--record needs a file");
+            options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -110,6 +117,11 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!states)
                 return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--input") {
+            const std::string* text = value();
+            if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))
+                return R::Fail("--input needs drag, tap or keyboard");
+            options.input = *text;
         } else if (argument == "--export" || argument == "--import") {
             const std::string* text = value();
             if (!text || text->empty())
