@@ -170,7 +170,9 @@ std::string BalanceReport::PlotScript(const std::string& csvPath, const std::str
                 fmt::format("set arrow from {0},graph 0 to {0},graph 1 nohead dt 2 lc rgb '#888888'\n", x);
         }
     }
-    gp += "set multiplot layout 2,1 title 'Win rate and score over target along the catalogue' font 'Sans,13'\n";
+    gp +=
+        "set multiplot layout 2,1 title 'Win rate and score over target along the catalogue' font "
+        "'Sans,13'\n";
     gp += "set tmargin 3\n";
     gp += marks;
     size_t begin = 0;

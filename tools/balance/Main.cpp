@@ -1,16 +1,16 @@
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "catalogue/LevelCatalogue.hpp"
+#include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
 #include "tools/balance/BalanceOptions.hpp"
 #include "tools/balance/BalanceReport.hpp"
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::printf("culture %s, dictionary %s\n", Words::LoadedCulture().c_str(), Words::Version().c_str());
+
     std::vector<std::unique_ptr<Strategy>> owned;
     std::vector<const Strategy*> strategies;
     for (const auto& name : options.strategies) {
@@ -122,9 +124,9 @@ int main(int argc, char** argv) {
                         game.failure.clear();
                 }
                 table += fmt::format("{},{},{},{},{},{},{},{},{}\n", levels[l].Index, options.strategies[s],
-                                     BalanceRunner::SeedOf(levels[l], static_cast<int>(k)), game.score, game.target,
-                                     game.won ? 1 : 0, game.cardsLeft, game.failure.empty() ? "-" : game.failure,
-                                     game.moves);
+                                     BalanceRunner::SeedOf(levels[l], static_cast<int>(k)), game.score,
+                                     game.target, game.won ? 1 : 0, game.cardsLeft,
+                                     game.failure.empty() ? "-" : game.failure, game.moves);
             }
             report.SetStats(l, s, StrategyStats::Of(outcomes[l][s]));
             games += outcomes[l][s].size();
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("wrote %s/balance.csv, %s/balance.png and %s/games.csv\n", options.out.c_str(), options.out.c_str(),
-                options.out.c_str());
+    std::printf("wrote %s/balance.csv, %s/balance.png and %s/games.csv\n", options.out.c_str(),
+                options.out.c_str(), options.out.c_str());
     return 0;
 }

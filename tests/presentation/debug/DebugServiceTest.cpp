@@ -85,11 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DebugFixture, TheEndlessDeckNeverDropsBelow99WhileTheAutomaticPlayerPlays) {
     MakeLevel(4, 3, 8, 1000000);
-    // The paid bin would open the store: no trash cards in this deck.
+    // The paid bin would open the store, and more-cards cards would go past the top-up:
+    // neither is in this deck.
     LoadDebugBoard(R"("InfiniteCards": true, "EnableOriven": true, "OrivenWaitingTime": 50,
-                      "ModifierBlackList": [7, 6])");
+                      "ModifierBlackList": [7, 6, 3])");
     Navigator::ResetStates({GameState::IN_GAME});
-    Deal("");
+    Deal("CDH");
     host_.RunFor(3000);
     const int dealtBefore = deals_;
     int smallest = static_cast<int>(LetterSpawn::Cards.size());
@@ -100,7 +101,7 @@ TEST_F(DebugFixture, TheEndlessDeckNeverDropsBelow99WhileTheAutomaticPlayerPlays
     EXPECT_GE(smallest, 99);
     EXPECT_LE(LetterSpawn::Cards.size(), static_cast<size_t>(DebugService::kInfiniteDeckSize));
     EXPECT_GT(deals_, dealtBefore + 5) << "the automatic player should have kept playing";
-    for (CardType kind : {CardType::WILDCARD, CardType::TRASH, CardType::BOMB})
+    for (CardType kind : {CardType::WILDCARD, CardType::TRASH, CardType::BOMB, CardType::MORE_CARDS})
         EXPECT_FALSE(Holds(kind)) << static_cast<int>(kind);
 }
 
@@ -108,7 +109,8 @@ TEST_F(DebugFixture, DeckAndScoreSwitchesDoNothingInAReleaseBuild) {
     DebugService::DevelopmentBuild = false;
     MakeLevel(4, 3, 8, 1000000);
     LoadDebugBoard(R"("InfiniteCards": true, "FreezeScore": true)");
-    Deal("");
+    // The serve is scripted: a tiny list has letters that start no word.
+    Deal("CDH");
     ASSERT_TRUE(WaitForOffer());
     GameManager::CurrentScore = 750;
     host_.RunFor(500);

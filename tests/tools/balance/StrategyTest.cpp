@@ -121,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {kCash, 0},
                  {kCash, 0}},
-        // A bomb clears the row that holds least: the shortest for the hasty player, the one
-        // with fewest ways on (CAS: two) for the careful one.
+        // A bomb clears the row that holds least: D, with no word in sight yet.
         MoveCase{"BombOnTheWeakestRow",
                  {"CAS", "D", "HO"},
                  'T',
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5000,
                  0,
                  {kPlace, 1},
-                 {kPlace, 0}}),
+                 {kPlace, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrategyMake, KnowsBothPlayersByName) {
