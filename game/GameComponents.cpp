@@ -50,6 +50,8 @@
 #include "player/Player.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
+#include "player/SaveFailureNotice.hpp"
+#include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
@@ -65,6 +67,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameConfiguration>("GameConfiguration");
     registry.Register<RemoteConfigService>("RemoteConfigService");
     registry.Register<Player>("Player");
+    registry.Register<DeeplinkService>("DeeplinkService");
     registry.Register<Navigator>("Navigator");
     // Navigation, screens and texts.
     registry.Register<NavigateOnClick>("NavigateOnClick");
@@ -112,6 +115,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebugService>("DebugService");
     registry.Register<DebugJumpToScene>("DebugJumpToScene");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
+    registry.Register<SaveFailureNotice>("SaveFailureNotice");
+    SaveFailureNotice::Present() = [](const std::string& key) {
+        if (auto* popup = PopupController::Instance())
+            popup->Show(LocalizationManager::GetString(key));
+    };
 }
 
 }  // namespace quillrun
