@@ -30,6 +30,8 @@
 #include "platform/analytics/JsonLinesEventLog.hpp"
 #include "platform/notifications/LibnotifyNotificationService.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "play/GameManager.hpp"
 #include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
@@ -138,6 +140,18 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         });
     }
 
+    // --level with the automatic player on: straight into the level, as the debug jump does.
+    engine::ScopedConnection debugJump;
+    if (options.level && !options.autoplay && DebugService::RunSwitches.EnableOriven.value_or(false)) {
+        debugJump = engine.GetScenes().SceneLoaded.Connect([](const std::string& name) {
+            if (name != Initialization::kMainScene) return;
+            (void)engine::Launch([]() -> engine::Task<void> {
+                co_await engine::NextFrame();
+                engine::GameObject::Create("DebugJumpToScene").AddComponent<DebugJumpToScene>();
+            });
+        });
+    }
+
     // With --frames, the first error line ends the run.
     int observer = 0;
     if (options.frames) {
@@ -222,6 +236,12 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
 }  // namespace
 
 int RunApplication(const CommandLineOptions& options) {
+    auto switches = DebugSwitches::Parse(options.debug);
+    if (!switches) {
+        std::fprintf(stderr, "quillrun: %s\n", switches.Error().c_str());
+        return 2;
+    }
+    DebugService::RunSwitches = std::move(switches).Value();
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -315,6 +335,7 @@ int RunApplication(const CommandLineOptions& options) {
     engine::Screen::Shutdown();
     engine::PrefsStore::Close();
     engine::Log::SetFile("");
+    DebugService::Reset();
     return exitCode;
 }
 
