@@ -240,4 +240,9 @@ void WordRow::OnCardLeave() {
     highlighted_.Reset();
 }
 
+bool WordRow::OnPointerClick(const engine::PointerEvent&) {
+    auto* chosen = LetterDragNDrop::Selected.Get();
+    return chosen && chosen->PlayOn(*this);
+}
+
 }  // namespace quillrun

@@ -14,6 +14,8 @@ std::string CommandLineUsage() {
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
+           "                     its row) or keyboard (1-9, B, arrows and Space)\n"
            "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
@@ -107,6 +109,11 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!states)
                 return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--input") {
+            const std::string* text = value();
+            if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))
+                return R::Fail("--input needs drag, tap or keyboard");
+            options.input = *text;
         } else if (argument == "--export" || argument == "--import") {
             const std::string* text = value();
             if (!text || text->empty())
