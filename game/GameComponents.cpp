@@ -24,6 +24,7 @@
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/RemoteConfigService.hpp"
+#include "economy/ads/IntersticialManager.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
@@ -55,6 +56,10 @@
 namespace quillrun {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The advert layer answers navigation's requests for an interstitial.
+    static engine::ScopedConnection interstitials;
+    interstitials = Navigator::OnInterstitialRequested().Connect(
+        [](std::function<void()> navigate) { IntersticialManager::PresentAd(std::move(navigate)); });
     registry.Register<Initialization>("Initialization");
     registry.Register<Initializer>("Initializer");
     registry.Register<Loader>("Loader");
