@@ -1,5 +1,7 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "engine/task/Awaitables.hpp"
 #include "engine/ui/Button.hpp"
 #include "rules/Replay.hpp"
 #include "rules/WordsLexicon.hpp"
@@ -190,6 +192,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplayCase{"Bin", 1500, {}, false, false, true, false, "WIN"},
                       ReplayCase{"Hint", 1500, {}, false, false, false, true, "WIN"}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillrun::testing
+
+namespace quillrun::testing {
+namespace {
+
+// The leak check itself: each kind of leftover fails the test that leaves it.
+TEST(LeakCheck, ObjectsFramesAndConnectionsLeftBehindFail) {
+    testsupport::LeakCheck check;
+    check.Watch("GameManager::OnGameWon", [] { return GameManager::OnGameWon.ListenerCount(); });
+    check.Verify();
+
+    const auto listener = GameManager::OnGameWon.AddListener([] {});
+    EXPECT_NONFATAL_FAILURE(check.Verify(), "connections to GameManager::OnGameWon left alive");
+    GameManager::OnGameWon.RemoveListener(listener);
+
+    {
+        engine::HeadlessHost host;
+        auto object = std::make_unique<engine::Object>();
+        EXPECT_NONFATAL_FAILURE(check.Verify(), "objects left alive");
+    }
+    {
+        engine::HeadlessHost host;
+        auto waiting = engine::Launch([]() -> engine::Task<void> { co_await engine::Delay(100000); });
+        EXPECT_NONFATAL_FAILURE(check.Verify(), "coroutine frames left alive");
+    }
+    check.Verify();
+}
 
 }  // namespace
 }  // namespace quillrun::testing
