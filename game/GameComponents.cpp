@@ -65,16 +65,18 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
-#include "presentation/debug/DebugJumpToScene.hpp"
-#include "presentation/debug/DebugService.hpp"
 #include "player/SaveFailureNotice.hpp"
+#include "player/account/CreateUserController.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
 #include "presentation/analytics/TrackEventOnTouch.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "tournament/screens/TournamentScreens.hpp"
 
 namespace quillrun {
 
@@ -146,6 +148,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
             popup->Show(LocalizationManager::GetString(key));
     };
     RegisterEconomyComponents(registry);
+    // Tournaments: lobby, preview, account screen and results.
+    RegisterTournamentComponents(registry);
+    registry.Register<CreateUserController>("CreateUserController");
+    registry.Register<SomthingWentWrong>("SomthingWentWrong");
+    BackToHomeButton::CurrentGameMode() = [] { return GameManager::CurrentGameMode; };
 }
 
 void RegisterEconomyComponents(engine::ComponentRegistry& registry) {

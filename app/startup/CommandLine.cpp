@@ -41,6 +41,14 @@ std::string CommandLineUsage() {
            "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
            "                     always on; interstitial or video opens one over the screens\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
+           "  --tournament ID    with --autoplay: enter tournament ID through the lobby and its\n"
+           "                     preview, play it to its end and wait for the score post; prints\n"
+           "                     \"result: WIN|GAME_OVER tournament=ID score=S rank=R\" (rank 0\n"
+           "                     when the post failed)\n"
+           "  --player NAME      the account name --tournament creates when there is none\n"
+           "                     (default autoplayer)\n"
+           "  --claim ID         open the lobby, centre tournament ID's card and press its claim\n"
+           "                     button when it offers one; the run goes on for --frames\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
 }
@@ -76,11 +84,22 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (auto error = number("--seed", seed))
                 return R::Fail(*error);
             options.seed = seed;
+        } else if (argument == "--tournament" || argument == "--claim") {
+            int id = 0;
+            if (auto error = number(argument == "--claim" ? "--claim" : "--tournament", id))
+                return R::Fail(*error);
+            (argument == "--claim" ? options.claim : options.tournament) = id;
+        } else if (argument == "--player") {
+            const std::string* text = value();
+            if (!text)
+                return R::Fail("--player needs a name");
+            options.player = *text;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
         } else if (argument == "--debug") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
+            if (!text || text->empty())
+                return R::Fail("--debug needs NAME=VALUE");
             options.debug.push_back(*text);
         } else if (argument == "--realtime") {
             options.realtime = true;
@@ -159,6 +178,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             return R::Fail("unknown option " + argument);
         }
     }
+    if (options.tournament && !options.autoplay)
+        return R::Fail("--tournament needs --autoplay");
+    if (options.tournament && options.claim)
+        return R::Fail("--tournament and --claim cannot be given together");
     if (!options.exportFile.empty() && !options.importFile.empty())
         return R::Fail("--export and --import cannot be given together");
     return options;
