@@ -11,18 +11,18 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
-#include "engine/audio/Audio.hpp"
+#include "play/GameManager.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/InstanceLock.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/host/StopSignal.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
-#include "play/GameManager.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
-#include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
 
@@ -46,25 +46,20 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
-    if (options.seed)
-        IEnumerableExtension::Seed(*options.seed);
+    if (options.seed) IEnumerableExtension::Seed(*options.seed);
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
-        if (options.level)
-            SelectLevelForRun(*options.level);
+        if (options.level) SelectLevelForRun(*options.level);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
         player = std::make_unique<autoplay::AutoPlayer>(engine);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
-            if (name != Initialization::kMainScene)
-                return;
+            if (name != Initialization::kMainScene) return;
             (void)engine::Launch([&player]() -> engine::Task<void> {
                 // Until the main scene carries the navigator service, its class-wide states serve.
-                if (Navigator::Instance())
-                    co_await Navigator::WaitInitialization();
-                if (player)
-                    player->StartLevel();
+                if (Navigator::Instance()) co_await Navigator::WaitInitialization();
+                if (player) player->StartLevel();
             });
         });
     }
@@ -73,24 +68,20 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     int observer = 0;
     if (options.frames) {
         observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
-            if (level == engine::Log::Level::Error)
-                engine.RequestQuit(1);
+            if (level == engine::Log::Level::Error) engine.RequestQuit(1);
         });
         // Errors of the start-up before the rule was in place count as well.
-        if (earlyErrors > 0)
-            engine.RequestQuit(1);
+        if (earlyErrors > 0) engine.RequestQuit(1);
     }
     const std::string first = options.scene.empty() ? kStartupScene : options.scene;
     const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
     bool counting = false;
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
-        if (name == counted)
-            counting = true;
+        if (name == counted) counting = true;
     });
     // --states replaces the start-up states once the navigator has set them.
     auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-        if (name != Initialization::kMainScene || options.states.empty())
-            return;
+        if (name != Initialization::kMainScene || options.states.empty()) return;
         (void)engine::Launch([states = options.states]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
             Navigator::ResetStates(states);
@@ -107,24 +98,19 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             engine.RequestQuit(0);
             break;
         }
-        if (!step())
-            break;
+        if (!step()) break;
         // The result screen is left a second to open (and be captured) before the run ends.
         if (player && player->Finished() && ++lingered > kResultLingerFrames) {
             std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
-        if (counting && options.frames && ++countedFrames >= *options.frames)
-            engine.RequestQuit(0);
+        if (counting && options.frames && ++countedFrames >= *options.frames) engine.RequestQuit(0);
     }
-    if (player)
-        std::printf("%s\n", player->ResultLine().c_str());
+    if (player) std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
-    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
-        exitCode = 1;
-    if (observer)
-        engine::Log::RemoveObserver(observer);
+    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
+    if (observer) engine::Log::RemoveObserver(observer);
     engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
                         exitCode);
     return exitCode;
@@ -136,9 +122,7 @@ int RunApplication(const CommandLineOptions& options) {
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec)
-        engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
-                            ec.message());
+    if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
     // One game per data folder. A start with a deep link will hand it to the running one
     // here (through lock.Directory()) instead of stopping.
     engine::InstanceLock lock(dataDir);
@@ -149,8 +133,7 @@ int RunApplication(const CommandLineOptions& options) {
     engine::StopSignal::Install();
     int earlyErrors = 0;
     int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
-        if (level == engine::Log::Level::Error)
-            ++earlyErrors;
+        if (level == engine::Log::Level::Error) ++earlyErrors;
     });
     if (!options.screenshot.empty()) {
         // Checked before the run, so a long run does not end in a picture that cannot be kept.
@@ -162,8 +145,7 @@ int RunApplication(const CommandLineOptions& options) {
         }
     }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
-    if (!options.language.empty())
-        LocalizationManager::SetLanguageOverride(options.language);
+    if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
@@ -175,10 +157,7 @@ int RunApplication(const CommandLineOptions& options) {
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
-        exitCode = Run(host, options, earlyErrors, [&host] {
-            host.Step();
-            return true;
-        });
+        exitCode = Run(host, options, earlyErrors, [&host] { host.Step(); return true; });
     } else if (auto window = engine::SdlHost::Create({})) {
         exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {

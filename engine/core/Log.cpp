@@ -61,33 +61,25 @@ void Write(Log::Level level, std::string_view line) {
             }
         }
         auto& kept = level == Log::Level::Error ? s.errorLines : s.debugLines;
-        if (kept.size() >= kKeptLines)
-            kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
+        if (kept.size() >= kKeptLines) kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
         kept.emplace_back(line);
         observers = s.observers;
     }
-    for (auto& [id, observer] : observers)
-        observer(level, line);
+    for (auto& [id, observer] : observers) observer(level, line);
 }
 
 }  // namespace
 
-void Log::Debug(std::string_view line) {
-    Write(Level::Debug, line);
-}
-void Log::Error(std::string_view line) {
-    Write(Level::Error, line);
-}
+void Log::Debug(std::string_view line) { Write(Level::Debug, line); }
+void Log::Error(std::string_view line) { Write(Level::Error, line); }
 
 void Log::SetFile(const std::string& path, std::uintmax_t maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open())
-        s.file.close();
+    if (s.file.is_open()) s.file.close();
     s.path = path;
     s.maxFileBytes = maxBytes;
-    if (!path.empty())
-        OpenFile(s);
+    if (!path.empty()) OpenFile(s);
 }
 
 void Log::SetEcho(bool echo) {
@@ -118,8 +110,7 @@ std::vector<std::string> Log::Lines(Level level) {
 
 bool Log::Contains(Level level, std::string_view text) {
     for (const auto& line : Lines(level)) {
-        if (line.find(text) != std::string::npos)
-            return true;
+        if (line.find(text) != std::string::npos) return true;
     }
     return false;
 }
