@@ -11,18 +11,23 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
-#include "play/GameManager.hpp"
-#include "tools/autoplay/AutoPlayer.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/InstanceLock.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/host/StopSignal.hpp"
+#include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
+#include "play/GameManager.hpp"
+#include "player/Deployment.hpp"
+#include "player/ProgressTransfer.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "settings/DeploymentSettings.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
 
@@ -40,26 +45,49 @@ void SelectLevelForRun(int index) {
     GameManager::CurrentGameMode = GameMode::NORMAL;
 }
 
+// Requests trust the deployment's own authority beside the system's.
+void ConfigureHttp(engine::Engine& engine) {
+    auto options = engine.GetHttp().Options();
+    options.caFile = Deployment::Settings().ca_file;
+    engine.GetHttp().SetOptions(options);
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
+
 template <typename Host, typename StepFn>
 int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
+    ConfigureHttp(engine);
+    // Links handed over by a second start arrive once a frame.
+    engine::LinkListener links(engine::Device::Current().DataDirectory());
+    if (!links.Listening())
+        engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links.Problem());
+    auto linkPoll = engine.BeforeUpdate.Connect([&links] { links.Poll(); });
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
-    if (options.seed) IEnumerableExtension::Seed(*options.seed);
+    if (options.seed)
+        IEnumerableExtension::Seed(*options.seed);
+    GameManager::RecordPath = options.record;
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
-        if (options.level) SelectLevelForRun(*options.level);
+        if (options.level)
+            SelectLevelForRun(*options.level);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
-        player = std::make_unique<autoplay::AutoPlayer>(engine);
+        const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
+                           : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
+                                                         : autoplay::AutoPlayer::InputMode::Drag;
+        player = std::make_unique<autoplay::AutoPlayer>(engine, input);
         autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
-            if (name != Initialization::kMainScene) return;
+            if (name != Initialization::kMainScene)
+                return;
             (void)engine::Launch([&player]() -> engine::Task<void> {
                 // Until the main scene carries the navigator service, its class-wide states serve.
-                if (Navigator::Instance()) co_await Navigator::WaitInitialization();
-                if (player) player->StartLevel();
+                if (Navigator::Instance())
+                    co_await Navigator::WaitInitialization();
+                if (player)
+                    player->StartLevel();
             });
         });
     }
@@ -68,20 +96,24 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     int observer = 0;
     if (options.frames) {
         observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
-            if (level == engine::Log::Level::Error) engine.RequestQuit(1);
+            if (level == engine::Log::Level::Error)
+                engine.RequestQuit(1);
         });
         // Errors of the start-up before the rule was in place count as well.
-        if (earlyErrors > 0) engine.RequestQuit(1);
+        if (earlyErrors > 0)
+            engine.RequestQuit(1);
     }
     const std::string first = options.scene.empty() ? kStartupScene : options.scene;
     const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
     bool counting = false;
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
-        if (name == counted) counting = true;
+        if (name == counted)
+            counting = true;
     });
     // --states replaces the start-up states once the navigator has set them.
     auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-        if (name != Initialization::kMainScene || options.states.empty()) return;
+        if (name != Initialization::kMainScene || options.states.empty())
+            return;
         (void)engine::Launch([states = options.states]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
             Navigator::ResetStates(states);
@@ -98,19 +130,27 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             engine.RequestQuit(0);
             break;
         }
-        if (!step()) break;
+        if (!step())
+            break;
         // The result screen is left a second to open (and be captured) before the run ends.
         if (player && player->Finished() && ++lingered > kResultLingerFrames) {
             std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
-        if (counting && options.frames && ++countedFrames >= *options.frames) engine.RequestQuit(0);
+        if (counting && options.frames && ++countedFrames >= *options.frames)
+            engine.RequestQuit(0);
     }
-    if (player) std::printf("%s\n", player->ResultLine().c_str());
+    if (player)
+        std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
-    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
-    if (observer) engine::Log::RemoveObserver(observer);
+    // A game left before its end is recorded as it stands.
+    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
+        exitCode = 1;
+    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
+        exitCode = 1;
+    if (observer)
+        engine::Log::RemoveObserver(observer);
     engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
                         exitCode);
     return exitCode;
@@ -122,9 +162,19 @@ int RunApplication(const CommandLineOptions& options) {
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
-    // One game per data folder. A start with a deep link will hand it to the running one
-    // here (through lock.Directory()) instead of stopping.
+    if (ec)
+        engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
+                            ec.message());
+    // A link for a game already running on this folder goes to it; this start ends there.
+    if (!options.link.empty()) {
+        std::string problem;
+        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+            std::printf("quillrun: link handed to the running game\n");
+            return 0;
+        }
+        engine::DeepLinks::SetLaunchLink(options.link);
+    }
+    // One game per data folder (a link was handed over above when one is running).
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
@@ -133,7 +183,8 @@ int RunApplication(const CommandLineOptions& options) {
     engine::StopSignal::Install();
     int earlyErrors = 0;
     int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
-        if (level == engine::Log::Level::Error) ++earlyErrors;
+        if (level == engine::Log::Level::Error)
+            ++earlyErrors;
     });
     if (!options.screenshot.empty()) {
         // Checked before the run, so a long run does not end in a picture that cannot be kept.
@@ -145,9 +196,38 @@ int RunApplication(const CommandLineOptions& options) {
         }
     }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
-    if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
+    auto settingsPath =
+        ResolveSettingsPath(options.settings.empty() ? std::nullopt : std::optional(options.settings));
+    if (auto settings = LoadDeploymentSettings(settingsPath)) {
+        Deployment::Set(std::move(*settings.settings));
+    } else {
+        // The game plays offline without them; every request then fails to connect.
+        engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",
+                              settings.error);
+    }
+    InstallEngineDictionaryHost();
+    if (!options.language.empty())
+        LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
+    const bool transferring = !options.exportFile.empty() || !options.importFile.empty();
+    // A progress command answers in one line; its log goes to the data folder's file only.
+    if (transferring)
+        engine::Log::SetEcho(false);
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
+    if (transferring) {
+        const bool exporting = !options.exportFile.empty();
+        engine::Status done = engine::Status::Fail("the store of " + dataDir.string() + " cannot be opened");
+        if (engine::PrefsStore::IsOpen())
+            done = exporting ? ProgressTransfer::ExportTo(options.exportFile)
+                             : ProgressTransfer::ImportFrom(options.importFile);
+        if (!done)
+            std::fprintf(stderr, "quillrun: %s %s\n",
+                         exporting ? "export:" : "import:", done.Error().c_str());
+        engine::Log::RemoveObserver(earlyObserver);
+        engine::PrefsStore::Close();
+        engine::Log::SetFile("");
+        return done ? 0 : 1;
+    }
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
 
     // Audio first: a machine without sound logs one error and goes on silent, before the
@@ -157,7 +237,11 @@ int RunApplication(const CommandLineOptions& options) {
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
-        exitCode = Run(host, options, earlyErrors, [&host] { host.Step(); return true; });
+        host.SetRealtime(options.realtime);
+        exitCode = Run(host, options, earlyErrors, [&host] {
+            host.Step();
+            return true;
+        });
     } else if (auto window = engine::SdlHost::Create({})) {
         exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {

@@ -49,6 +49,7 @@
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
 #include "player/SaveFailureNotice.hpp"
+#include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
@@ -64,6 +65,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameConfiguration>("GameConfiguration");
     registry.Register<RemoteConfigService>("RemoteConfigService");
     registry.Register<Player>("Player");
+    registry.Register<DeeplinkService>("DeeplinkService");
     registry.Register<Navigator>("Navigator");
     // Navigation, screens and texts.
     registry.Register<NavigateOnClick>("NavigateOnClick");

@@ -689,6 +689,40 @@ void PrefsStore::DeleteAll() {
     Flush(s);
 }
 
+std::vector<PrefsStore::Entry> PrefsStore::Entries() {
+    CheckThread();
+    std::vector<Entry> entries;
+    entries.reserve(S().cache.size());
+    for (const auto& [key, value] : S().cache)
+        entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
+}
+
+bool PrefsStore::ReplaceAll(const std::vector<Entry>& entries) {
+    CheckThread();
+    auto& s = S();
+    ENGINE_ASSERT(s.depth == 0, "PrefsStore::ReplaceAll inside a Transaction: end the transaction first");
+    // Writes still waiting must not land on top of the new content.
+    if (!s.db || !Flush(s))
+        return false;
+    bool ok = Exec(s.db, "BEGIN IMMEDIATE") == SQLITE_OK && Step(s.removeAll);
+    for (size_t i = 0; ok && i < entries.size(); ++i)
+        ok = WriteRow(s, entries[i].key, entries[i].value);
+    ok = ok && Exec(s.db, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        Log::Errorf("PrefsStore: cannot replace the store: {}", sqlite3_errmsg(s.db));
+        if (sqlite3_get_autocommit(s.db) == 0)
+            Exec(s.db, "ROLLBACK");
+        return false;
+    }
+    Cache cache;
+    for (const auto& entry : entries)
+        cache.insert_or_assign(entry.key, entry.value);
+    s.cache = std::move(cache);
+    return true;
+}
+
 void PrefsStore::Save() {
     CheckThread();
     Flush(S());

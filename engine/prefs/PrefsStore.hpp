@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,12 @@ namespace engine {
 // again with every later write and at Save; CanSave tells the game to warn the player.
 class PrefsStore {
 public:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
     // Writes made while one lives reach the disk together when the outermost one ends, or
     // not at all: what belongs together (a win's record and coins) is never half stored.
     class Transaction {
@@ -48,6 +55,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Every stored key with its value, ordered by key.
+    static std::vector<Entry> Entries();
+    // Replaces the whole store by `entries` in one transaction: all of them or, when the
+    // write fails or no file backs the store, nothing (false).
+    static bool ReplaceAll(const std::vector<Entry>& entries);
     // The explicit save the game calls at its checkpoints: tries again what is not stored yet.
     static void Save();
 
