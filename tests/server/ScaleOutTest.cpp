@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "server/Store.hpp"
@@ -173,18 +174,31 @@ TEST(StrictSettings, MovesAreRequiredAndUnsignedClaimsRefused) {
     EXPECT_EQ(bare.status, 400);
     EXPECT_EQ(bare.json["error"], "unverified_score");
 
-    // A reward to claim: the score goes in directly, as a verified post would have put it.
-    {
-        quillrun::server::Store store(database, 1);
-        store.PostScore({uuid, 1, 700, now}, now,
-                        [](const quillrun::server::ScoreRow&) { return std::string("{}"); });
-    }
+    // A game played on the player's own deal replays on the server to its score.
+    std::string reason;
+    auto record = quillrun::server::ParseTournamentRecord(
+        Json::parse(std::ifstream(dir.File("tournament-1.json"))), &reason);
+    ASSERT_TRUE(record) << reason;
+    quillrun::rules::MoveLog log;
+    int played = 0;
+    PlayTournamentGame(*record, uuid, 0, log, played);
+    Json withLog = Json::parse(ScoreBody(uuid, 1, played, now));
+    withLog["moves"] = Json::parse(log.ToJson());
+    Reply verified = Send(*client, "POST", "/quillrun/tournament/score", withLog.dump());
+    EXPECT_EQ(verified.status, 200) << verified.body;
+    EXPECT_EQ(verified.json["error"], "");
+    Json inflated = Json::parse(ScoreBody(uuid, 1, played + 250, now));
+    inflated["moves"] = withLog["moves"];
+    Reply refused = Send(*client, "POST", "/quillrun/tournament/score", inflated.dump());
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.json["error"], "unverified_score");
+
     ASSERT_EQ(RunAdmin(settings, database, {"close-tournament", "1"}).status, 0);
     Reply unsignedClaim = Send(*client, "POST", "/quillrun/tournament/reward", ClaimBody(uuid, 1));
     EXPECT_EQ(unsignedClaim.status, 403);
     EXPECT_EQ(unsignedClaim.json["error"], "invalid_signature");
     Reply signedClaim = Send(*client, "POST", "/quillrun/tournament/reward",
-                             ClaimBody(uuid, 1, ClaimSignature(uuid, 1, 700)));
+                             ClaimBody(uuid, 1, ClaimSignature(uuid, 1, played)));
     EXPECT_EQ(signedClaim.status, 200) << signedClaim.body;
 }
 
