@@ -22,11 +22,8 @@
 #include <thread>
 
 #include "dictionary/Words.hpp"
-#include "rules/GameSession.hpp"
-#include "rules/TournamentSeed.hpp"
-#include "rules/WordsLexicon.hpp"
-#include "server/ScoreVerifier.hpp"
 #include "server/SqlConnection.hpp"
+#include "server/load/GreedyGame.hpp"
 
 namespace servertest {
 namespace {
@@ -476,66 +473,12 @@ namespace servertest {
 // returns its log and score.
 void PlayTournamentGame(const quillrun::server::TournamentRecord& t, const std::string& player, int tryNumber,
                         quillrun::rules::MoveLog& log, int& score) {
-    using namespace quillrun;
-    rules::LevelRules r = server::TournamentRules(t);
     // Loading the graphs is the slow part: once per program.
-    if (Words::LoadedCulture() != "en-GB") {
-        ASSERT_TRUE(Words::Init("en-GB"));
+    if (quillrun::Words::LoadedCulture() != "en-GB") {
+        ASSERT_TRUE(quillrun::Words::Init("en-GB"));
     }
-    Words::LoadWords(r.rowLength);
-    rules::WordsLexicon words;
-    log = rules::MoveLog{};
-    log.culture = Words::LoadedCulture();
-    log.dictionaryVersion = Words::Version();
-    log.mode = GameMode::TOURNAMENT;
-    log.tournamentId = std::to_string(t.id);
-    log.seed = rules::TournamentSeed(player, log.tournamentId, tryNumber);
-    log.rules = r;
-    rules::GameSession game(r, words, log.seed);
-    game.Start();
-    for (int step = 0; step < 400 && game.State() != rules::SessionState::Won &&
-                       game.State() != rules::SessionState::GameOver;
-         ++step) {
-        using Kind = rules::MoveAction::Kind;
-        if (game.State() == rules::SessionState::Oops) {
-            ASSERT_TRUE(game.TakeRescue()) << "rescue refused";
-            log.actions.push_back({Kind::Rescue, -1});
-            continue;
-        }
-        if (!game.CurrentCard()) {
-            break;
-        }
-        int chosen = -1;
-        const auto& rows = game.Rows();
-        for (int i = 0; i < static_cast<int>(rows.size()) && chosen < 0; ++i) {
-            const std::string& word = rows[static_cast<std::size_t>(i)].word;
-            if (static_cast<int>(word.size()) < r.rowLength &&
-                game.Judge(word + game.CurrentCard()->letter).Fits()) {
-                chosen = i;
-            }
-        }
-        if (chosen < 0) {
-            for (int i = 0; i < static_cast<int>(rows.size()) && chosen < 0; ++i) {
-                if (game.RowHasValidWord(i) && game.CashRow(i)) {
-                    log.actions.push_back({Kind::Cash, i});
-                    chosen = -2;
-                }
-            }
-            if (chosen == -2) {
-                continue;
-            }
-            for (int i = 0; i < static_cast<int>(rows.size()) && chosen < 0; ++i) {
-                if (static_cast<int>(rows[static_cast<std::size_t>(i)].word.size()) < r.rowLength) {
-                    chosen = i;
-                }
-            }
-        }
-        ASSERT_GE(chosen, 0);
-        ASSERT_TRUE(game.Place(chosen));
-        log.actions.push_back({Kind::Place, chosen});
-    }
-    EXPECT_EQ(game.State(), rules::SessionState::Won);
-    score = game.Score();
+    std::string error;
+    ASSERT_TRUE(quillrun::server::PlayGreedyGame(t, player, tryNumber, log, score, error)) << error;
 }
 
 }  // namespace servertest
