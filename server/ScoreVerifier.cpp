@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <shared_mutex>
 
 #include "dictionary/Words.hpp"
 #include "rules/MoveLog.hpp"
@@ -20,10 +21,15 @@ int Member(const TournamentRecord& t, std::string_view name, int fallback) {
     return member && member->is_number_integer() ? member->get<int>() : fallback;
 }
 
-// The dictionary is one process-wide set of lists: replays take turns on it.
-std::mutex& WordsMutex() {
-    static std::mutex mutex;
+// The dictionary is one process-wide set of lists, immutable between loads: replays read it
+// together, a load of another culture or word length waits for them and they for it.
+std::shared_mutex& WordsMutex() {
+    static std::shared_mutex mutex;
     return mutex;
+}
+
+bool Loaded(const std::string& culture, int wordSize) {
+    return Words::LoadedCulture() == culture && Words::LoadedWordSize() == wordSize;
 }
 
 }  // namespace
@@ -82,25 +88,39 @@ MovesVerdict ReplayMoves(const MovesCheck& check) {
         Words::SupportedCultures.end()) {
         return MovesVerdict::Mismatch;
     }
-    std::lock_guard lock(WordsMutex());
-    if (Words::LoadedCulture() != log->culture) {
-        if (!Words::Init(log->culture) || Words::LoadedCulture() != log->culture) {
-            return MovesVerdict::Unavailable;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        {
+            std::shared_lock read(WordsMutex());
+            if (Loaded(log->culture, expected.rowLength)) {
+                // A log played on other words cannot be judged on these.
+                if (Words::Version() != log->dictionaryVersion) {
+                    return MovesVerdict::Mismatch;
+                }
+                rules::WordsLexicon words;
+                rules::ReplayResult result = rules::Replay(*log, words);
+                if (!result.ok || result.state != rules::SessionState::Won || result.score != check.score) {
+                    return MovesVerdict::Mismatch;
+                }
+                return MovesVerdict::Verified;
+            }
+        }
+        std::unique_lock write(WordsMutex());
+        if (Words::LoadedCulture() != log->culture) {
+            if (!Words::Init(log->culture) || Words::LoadedCulture() != log->culture) {
+                return MovesVerdict::Unavailable;
+            }
+        }
+        if (Words::LoadedWordSize() != expected.rowLength) {
+            Words::LoadWords(expected.rowLength);
         }
     }
-    // A log played on other words cannot be judged on these.
-    if (Words::Version() != log->dictionaryVersion) {
-        return MovesVerdict::Mismatch;
-    }
-    if (Words::LoadedWordSize() != expected.rowLength) {
-        Words::LoadWords(expected.rowLength);
-    }
-    rules::WordsLexicon words;
-    rules::ReplayResult result = rules::Replay(*log, words);
-    if (!result.ok || result.state != rules::SessionState::Won || result.score != check.score) {
-        return MovesVerdict::Mismatch;
-    }
-    return MovesVerdict::Verified;
+    // Other posts keep asking for other words: nothing is known about this one.
+    return MovesVerdict::Unavailable;
+}
+
+void PreloadWords(const std::string& culture) {
+    std::unique_lock write(WordsMutex());
+    Words::Init(culture);
 }
 
 }  // namespace quillrun::server

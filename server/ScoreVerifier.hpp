@@ -35,4 +35,7 @@ rules::LevelRules TournamentRules(const TournamentRecord& tournament);
 // the dictionary the log names; verified when the game is won with exactly the posted score.
 MovesVerdict ReplayMoves(const MovesCheck& check);
 
+// Loads a culture's words ahead of the first post that needs them.
+void PreloadWords(const std::string& culture);
+
 }  // namespace quillrun::server

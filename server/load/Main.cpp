@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
                     {"user_uuid", uuid}, {"uuid", ""},      {"tournament_id", tournamentId},
                     {"score", score},    {"ts", ts},        {"signature", sig},
                     {"rank", 0},         {"updated_at", 0}, {"error", ""}};
+                if (withMoves) {
+                    body["moves"] = nlohmann::ordered_json::parse(logs[p]);
+                }
                 auto sent = std::chrono::steady_clock::now();
                 if (sent - due > std::chrono::milliseconds(10)) {
                     ++late;
