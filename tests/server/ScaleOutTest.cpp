@@ -155,6 +155,42 @@ TEST_F(ScaleOut, RankingsOfBothNodesAgree) {
     }
 }
 
+TEST_F(ScaleOut, ATournamentClosesAtItsEndOnceAcrossNodes) {
+    std::int64_t now = Now();
+    std::int64_t id = 100 + (now % 50);
+    ASSERT_EQ(
+        RunAdmin(settings_, database_, {"add-tournament", WriteTournament(*dir_, id, now - 60, now + 2)})
+            .status,
+        0);
+    std::string uuid = NewPlayer(0);
+    auto client = nodes_[0]->Client(NextSourceAddress());
+    ASSERT_EQ(Send(*client, "POST", "/quillrun/tournament/score", ScoreBody(uuid, id, 3000, now)).status,
+              200);
+    // Both nodes look for ended tournaments every second; the reward appears once.
+    Reply info;
+    // Slow enough polling to stay inside the player's allowance.
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        info = Send(*client, "GET", "/quillrun/user/" + uuid + "/info");
+        if (!info.json["rewards"].empty()) {
+            break;
+        }
+    }
+    ASSERT_EQ(info.json["rewards"].size(), 1u) << info.body;
+    EXPECT_EQ(info.json["rewards"][0]["rank"], 1);
+    std::string line = "closed tournament " + std::to_string(id) + ":";
+    auto count = [&](const std::string& log) {
+        std::size_t n = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count(nodes_[0]->Log()) + count(nodes_[1]->Log()), 1u);
+    Reply late = Send(*client, "POST", "/quillrun/tournament/score", ScoreBody(uuid, id, 3500, now + 1));
+    EXPECT_EQ(late.json["error"], "outside_tournament_window");
+}
+
 // --- settings switches and shutdown, on SQLite -----------------------------------------------
 
 TEST(StrictSettings, MovesAreRequiredAndUnsignedClaimsRefused) {
