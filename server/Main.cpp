@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
     } catch (const std::exception& e) {
-        std::cerr << "quillrun-server: " << e.what() << "\n";
+        std::cerr << "quillrun-server: " << OneLine(e.what()) << "\n";
         return 1;
     }
     return 0;

@@ -290,6 +290,30 @@ TEST(Shutdown, SigtermLosesNoAcknowledgedScore) {
     }
 }
 
+TEST(CommandLineProgram, AdminFailuresExitOneWithOneLine) {
+    ScratchDir dir;
+    std::string settings = WriteSettings(dir.Path(), true, true);
+    std::string sqlite = NewDatabaseUrl(Backend::Sqlite, dir);
+    const std::vector<std::vector<std::string>> failures = {
+        {"close-tournament", "5"},
+        {"close-tournament", "five"},
+        {"add-voucher", "bad code", "5"},
+        {"add-voucher", "CODE", "-3"},
+        {"add-tournament", dir.File("missing.json")},
+    };
+    for (const auto& args : failures) {
+        AdminRun run = RunAdmin(settings, sqlite, args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+    // The database's own message spans lines; the operator still gets one.
+    AdminRun unreachable = RunAdmin(settings, "postgresql://nobody@127.0.0.1:1/none", {"list"});
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_EQ(std::count(unreachable.output.begin(), unreachable.output.end(), '\n'), 1)
+        << unreachable.output;
+    EXPECT_EQ(RunAdmin(settings, sqlite, {"list"}).status, 0);
+}
+
 TEST(CommandLineProgram, BadArgumentsExitTwoWithOneLine) {
     for (const std::string& args :
          {std::string("--bogus"), std::string("--listen nowhere"), std::string("--threads")}) {
