@@ -148,9 +148,20 @@ double GameConfiguration::BackoffDelayMs(int attempt, double draw, const Backoff
 
 std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& source) {
     auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
-    if (std::ifstream in(cache, std::ios::binary); in) {
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!text.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(cache, ec) && !std::filesystem::is_regular_file(cache, ec)) {
+        engine::Log::Errorf("Catalogue: the cached catalogue {} is not a file; using the shipped one",
+                            cache.string());
+    } else if (std::ifstream in(cache, std::ios::binary); in) {
+        // A read error is the shipped catalogue's cue, never a failure of the start-up.
+        std::string text;
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (in.bad()) {
+            engine::Log::Errorf("Catalogue: cannot read the cached catalogue {}; using the shipped one",
+                                cache.string());
+        } else if (!text.empty()) {
             source = cache.string();
             return text;
         }

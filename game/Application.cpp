@@ -1,5 +1,7 @@
 #include "game/Application.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,7 +15,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
 #include "engine/host/HeadlessHost.hpp"
+#include "engine/host/InstanceLock.hpp"
 #include "engine/host/SdlHost.hpp"
+#include "engine/host/StopSignal.hpp"
 #include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/DictionaryWiring.hpp"
@@ -51,7 +55,7 @@ void ConfigureHttp(engine::Engine& engine) {
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
 
 template <typename Host, typename StepFn>
-int Run(Host& host, const CommandLineOptions& options, StepFn step) {
+int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
     ConfigureHttp(engine);
@@ -95,6 +99,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
             if (level == engine::Log::Level::Error)
                 engine.RequestQuit(1);
         });
+        // Errors of the start-up before the rule was in place count as well.
+        if (earlyErrors > 0)
+            engine.RequestQuit(1);
     }
     const std::string first = options.scene.empty() ? kStartupScene : options.scene;
     const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
@@ -118,6 +125,11 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     constexpr int kResultLingerFrames = 60;
     int lingered = 0;
     while (!engine.QuitRequested()) {
+        if (int signal = engine::StopSignal::Received()) {
+            engine::Log::Debugf("Application: stopping on signal {}", signal);
+            engine.RequestQuit(0);
+            break;
+        }
         if (!step())
             break;
         // The result screen is left a second to open (and be captured) before the run ends.
@@ -153,14 +165,36 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // A link for a game already running on this folder goes to it; this start ends there.
-    if (!options.link.empty()) {
+    // One game per data folder. A start with a deep link hands it to the game running on the
+    // folder, over the socket beside the lock, and ends there.
+    engine::InstanceLock lock(dataDir);
+    if (!lock.Held()) {
         std::string problem;
-        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+        if (!options.link.empty() && engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
             std::printf("quillrun: link handed to the running game\n");
             return 0;
         }
+        std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
+        if (!problem.empty())
+            std::fprintf(stderr, "quillrun: the link could not be handed over: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!options.link.empty())
         engine::DeepLinks::SetLaunchLink(options.link);
+    engine::StopSignal::Install();
+    int earlyErrors = 0;
+    int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
+        if (level == engine::Log::Level::Error)
+            ++earlyErrors;
+    });
+    if (!options.screenshot.empty()) {
+        // Checked before the run, so a long run does not end in a picture that cannot be kept.
+        auto folder = std::filesystem::absolute(std::filesystem::path(options.screenshot), ec).parent_path();
+        if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
+            std::fprintf(stderr, "quillrun: --screenshot: cannot write in %s\n", folder.c_str());
+            engine::Log::RemoveObserver(earlyObserver);
+            return 1;
+        }
     }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
     auto settingsPath =
@@ -190,6 +224,7 @@ int RunApplication(const CommandLineOptions& options) {
         if (!done)
             std::fprintf(stderr, "quillrun: %s %s\n",
                          exporting ? "export:" : "import:", done.Error().c_str());
+        engine::Log::RemoveObserver(earlyObserver);
         engine::PrefsStore::Close();
         engine::Log::SetFile("");
         return done ? 0 : 1;
@@ -198,17 +233,18 @@ int RunApplication(const CommandLineOptions& options) {
 
     // Audio first: a machine without sound logs one error and goes on silent, before the
     // "first error ends the run" observer below is in place.
+    engine::Log::RemoveObserver(earlyObserver);
     engine::Audio::Open(options.headless ? "dummy" : "");
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
         host.SetRealtime(options.realtime);
-        exitCode = Run(host, options, [&host] {
+        exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;
         });
     } else if (auto window = engine::SdlHost::Create({})) {
-        exitCode = Run(*window, options, [&window] { return window->Step(); });
+        exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {
         exitCode = 1;
     }

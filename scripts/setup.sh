@@ -24,6 +24,8 @@ packages=(
   libcpp-httplib-dev zlib1g-dev libbrotli-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tournament backend: HTTPS server, PostgreSQL client and a throwaway cluster for its tests
+  libcpp-httplib-dev libpqxx-dev postgresql openssl
   # headless rendering under X for tests and tools, sound synthesis
   xvfb xauth sox
 )

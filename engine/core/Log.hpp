@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,10 @@ public:
     }
 
     // Appends every line to this file too (the data directory's log); empty path closes it.
-    static void SetFile(const std::string& path);
+    // Once it reaches `maxBytes` it is renamed "<path>.1", replacing the older one, and a new
+    // file starts: the log keeps at most about twice that on disk. 0 never rotates.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+    static void SetFile(const std::string& path, std::uintmax_t maxBytes = kMaxFileBytes);
     // Stderr echo; tests turn it off to keep their output readable.
     static void SetEcho(bool echo);
 

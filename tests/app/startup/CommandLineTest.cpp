@@ -46,7 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Case{"StatesUnknownName", {"--states", "HOME,PAUSE"}, false, nullptr},
         Case{"StatesEmptyName", {"--states", "HOME,"}, false, nullptr},
-        Case{"LanguageMissing", {"--language"}, false, nullptr}),
+        Case{"LanguageMissing", {"--language"}, false, nullptr},
+        Case{"OnlineRun",
+             {"--headless", "--realtime", "--settings", "s.json", "quillrun://quillrun.localhost/quillrun/coupon/A1"},
+             true,
+             [](const auto& o) {
+                 EXPECT_TRUE(o.realtime);
+                 EXPECT_EQ(o.settings, "s.json");
+                 EXPECT_EQ(o.link, "quillrun://quillrun.localhost/quillrun/coupon/A1");
+             }},
+        Case{"WebLink", {"https://quillrun.localhost/quillrun/coupon/A1"}, true,
+             [](const auto& o) { EXPECT_EQ(o.link, "https://quillrun.localhost/quillrun/coupon/A1"); }},
+        Case{"TwoLinks", {"https://a/quillrun/coupon/A", "https://a/quillrun/coupon/B"}, false, nullptr},
+        Case{"OtherArgumentIsNoLink", {"file:///etc/passwd"}, false, nullptr},
+        Case{"SettingsMissing", {"--settings"}, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
