@@ -186,8 +186,9 @@ TEST_P(FaultTable, TheGamePlaysOnWithoutAnAnswer) {
     // Frames ran all along: a blocking call would have held one for the whole time-out.
     EXPECT_GE(run.frames, 3);
     RecordProperty("worst_frame_ms", std::to_string(run.worstFrameMs));
-    std::printf("fault table: %-16s worst frame %.2f ms over %d frames; %s\n", row.name, run.worstFrameMs,
-                run.frames, voucherLine.c_str());
+    RecordProperty("worst_frame_cpu_ms", std::to_string(run.worstFrameCpuMs));
+    std::printf("fault table: %-16s worst frame %.2f ms (main thread CPU %.2f ms) over %d frames; %s\n",
+                row.name, run.worstFrameMs, run.worstFrameCpuMs, run.frames, voucherLine.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
