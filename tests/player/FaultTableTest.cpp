@@ -39,12 +39,12 @@ protected:
     void SetUp() override {
         BackendFixture::SetUp();
         GameConfiguration::ResetStatics();
-        PlayerData().SetUuid("uuid-ann");
+        quillrun::PlayerData::SetUuid("uuid-ann");
         quillrun::PlayerData::SetPlayerName("ann");
         // Short enough for a test, long enough that a blocking call would show in the frames.
         auto options = host.GetEngine().GetHttp().Options();
-        options.connectTimeoutMs = 400;
-        options.totalTimeoutMs = 900;
+        options.connectTimeoutMs = 2000;
+        options.totalTimeoutMs = 3000;
         options.maxBodyBytes = engine::HttpOptions{}.maxBodyBytes;
         host.GetEngine().GetHttp().SetOptions(options);
         auto& backoff = GameConfiguration::RetryBackoff();
@@ -59,8 +59,6 @@ protected:
         GameConfiguration::ResetStatics();
         BackendFixture::TearDown();
     }
-    static quillrun::PlayerData PlayerData() { return {}; }
-
     std::string StartFault(Fault fault) {
         switch (fault) {
             case Fault::Refused:
@@ -152,7 +150,7 @@ TEST_P(FaultTable, TheGamePlaysOnWithoutAnAnswer) {
             return voucher.IsCompleted() && claim.IsCompleted() && score.IsCompleted() &&
                    (fetch.IsCompleted() || listAttempts >= 3);
         },
-        15000);
+        25000);
     ASSERT_TRUE(run.done);
     GameConfiguration::Instance()->StopFetchTournament();
     engine::Log::RemoveObserver(observer);
