@@ -4,7 +4,7 @@
 
 #include "app/navigation/Navigator.hpp"
 #include "economy/store/IAPManager.hpp"
-#include "economy/store/StoreItem.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/object/World.hpp"
