@@ -1,5 +1,6 @@
 #include "game/Application.hpp"
 
+#include <unistd.h>
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -17,7 +18,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
 #include "engine/host/HeadlessHost.hpp"
+#include "engine/host/InstanceLock.hpp"
 #include "engine/host/SdlHost.hpp"
+#include "engine/host/StopSignal.hpp"
+#include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
@@ -27,6 +31,7 @@
 #include "platform/notifications/LibnotifyNotificationService.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
 #include "play/GameManager.hpp"
+#include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
@@ -42,13 +47,8 @@ namespace {
 void UseDesktopServices(const std::filesystem::path& dataDir) {
     // The advert key and attribution token are the deployment's; without its settings the
     // scene's values serve.
-    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
-        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
-        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
-    } else {
-        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
-                            loaded.error);
-    }
+    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
+    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
     platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
     auto store = std::make_shared<platform::DesktopPurchaseService>();
     store->DescribeProduct = [](const std::string& productId) {
@@ -86,11 +86,25 @@ void SelectLevelForRun(int index) {
     GameManager::CurrentGameMode = GameMode::NORMAL;
 }
 
+// Requests trust the deployment's own authority beside the system's.
+void ConfigureHttp(engine::Engine& engine) {
+    auto options = engine.GetHttp().Options();
+    options.caFile = Deployment::Settings().ca_file;
+    engine.GetHttp().SetOptions(options);
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
+
 template <typename Host, typename StepFn>
-int Run(Host& host, const CommandLineOptions& options, StepFn step) {
+int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
+    ConfigureHttp(engine);
+    // Links handed over by a second start arrive once a frame.
+    engine::LinkListener links(engine::Device::Current().DataDirectory());
+    if (!links.Listening())
+        engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links.Problem());
+    auto linkPoll = engine.BeforeUpdate.Connect([&links] { links.Poll(); });
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
@@ -126,6 +140,9 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
             if (level == engine::Log::Level::Error)
                 engine.RequestQuit(1);
         });
+        // Errors of the start-up before the rule was in place count as well.
+        if (earlyErrors > 0)
+            engine.RequestQuit(1);
     }
     const std::string first = options.scene.empty() ? kStartupScene : options.scene;
     const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
@@ -166,6 +183,11 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     constexpr int kResultLingerFrames = 60;
     int lingered = 0;
     while (!engine.QuitRequested()) {
+        if (int signal = engine::StopSignal::Received()) {
+            engine::Log::Debugf("Application: stopping on signal {}", signal);
+            engine.RequestQuit(0);
+            break;
+        }
         if (!step())
             break;
         // The result screen is left a second to open (and be captured) before the run ends.
@@ -201,7 +223,46 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
+    // A link for a game already running on this folder goes to it; this start ends there.
+    if (!options.link.empty()) {
+        std::string problem;
+        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+            std::printf("quillrun: link handed to the running game\n");
+            return 0;
+        }
+        engine::DeepLinks::SetLaunchLink(options.link);
+    }
+    // One game per data folder (a link was handed over above when one is running).
+    engine::InstanceLock lock(dataDir);
+    if (!lock.Held()) {
+        std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
+        return 1;
+    }
+    engine::StopSignal::Install();
+    int earlyErrors = 0;
+    int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
+        if (level == engine::Log::Level::Error)
+            ++earlyErrors;
+    });
+    if (!options.screenshot.empty()) {
+        // Checked before the run, so a long run does not end in a picture that cannot be kept.
+        auto folder = std::filesystem::absolute(std::filesystem::path(options.screenshot), ec).parent_path();
+        if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
+            std::fprintf(stderr, "quillrun: --screenshot: cannot write in %s\n", folder.c_str());
+            engine::Log::RemoveObserver(earlyObserver);
+            return 1;
+        }
+    }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    auto settingsPath =
+        ResolveSettingsPath(options.settings.empty() ? std::nullopt : std::optional(options.settings));
+    if (auto settings = LoadDeploymentSettings(settingsPath)) {
+        Deployment::Set(std::move(*settings.settings));
+    } else {
+        // The game plays offline without them; every request then fails to connect.
+        engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",
+                              settings.error);
+    }
     InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
@@ -220,6 +281,7 @@ int RunApplication(const CommandLineOptions& options) {
         if (!done)
             std::fprintf(stderr, "quillrun: %s %s\n",
                          exporting ? "export:" : "import:", done.Error().c_str());
+        engine::Log::RemoveObserver(earlyObserver);
         engine::PrefsStore::Close();
         engine::Log::SetFile("");
         return done ? 0 : 1;
@@ -228,17 +290,19 @@ int RunApplication(const CommandLineOptions& options) {
 
     // Audio first: a machine without sound logs one error and goes on silent, before the
     // "first error ends the run" observer below is in place.
+    engine::Log::RemoveObserver(earlyObserver);
     engine::Audio::Open(options.headless ? "dummy" : "");
     UseDesktopServices(dataDir);
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
-        exitCode = Run(host, options, [&host] {
+        host.SetRealtime(options.realtime);
+        exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;
         });
     } else if (auto window = engine::SdlHost::Create({})) {
-        exitCode = Run(*window, options, [&window] { return window->Step(); });
+        exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {
         exitCode = 1;
     }

@@ -73,6 +73,8 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
+#include "player/SaveFailureNotice.hpp"
+#include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
@@ -92,6 +94,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameConfiguration>("GameConfiguration");
     registry.Register<RemoteConfigService>("RemoteConfigService");
     registry.Register<Player>("Player");
+    registry.Register<DeeplinkService>("DeeplinkService");
     registry.Register<Navigator>("Navigator");
     // Navigation, screens and texts.
     registry.Register<NavigateOnClick>("NavigateOnClick");
@@ -136,6 +139,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
+    registry.Register<SaveFailureNotice>("SaveFailureNotice");
+    SaveFailureNotice::Present() = [](const std::string& key) {
+        if (auto* popup = PopupController::Instance())
+            popup->Show(LocalizationManager::GetString(key));
+    };
     RegisterEconomyComponents(registry);
 }
 

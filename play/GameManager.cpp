@@ -7,6 +7,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "economy/wallet/Wallet.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -308,6 +309,8 @@ engine::Task<void> GameManager::WonLevel() {
     AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
     Navigator::AddStates({GameState::WIN});
     if (CurrentGameMode == GameMode::NORMAL && Level) {
+        // The record and the coins reach the disk together or not at all.
+        engine::PrefsStore::Transaction win;
         Level->SaveScore(CurrentScore);
         Wallet::Collect(Level->LevelDescriptor().CoinReward);
         AnalyticsService::TrackEvent("Level completed");

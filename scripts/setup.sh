@@ -22,8 +22,12 @@ packages=(
   hunspell hunspell-de-de hunspell-en-gb hunspell-en-us hunspell-fr hunspell-it hunspell-pt-br
   # fonts
   fonts-comfortaa fonts-noto-core
+  # HTTPS servers of the network tests (and what cpp-httplib's pkg-config file requires)
+  libcpp-httplib-dev zlib1g-dev libbrotli-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tournament backend: HTTPS server, PostgreSQL client and a throwaway cluster for its tests
+  libcpp-httplib-dev libpqxx-dev postgresql openssl
   # headless rendering under X for tests and tools, sound synthesis
   xvfb xauth sox
 )

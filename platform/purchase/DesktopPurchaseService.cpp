@@ -218,7 +218,9 @@ void DesktopPurchaseService::Deliver(Purchase purchase, bool recordNew) {
         engine::Log::Errorf("DesktopPurchaseService: nobody to deliver {} to", purchase.productId);
         return;
     }
-    bool ok = engine::PrefsStore::RunInTransaction([&] {
+    {
+        // Credit and receipt reach the disk together or not at all.
+        engine::PrefsStore::Transaction transaction;
         json receipts = ReceiptsDocument();
         if (recordNew) {
             int next = engine::PrefsStore::GetInt(kNextTransactionKey, 1);
@@ -239,9 +241,7 @@ void DesktopPurchaseService::Deliver(Purchase purchase, bool recordNew) {
             }
         }
         engine::PrefsStore::SetString(kReceiptsKey, receipts.dump());
-    });
-    if (!ok)
-        Fail(purchase.productId, PurchaseFailureReason::Unknown);
+    }
 }
 
 }  // namespace platform
