@@ -4,6 +4,7 @@
 #include "economy/store/IAPManager.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/task/Awaitables.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
@@ -21,6 +22,8 @@ void StoreLoader::OnEnable() {
 }
 
 engine::Task<void> StoreLoader::Cover() {
+    // The store opens from inside a navigator change, which would replace a state added now.
+    co_await engine::NextFrame();
     if (auto* loader = Loader.Get()) {
         abort_ = loader->GetClickedEvent().Connect([] {
             Navigator::RemoveStates({GameState::LOADING, GameState::STORE});

@@ -212,5 +212,64 @@ TEST_F(DesktopStoreTest, TheConfirmationDialogBuysOnlyWhenConfirmed) {
     platform::PurchaseService::Reset();
 }
 
+// Never answers: the purchase service of a phone still starting.
+class SilentPurchaseService : public platform::PurchaseService {
+public:
+    void Initialize(std::vector<platform::ProductDefinition>, std::string,
+                    std::weak_ptr<platform::PurchaseListener> listener) override {
+        listener_ = listener;
+    }
+    const platform::Product* GetProduct(std::string_view) const override { return nullptr; }
+    void InitiatePurchase(std::string_view) override {}
+    void Answer() {
+        if (auto l = listener_.lock())
+            l->OnInitialized();
+    }
+
+private:
+    std::weak_ptr<platform::PurchaseListener> listener_;
+};
+
+class StoreScreenTest : public DesktopStoreTest {
+protected:
+    void SetUp() override {
+        DesktopStoreTest::SetUp();
+        service_ = std::make_shared<SilentPurchaseService>();
+        platform::PurchaseService::Set(service_);
+        auto loaded = engine::SceneManager::Current().LoadSceneFromText("Store", R"({"objects": [
+          {"name": "Services", "components": [{"type": "Navigator"}, {"type": "IAPManager"}]},
+          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "children": [
+            {"name": "Store", "template": "screens/Store", "active": false},
+            {"name": "Loading", "template": "screens/Loading", "active": false}]}]})");
+        ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+        host_.RunFor(300);
+        Navigator::ResetStates({GameState::HOME, GameState::STORE});
+        host_.RunFor(500);
+    }
+    void TearDown() override {
+        platform::PurchaseService::Reset();
+        DesktopStoreTest::TearDown();
+    }
+    std::shared_ptr<SilentPurchaseService> service_;
+};
+
+TEST_F(StoreScreenTest, LoadingCoversTheStoreUntilThePurchaseServiceIsReady) {
+    EXPECT_TRUE(Navigator::HasState({GameState::LOADING}));
+    service_->Answer();
+    host_.RunFor(300);
+    EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
+    EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
+}
+
+TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {
+    ASSERT_TRUE(Navigator::HasState({GameState::LOADING}));
+    auto* busy = engine::World::Current().FindPath("Canvas/Loading/Panel/Busy");
+    ASSERT_NE(busy, nullptr);
+    busy->GetComponent<engine::Button>()->onClick.Invoke();
+    host_.RunFor(300);
+    EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
+    EXPECT_FALSE(Navigator::HasState({GameState::STORE}));
+}
+
 }  // namespace
 }  // namespace quillrun
