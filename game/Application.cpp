@@ -14,6 +14,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
 #include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
@@ -56,7 +57,7 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
         if (item && item->remove_ads)
             return LocalizationManager::GetString("store.confirm.remove-ads");
         return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           item ? item->coin_count : 0);
+                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
     };
     platform::PurchaseService::Set(store);
     platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());
