@@ -1,7 +1,7 @@
 #include "game/Application.hpp"
 
-#include <unistd.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +35,8 @@
 #include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
@@ -94,6 +96,13 @@ void ConfigureHttp(engine::Engine& engine) {
     engine.GetHttp().SetOptions(options);
 }
 
+// The window opens where the player left it.
+engine::SdlHost::Options WindowOptions(const std::filesystem::path& dataDir) {
+    engine::SdlHost::Options options;
+    options.window.geometryFile = (dataDir / "window.json").string();
+    return options;
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
 
 template <typename Host, typename StepFn>
@@ -130,6 +139,19 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
                     co_await Navigator::WaitInitialization();
                 if (player)
                     player->StartLevel();
+            });
+        });
+    }
+
+    // --level with the automatic player on: straight into the level, as the debug jump does.
+    engine::ScopedConnection debugJump;
+    if (options.level && !options.autoplay && DebugService::RunSwitches.EnableOriven.value_or(false)) {
+        debugJump = engine.GetScenes().SceneLoaded.Connect([](const std::string& name) {
+            if (name != Initialization::kMainScene)
+                return;
+            (void)engine::Launch([]() -> engine::Task<void> {
+                co_await engine::NextFrame();
+                engine::GameObject::Create("DebugJumpToScene").AddComponent<DebugJumpToScene>();
             });
         });
     }
@@ -218,6 +240,12 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
 }  // namespace
 
 int RunApplication(const CommandLineOptions& options) {
+    auto switches = DebugSwitches::Parse(options.debug);
+    if (!switches) {
+        std::fprintf(stderr, "quillrun: %s\n", switches.Error().c_str());
+        return 2;
+    }
+    DebugService::RunSwitches = std::move(switches).Value();
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -302,7 +330,7 @@ int RunApplication(const CommandLineOptions& options) {
             host.Step();
             return true;
         });
-    } else if (auto window = engine::SdlHost::Create({})) {
+    } else if (auto window = engine::SdlHost::Create(WindowOptions(dataDir))) {
         exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {
         exitCode = 1;
@@ -311,6 +339,7 @@ int RunApplication(const CommandLineOptions& options) {
     engine::Screen::Shutdown();
     engine::PrefsStore::Close();
     engine::Log::SetFile("");
+    DebugService::Reset();
     return exitCode;
 }
 

@@ -73,6 +73,8 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -138,6 +140,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerPreview>("JokerPreview");
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    // Debug tools.
+    registry.Register<DebugService>("DebugService");
+    registry.Register<DebugJumpToScene>("DebugJumpToScene");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {

@@ -30,6 +30,8 @@ packages=(
   libcpp-httplib-dev libpqxx-dev postgresql openssl
   # headless rendering under X for tests and tools, sound synthesis
   xvfb xauth sox
+  # the balance report's plot
+  gnuplot-nox
 )
 
 missing=()

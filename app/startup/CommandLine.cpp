@@ -27,8 +27,10 @@ std::string CommandLineUsage() {
            "  --language CULTURE the device culture for the run (fr-FR, en-GB, pt-BR, ...)\n"
            "  --states LIST      once the main scene has loaded, reset the screens to these\n"
            "                     states (HOME, EULA, WARN_ALERT, ...)\n"
-           "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
-           "                     always on; interstitial or video opens one over the screens\n"
+           "  --debug NAME=VALUE set a debug switch for the run (repeatable): EnableOriven,\n"
+           "                     AllowEnterTournament, FreezeScore, InfiniteCards (true|false),\n"
+           "                     OrivenWaitingTime (ms), ModifierBlackList (BOMB,TRASH,...); with\n"
+           "                     --level and EnableOriven=true the level starts at once\n"
            "  --realtime         pace headless frames at 60 a second of wall-clock time, so the\n"
            "                     network is met as in a window\n"
            "  --settings FILE    deployment settings (hosts, salts); default $QUILLRUN_SETTINGS,\n"
@@ -36,6 +38,8 @@ std::string CommandLineUsage() {
            "  LINK               a voucher link (https://HOST/quillrun/coupon/CODE or\n"
            "                     quillrun://HOST/quillrun/coupon/CODE); a game already running\n"
            "                     with the same data directory receives it and this one exits\n"
+           "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
+           "                     always on; interstitial or video opens one over the screens\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
@@ -74,6 +78,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.seed = seed;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--debug") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
+            options.debug.push_back(*text);
         } else if (argument == "--realtime") {
             options.realtime = true;
         } else if (argument == "--settings") {

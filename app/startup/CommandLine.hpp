@@ -24,6 +24,7 @@ struct CommandLineOptions {
     std::optional<int> level;           // play the level at this catalogue index (unlocked for the run)
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
     bool autoplay = false;              // start the selected level and play it to its end
+    std::vector<std::string> debug;     // "NAME=VALUE" switches of the debug service, in order
     bool realtime = false;              // headless frames paced at 60 a second of wall-clock time
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
     std::string link;  // a deep link handed over by the system (https://... or quillrun://...)

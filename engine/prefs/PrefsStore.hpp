@@ -56,9 +56,9 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Runs `writes` as one transaction: every Set or Delete inside reaches the disk with the
-    // others or none does, whatever moment the process dies at. False, after an error line,
-    // when it could not be committed; the store's values are then as before the call. Not nested.
+    // Runs `writes` inside one Transaction: every Set or Delete inside reaches the disk with
+    // the others or none does, whatever moment the process dies at. False when the disk
+    // refused them: they then wait in memory with every other refused write (CanSave).
     static bool RunInTransaction(const std::function<void()>& writes);
     // Every stored key with its value, ordered by key.
     static std::vector<Entry> Entries();

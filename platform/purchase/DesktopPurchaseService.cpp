@@ -218,9 +218,9 @@ void DesktopPurchaseService::Deliver(Purchase purchase, bool recordNew) {
         engine::Log::Errorf("DesktopPurchaseService: nobody to deliver {} to", purchase.productId);
         return;
     }
-    {
-        // Credit and receipt reach the disk together or not at all.
-        engine::PrefsStore::Transaction transaction;
+    // The coins and the receipt reach the disk together. A disk that refuses them keeps both
+    // in memory to try again, and the player is told once that progress cannot be saved.
+    bool stored = engine::PrefsStore::RunInTransaction([&] {
         json receipts = ReceiptsDocument();
         if (recordNew) {
             int next = engine::PrefsStore::GetInt(kNextTransactionKey, 1);
@@ -241,7 +241,9 @@ void DesktopPurchaseService::Deliver(Purchase purchase, bool recordNew) {
             }
         }
         engine::PrefsStore::SetString(kReceiptsKey, receipts.dump());
-    }
+    });
+    if (!stored)
+        engine::Log::Warningf("DesktopPurchaseService: {} delivered but not on disk yet", purchase.productId);
 }
 
 }  // namespace platform
