@@ -47,6 +47,7 @@
 #include "economy/video/SetLabelToStepCoinReward.hpp"
 #include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/http/Http.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
@@ -72,15 +73,16 @@
 #include "play/score/ScoreFlipper.hpp"
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
+#include "player/Deployment.hpp"
 #include "player/Player.hpp"
-#include "presentation/debug/DebugJumpToScene.hpp"
-#include "presentation/debug/DebugService.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
 #include "presentation/analytics/TrackEventOnTouch.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
@@ -192,6 +194,16 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
         if (GameManager::CurrentGameMode != GameMode::NORMAL || !GameManager::Level)
             return std::nullopt;
         return GameManager::Level->LevelIndex();
+    };
+    // The store catalogue of the static host; the shipped copy serves when it cannot be had.
+    IAPManager::DownloadCatalogue() = []() -> engine::Task<std::optional<std::string>> {
+        if (!engine::Http::HasCurrent())
+            co_return std::nullopt;
+        auto response =
+            co_await engine::Http::Current().Get(Deployment::StaticUrl("/quillrun/android_store.json"));
+        if (!response.Answered())
+            co_return std::nullopt;
+        co_return std::move(response.body);
     };
     AnalyticsService::ListenToNavigation() = [] {
         return Navigator::OnNavigation(AnalyticsService::OnNavigation);

@@ -119,6 +119,33 @@ INSTANTIATE_TEST_SUITE_P(Cultures, PriceTest,
                                            PriceCase{"fr-FR", "0,99 €"}, PriceCase{"en-GB", "£0.89"},
                                            PriceCase{"pt-BR", "R$ 4,90"}, PriceCase{"ja-JP", "$0.99"}));
 
+struct DownloadCase {
+    const char* name;
+    std::optional<std::string> downloaded;  // none: no answer
+    size_t packs;
+};
+
+class CatalogueDownloadTest : public DesktopStoreTest, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(CatalogueDownloadTest, TheDownloadedCatalogueServesAndAnythingElseFallsBackToTheShippedCopy) {
+    auto downloaded = GetParam().downloaded;
+    IAPManager::DownloadCatalogue() = [downloaded]() -> engine::Task<std::optional<std::string>> {
+        co_return downloaded;
+    };
+    auto items = IAPManager::FetchStoreItems();
+    ASSERT_TRUE(host_.RunUntil([&] { return items.IsCompleted(); }, 10));
+    EXPECT_EQ(items.Result().size(), GetParam().packs);
+    IAPManager::DownloadCatalogue() = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CatalogueDownloadTest,
+                         ::testing::Values(DownloadCase{"downloaded",
+                                                        R"([{"sku_android": "p1", "coin_count": 10}])", 1},
+                                           DownloadCase{"no_answer", std::nullopt, 4},
+                                           DownloadCase{"not_a_catalogue", "<html>", 4},
+                                           DownloadCase{"bad_entry", R"([{"coin_count": 10}])", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DesktopStoreTest, EveryShippedPackHasADesktopPrice) {
     auto service = Start();
     ASSERT_TRUE(IAPManager::StoreController());
