@@ -1,7 +1,7 @@
 #include "game/Application.hpp"
 
-#include <unistd.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,12 +30,12 @@
 #include "platform/analytics/JsonLinesEventLog.hpp"
 #include "platform/notifications/LibnotifyNotificationService.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
-#include "presentation/debug/DebugJumpToScene.hpp"
-#include "presentation/debug/DebugService.hpp"
 #include "play/GameManager.hpp"
 #include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
@@ -100,6 +100,13 @@ void ConfigureHttp(engine::Engine& engine) {
     engine.GetHttp().SetOptions(options);
 }
 
+// The window opens where the player left it.
+engine::SdlHost::Options WindowOptions(const std::filesystem::path& dataDir) {
+    engine::SdlHost::Options options;
+    options.window.geometryFile = (dataDir / "window.json").string();
+    return options;
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
 
 template <typename Host, typename StepFn>
@@ -144,7 +151,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     engine::ScopedConnection debugJump;
     if (options.level && !options.autoplay && DebugService::RunSwitches.EnableOriven.value_or(false)) {
         debugJump = engine.GetScenes().SceneLoaded.Connect([](const std::string& name) {
-            if (name != Initialization::kMainScene) return;
+            if (name != Initialization::kMainScene)
+                return;
             (void)engine::Launch([]() -> engine::Task<void> {
                 co_await engine::NextFrame();
                 engine::GameObject::Create("DebugJumpToScene").AddComponent<DebugJumpToScene>();
@@ -326,7 +334,7 @@ int RunApplication(const CommandLineOptions& options) {
             host.Step();
             return true;
         });
-    } else if (auto window = engine::SdlHost::Create({})) {
+    } else if (auto window = engine::SdlHost::Create(WindowOptions(dataDir))) {
         exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {
         exitCode = 1;
