@@ -23,6 +23,7 @@ struct CommandLineOptions {
     std::optional<int> level;           // play the level at this catalogue index (unlocked for the run)
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
     bool autoplay = false;              // start the selected level and play it to its end
+    bool frameStats = false;            // print the main-thread time per frame at exit
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
+#include "engine/host/FrameStats.hpp"
 #include "engine/host/Screen.hpp"
 
 namespace engine {
@@ -30,21 +32,38 @@ public:
         if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
             Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
         }
+        if (!measuring_) {
+            engine_.Frame(kFrameMs);
+            return;
+        }
+        // The work a window frame does on the main thread: the frame and its draw list
+        // (the wait for workers above is the headless host's own).
+        auto began = std::chrono::steady_clock::now();
         engine_.Frame(kFrameMs);
+        screen_.BuildFrame();
+        stats_.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
+    // From now on each frame also builds its draw list, as a window would, and is timed.
+    void MeasureFrames() { measuring_ = true; }
+    const FrameStats& Stats() const { return stats_; }
     void RunFrames(std::uint64_t frames) {
-        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i) Step();
+        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i)
+            Step();
     }
     // Runs frames until at least `milliseconds` of clock time have passed.
     void RunFor(double milliseconds) {
         double end = engine_.GetClock().NowMs() + milliseconds;
-        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested()) Step();
+        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested())
+            Step();
     }
     // Runs until `done` holds (checked after each frame); false if it never did within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, std::uint64_t maxFrames = 100000) {
         for (std::uint64_t i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (engine_.QuitRequested()) return false;
+            if (done())
+                return true;
+            if (engine_.QuitRequested())
+                return false;
             Step();
         }
         return done();
@@ -53,6 +72,8 @@ public:
 private:
     Engine engine_;
     Screen screen_{engine_};
+    bool measuring_ = false;
+    FrameStats stats_;
 };
 
 }  // namespace engine

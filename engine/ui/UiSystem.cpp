@@ -121,17 +121,35 @@ void UiSystem::Collect() {
 void UiSystem::BuildDrawList(DrawList& list) {
     Layout();
     Collect();
-    list.Clear();
+    // Each graphic keeps its triangles; the list is put together again only when one of
+    // them, the order or a clip changed, so a still screen costs the walk and nothing more.
+    const float pixelSize = list.PixelSize();
+    frameDrawn_.clear();
+    frameGeometry_.clear();
     for (const auto& element : elements_) {
         Graphic* graphic = element.graphic.Get();
         if (graphic == nullptr || element.alpha <= 0.0f)
             continue;
         if (element.clip && (element.clip->w <= 0 || element.clip->h <= 0))
             continue;
-        list.SetClip(element.clip);
-        graphic->Draw(list, element.world, element.rect, element.alpha);
+        const DrawList& geometry = graphic->Geometry(element.world, element.rect, element.alpha, pixelSize);
+        if (geometry.Empty())
+            continue;
+        frameDrawn_.push_back(
+            {graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(), element.clip});
+        frameGeometry_.push_back(&geometry);
+    }
+    if (&list == lastList_ && list.Stamp() == lastStamp_ && frameDrawn_ == drawn_)
+        return;
+    list.Clear();
+    for (size_t i = 0; i < frameGeometry_.size(); ++i) {
+        list.SetClip(frameDrawn_[i].clip);
+        list.Append(*frameGeometry_[i]);
     }
     list.SetClip(std::nullopt);
+    std::swap(drawn_, frameDrawn_);
+    lastList_ = &list;
+    lastStamp_ = list.Stamp();
 }
 
 GameObject* UiSystem::Raycast(Vec2 point) const {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/core/Current.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/EventSystem.hpp"
@@ -61,6 +62,20 @@ public:
 
 private:
     void CollectInto(std::vector<UiElement>& out) const;
+
+    // What the last draw list was made of, element by element.
+    struct Drawn {
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        std::uint64_t version = 0;
+        std::optional<Rect> clip;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> drawn_;
+    std::vector<Drawn> frameDrawn_;
+    std::vector<const DrawList*> frameGeometry_;
+    const DrawList* lastList_ = nullptr;
+    std::uint64_t lastStamp_ = 0;
 
     Engine& engine_;
     EventSystem events_;
