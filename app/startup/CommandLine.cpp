@@ -33,15 +33,13 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
-                return nullptr;
+            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) return nullptr;
             return &arguments[++i];
         };
         auto number = [&](const char* option, auto& out) -> std::optional<std::string> {
             const std::string* text = value();
             std::remove_reference_t<decltype(out)> parsed{};
-            if (!text)
-                return std::string(option) + " needs a number";
+            if (!text) return std::string(option) + " needs a number";
             auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), parsed);
             if (error != std::errc{} || end != text->data() + text->size() || parsed < 0)
                 return std::string(option) + " needs a number, not " + *text;
@@ -50,13 +48,11 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
         };
         if (argument == "--level") {
             int level = 0;
-            if (auto error = number("--level", level))
-                return R::Fail(*error);
+            if (auto error = number("--level", level)) return R::Fail(*error);
             options.level = level;
         } else if (argument == "--seed") {
             std::uint32_t seed = 0;
-            if (auto error = number("--seed", seed))
-                return R::Fail(*error);
+            if (auto error = number("--seed", seed)) return R::Fail(*error);
             options.seed = seed;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
@@ -68,8 +64,7 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.help = true;
         } else if (argument == "--frames") {
             const std::string* text = value();
-            if (!text)
-                return R::Fail("--frames needs a number of frames");
+            if (!text) return R::Fail("--frames needs a number of frames");
             std::uint64_t frames = 0;
             auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), frames);
             if (error != std::errc{} || end != text->data() + text->size())
@@ -77,31 +72,25 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.frames = frames;
         } else if (argument == "--data-dir") {
             const std::string* text = value();
-            if (!text || text->empty())
-                return R::Fail("--data-dir needs a directory");
+            if (!text || text->empty()) return R::Fail("--data-dir needs a directory");
             options.dataDir = *text;
         } else if (argument == "--scene") {
             const std::string* text = value();
-            if (!text || text->empty())
-                return R::Fail("--scene needs a scene name");
+            if (!text || text->empty()) return R::Fail("--scene needs a scene name");
             options.scene = *text;
         } else if (argument == "--screenshot") {
             const std::string* text = value();
-            if (!text || text->empty())
-                return R::Fail("--screenshot needs a file name");
+            if (!text || text->empty()) return R::Fail("--screenshot needs a file name");
             options.screenshot = *text;
         } else if (argument == "--language") {
             const std::string* text = value();
-            if (!text || text->empty())
-                return R::Fail("--language needs a culture name such as fr-FR");
+            if (!text || text->empty()) return R::Fail("--language needs a culture name such as fr-FR");
             options.language = *text;
         } else if (argument == "--states") {
             const std::string* text = value();
-            if (!text || text->empty())
-                return R::Fail("--states needs a list of states such as HOME,EULA");
+            if (!text || text->empty()) return R::Fail("--states needs a list of states such as HOME,EULA");
             auto states = ParseGameStates(*text);
-            if (!states)
-                return R::Fail("--states: " + states.Error());
+            if (!states) return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
         } else {
             return R::Fail("unknown option " + argument);
