@@ -25,8 +25,10 @@ public:
 
     // Calls visit(word) for every word in the order the graph yields them (byte order).
     // False when the walk meets a damaged graph; the words visited so far stay visited.
+    // `ascending`, when given, is cleared if siblings came out of order (the words are then
+    // not strictly ascending), which costs one compare a branch instead of one a word.
     template <typename Visit>
-    bool ForEachWord(Visit&& visit) const;
+    bool ForEachWord(Visit&& visit, bool* ascending = nullptr) const;
 
     // The number of words longer than `longerThan` and their total length, counted over the
     // graph's shared states rather than word by word. False for a damaged graph.
@@ -44,7 +46,7 @@ private:
 };
 
 template <typename Visit>
-bool WordGraph::ForEachWord(Visit&& visit) const {
+bool WordGraph::ForEachWord(Visit&& visit, bool* ascending) const {
     // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
     // bound on depth so that a cycle in damaged data cannot run away.
     if (guide_.size() == 0)
@@ -80,8 +82,11 @@ bool WordGraph::ForEachWord(Visit&& visit) const {
                 stack.pop_back();
                 if (stack.empty())
                     return true;
+                const auto left = static_cast<dawgdic::UCharType>(key.back());
                 key.pop_back();
                 if (sibling != '\0') {
+                    if (ascending && sibling <= left)
+                        *ascending = false;
                     if (!follow(sibling))
                         return false;
                     break;

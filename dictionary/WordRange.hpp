@@ -31,7 +31,9 @@ public:
             : words_(range.words_), index_(range.index_), limit_(range.limit_), last_(range.last_), at_(at) {}
         std::string_view operator*() const { return (*words_)[at_]; }
         Iterator& operator++() {
-            at_ = index_->NextFitting(limit_, at_ + 1, last_);
+            ++at_;
+            if (at_ < last_ && !index_->Fits(at_, limit_))
+                at_ = index_->NextFitting(limit_, at_, last_);
             return *this;
         }
         Iterator operator++(int) {

@@ -134,16 +134,12 @@ bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::s
     }
     out.Reserve(count, chars);
     ordered = true;
-    std::string_view previous;
-    const bool sound = graph.ForEachWord([&](std::string_view word) {
-        if (word.size() <= kShortestDropped)
-            return;
-        out.Add(word);
-        const std::string_view added = out[out.size() - 1];
-        if (out.size() > 1 && !(previous < added))
-            ordered = false;
-        previous = added;
-    });
+    const bool sound = graph.ForEachWord(
+        [&](std::string_view word) {
+            if (word.size() > kShortestDropped)
+                out.Add(word);
+        },
+        &ordered);
     if (!sound) {
         error = "the graph is damaged";
         out.Clear();
