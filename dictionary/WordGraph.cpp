@@ -24,8 +24,7 @@ bool UnitsInRange(const dawgdic::Dictionary& dictionary) {
         // A leaf holds a value and nothing is followed from it; a transition never lands on
         // one (its label carries the leaf bit), but every walk starts at the root.
         if (raw & kLeafBit) {
-            if (i == dictionary.root())
-                return false;
+            if (i == dictionary.root()) return false;
             continue;
         }
         if (((i ^ units[i].offset()) | 0xFF) >= size)
