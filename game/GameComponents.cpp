@@ -48,6 +48,7 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
+#include "player/SaveFailureNotice.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
@@ -107,6 +108,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
+    registry.Register<SaveFailureNotice>("SaveFailureNotice");
+    SaveFailureNotice::Present() = [](const std::string& key) {
+        if (auto* popup = PopupController::Instance())
+            popup->Show(LocalizationManager::GetString(key));
+    };
 }
 
 }  // namespace quillrun

@@ -14,6 +14,9 @@ std::string CommandLineUsage() {
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
+           "                     its row) or keyboard (1-9, B, arrows and Space)\n"
+           "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -24,7 +27,10 @@ std::string CommandLineUsage() {
            "  --states LIST      once the main scene has loaded, reset the screens to these\n"
            "                     states (HOME, EULA, WARN_ALERT, ...)\n"
            "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\": the\n"
-           "                     milliseconds of main-thread work per frame (vsync wait left out)\n";
+           "                     milliseconds of main-thread work per frame (vsync wait left out)\n"
+           "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
+           "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
+           "                     document changes nothing (exit 1)\n";
 }
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -33,13 +39,15 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) return nullptr;
+            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
+                return nullptr;
             return &arguments[++i];
         };
         auto number = [&](const char* option, auto& out) -> std::optional<std::string> {
             const std::string* text = value();
             std::remove_reference_t<decltype(out)> parsed{};
-            if (!text) return std::string(option) + " needs a number";
+            if (!text)
+                return std::string(option) + " needs a number";
             auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), parsed);
             if (error != std::errc{} || end != text->data() + text->size() || parsed < 0)
                 return std::string(option) + " needs a number, not " + *text;
@@ -48,14 +56,20 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
         };
         if (argument == "--level") {
             int level = 0;
-            if (auto error = number("--level", level)) return R::Fail(*error);
+            if (auto error = number("--level", level))
+                return R::Fail(*error);
             options.level = level;
         } else if (argument == "--seed") {
             std::uint32_t seed = 0;
-            if (auto error = number("--seed", seed)) return R::Fail(*error);
+            if (auto error = number("--seed", seed))
+                return R::Fail(*error);
             options.seed = seed;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--record") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--record needs a file");
+            options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frame-stats") {
@@ -64,7 +78,8 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.help = true;
         } else if (argument == "--frames") {
             const std::string* text = value();
-            if (!text) return R::Fail("--frames needs a number of frames");
+            if (!text)
+                return R::Fail("--frames needs a number of frames");
             std::uint64_t frames = 0;
             auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), frames);
             if (error != std::errc{} || end != text->data() + text->size())
@@ -72,30 +87,48 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.frames = frames;
         } else if (argument == "--data-dir") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--data-dir needs a directory");
+            if (!text || text->empty())
+                return R::Fail("--data-dir needs a directory");
             options.dataDir = *text;
         } else if (argument == "--scene") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--scene needs a scene name");
+            if (!text || text->empty())
+                return R::Fail("--scene needs a scene name");
             options.scene = *text;
         } else if (argument == "--screenshot") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--screenshot needs a file name");
+            if (!text || text->empty())
+                return R::Fail("--screenshot needs a file name");
             options.screenshot = *text;
         } else if (argument == "--language") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--language needs a culture name such as fr-FR");
+            if (!text || text->empty())
+                return R::Fail("--language needs a culture name such as fr-FR");
             options.language = *text;
         } else if (argument == "--states") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--states needs a list of states such as HOME,EULA");
+            if (!text || text->empty())
+                return R::Fail("--states needs a list of states such as HOME,EULA");
             auto states = ParseGameStates(*text);
-            if (!states) return R::Fail("--states: " + states.Error());
+            if (!states)
+                return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--input") {
+            const std::string* text = value();
+            if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))
+                return R::Fail("--input needs drag, tap or keyboard");
+            options.input = *text;
+        } else if (argument == "--export" || argument == "--import") {
+            const std::string* text = value();
+            if (!text || text->empty())
+                return R::Fail(argument + " needs a file name");
+            (argument == "--export" ? options.exportFile : options.importFile) = *text;
         } else {
             return R::Fail("unknown option " + argument);
         }
     }
+    if (!options.exportFile.empty() && !options.importFile.empty())
+        return R::Fail("--export and --import cannot be given together");
     return options;
 }
 

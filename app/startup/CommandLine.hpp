@@ -24,6 +24,10 @@ struct CommandLineOptions {
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
     bool autoplay = false;              // start the selected level and play it to its end
     bool frameStats = false;            // print the main-thread time per frame at exit
+    std::string input = "drag";         // how the autoplayer plays: drag, tap or keyboard
+    std::string record;                 // write each game's move log here when it ends
+    std::string exportFile;             // write the player's progress to this file and exit
+    std::string importFile;             // replace the player's progress by this file and exit
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);
