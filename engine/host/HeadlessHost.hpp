@@ -40,7 +40,7 @@ public:
         // (the wait for workers above is the headless host's own).
         auto began = std::chrono::steady_clock::now();
         engine_.Frame(kFrameMs);
-        screen_.BuildFrame();
+        screen_.BuildFrame(1.0f, true);
         stats_.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }

@@ -61,6 +61,9 @@ public:
     // Raised just before an object is freed.
     Event<GameObject&> ObjectDestroyed;
 
+    // Changes whenever objects or components come, go, move in the tree or change state.
+    std::uint64_t TreeVersion() const { return treeVersion_; }
+
     // True while a lifecycle callback runs; structural operations that cannot happen then assert.
     bool InCallback() const { return callbackDepth_ > 0; }
 

@@ -71,6 +71,28 @@ int DrawList::AddVertex(Vec2 p, SDL_Color color, Vec2 uv) {
     return static_cast<int>(vertices_.size()) - 1;
 }
 
+void DrawList::Translate(Vec2 offset) {
+    ++stamp_;
+    for (auto& v : vertices_) {
+        v.position.x += offset.x;
+        v.position.y += offset.y;
+    }
+}
+
+DrawList::Mark DrawList::GetMark() const {
+    return {vertices_.size(), indices_.size(), commands_.size(),
+            commands_.empty() ? 0 : commands_.back().indexCount};
+}
+
+void DrawList::Truncate(const Mark& mark) {
+    ++stamp_;
+    vertices_.resize(mark.vertices);
+    indices_.resize(mark.indices);
+    commands_.resize(mark.commands);
+    if (!commands_.empty())
+        commands_.back().indexCount = mark.lastCount;
+}
+
 void DrawList::Append(const DrawList& other) {
     if (other.indices_.empty() || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
         return;
@@ -181,12 +203,17 @@ void DrawList::AddRoundedRect(const Affine2& world, const Rect& rect, float radi
     int outer = static_cast<int>(vertices_.size());
     for (Vec2 p : scratchB_)
         AddVertex(world.Apply(p), rim);
+    // Written in place: three triangles a step, known in number beforehand.
+    const size_t at = indices_.size();
+    indices_.resize(at + static_cast<size_t>(9 * n));
+    int* out = indices_.data() + at;
     for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        AddTriangle(centre, inner + i, inner + j);
-        AddTriangle(inner + i, outer + i, outer + j);
-        AddTriangle(inner + i, outer + j, inner + j);
+        int j = i + 1 == n ? 0 : i + 1;
+        const int triangles[9] = {centre,    inner + i, inner + j, inner + i, outer + i,
+                                  outer + j, inner + i, outer + j, inner + j};
+        std::copy(triangles, triangles + 9, out + 9 * i);
     }
+    commands_.back().indexCount += 9 * n;
 }
 
 void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float radius, float width,
@@ -211,15 +238,23 @@ void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float r
         for (Vec2 p : scratchA_)
             AddVertex(world.Apply(p), colors[ring]);
     }
+    const size_t at = indices_.size();
+    indices_.resize(at + static_cast<size_t>(18 * n));
+    int* out = indices_.data() + at;
     for (int ring = 0; ring < 3; ++ring) {
         int a = first[ring];
         int b = first[ring + 1];
-        for (int i = 0; i < n; ++i) {
-            int j = (i + 1) % n;
-            AddTriangle(a + i, b + i, b + j);
-            AddTriangle(a + i, b + j, a + j);
+        for (int i = 0; i < n; ++i, out += 6) {
+            int j = i + 1 == n ? 0 : i + 1;
+            out[0] = a + i;
+            out[1] = b + i;
+            out[2] = b + j;
+            out[3] = a + i;
+            out[4] = b + j;
+            out[5] = a + j;
         }
     }
+    commands_.back().indexCount += 18 * n;
 }
 
 void DrawList::AddMesh(const Affine2& world, std::span<const Vec2> vertices, std::span<const int> triangles,

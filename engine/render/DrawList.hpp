@@ -55,6 +55,17 @@ public:
                  const Color& color);
     // Adds another list's triangles (kept geometry of one element) under the current clip.
     void Append(const DrawList& other);
+    // Moves every vertex by an offset (kept geometry whose element only moved).
+    void Translate(Vec2 offset);
+    // How far the list has come: going back to a mark drops all that was added after it.
+    struct Mark {
+        size_t vertices = 0;
+        size_t indices = 0;
+        size_t commands = 0;
+        int lastCount = 0;  // the index count of the last command at the mark
+    };
+    Mark GetMark() const;
+    void Truncate(const Mark& mark);
     bool Empty() const { return indices_.empty(); }
     // Changes with every change of the list's contents (a list kept between frames can be
     // told from one drawn into since).

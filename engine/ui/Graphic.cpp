@@ -22,6 +22,16 @@ const DrawList& Graphic::Geometry(const Affine2& world, const Rect& rect, float 
     bool lookChanged = LookChanged(rect);
     if (geometry_ && !lookChanged && now == placement_)
         return *geometry_;
+    // Moved and nothing else: the same triangles, shifted.
+    Placement moved = now;
+    moved.world.tx = placement_.world.tx;
+    moved.world.ty = placement_.world.ty;
+    if (geometry_ && !lookChanged && moved == placement_) {
+        geometry_->Translate({now.world.tx - placement_.world.tx, now.world.ty - placement_.world.ty});
+        placement_ = now;
+        ++geometryVersion_;
+        return *geometry_;
+    }
     if (!geometry_)
         geometry_ = std::make_unique<DrawList>();
     geometry_->Clear();

@@ -91,6 +91,8 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
         Layout();
         triggers_.Check(engine_.GetWorld());
         Collect();
+        laidOutVersion_ = engine_.GetWorld().TreeVersion();
+        laidOutFrame_ = engine_.GetClock().FrameCount();
         // Typing no focused field took this frame belongs to nobody.
         Input::TakeText();
         Input::TakeKeys();
@@ -118,9 +120,13 @@ void UiSystem::Collect() {
     CollectInto(elements_);
 }
 
-void UiSystem::BuildDrawList(DrawList& list) {
-    Layout();
-    Collect();
+void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
+    const bool fresh = afterFrame && laidOutFrame_ == engine_.GetClock().FrameCount() &&
+                       laidOutVersion_ == engine_.GetWorld().TreeVersion();
+    if (!fresh) {
+        Layout();
+        Collect();
+    }
     // Each graphic keeps its triangles; the list is put together again only when one of
     // them, the order or a clip changed, so a still screen costs the walk and nothing more.
     const float pixelSize = list.PixelSize();
@@ -139,12 +145,26 @@ void UiSystem::BuildDrawList(DrawList& list) {
             {graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(), element.clip});
         frameGeometry_.push_back(&geometry);
     }
-    if (&list == lastList_ && list.Stamp() == lastStamp_ && frameDrawn_ == drawn_)
-        return;
-    list.Clear();
-    for (size_t i = 0; i < frameGeometry_.size(); ++i) {
+    size_t kept = 0;
+    if (&list == lastList_ && list.Stamp() == lastStamp_) {
+        if (frameDrawn_ == drawn_)
+            return;
+        // The elements before the first change are kept as they are in the list.
+        const size_t common = std::min(frameDrawn_.size(), drawn_.size());
+        while (kept < common && frameDrawn_[kept] == drawn_[kept])
+            ++kept;
+    }
+    if (kept == 0) {
+        list.Clear();
+        marks_.clear();
+    } else {
+        list.Truncate(marks_[kept - 1]);
+        marks_.resize(kept);
+    }
+    for (size_t i = kept; i < frameGeometry_.size(); ++i) {
         list.SetClip(frameDrawn_[i].clip);
         list.Append(*frameGeometry_[i]);
+        marks_.push_back(list.GetMark());
     }
     list.SetClip(std::nullopt);
     std::swap(drawn_, frameDrawn_);
