@@ -30,6 +30,18 @@ public:
     template <typename Visit>
     bool ForEachWord(Visit&& visit, bool* ascending = nullptr) const;
 
+    // A first letter of the graph's words and the state it leads to: walks split by first
+    // letter can run side by side (each branch's words are contiguous in graph order).
+    struct Branch {
+        unsigned char label = 0;
+        dawgdic::BaseType unit = 0;
+    };
+    // The branches in graph order; false for a damaged graph. `ascending` as above.
+    bool Branches(std::vector<Branch>& out, bool* ascending = nullptr) const;
+    // ForEachWord over the words of one branch.
+    template <typename Visit>
+    bool ForEachWordIn(const Branch& branch, Visit&& visit, bool* ascending = nullptr) const;
+
     // The number of words longer than `longerThan` and their total length, counted over the
     // graph's shared states rather than word by word. False for a damaged graph.
     bool Count(size_t longerThan, size_t& words, size_t& chars) const;
@@ -39,6 +51,8 @@ public:
 
 private:
     WordGraph() = default;
+    template <typename Visit>
+    bool WalkFrom(dawgdic::BaseType start, std::string key, Visit&& visit, bool* ascending) const;
 
     std::vector<std::byte> bytes_;
     dawgdic::Dictionary dictionary_;
@@ -47,12 +61,23 @@ private:
 
 template <typename Visit>
 bool WordGraph::ForEachWord(Visit&& visit, bool* ascending) const {
-    // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
-    // bound on depth so that a cycle in damaged data cannot run away.
     if (guide_.size() == 0)
         return true;
-    std::string key;
-    std::vector<dawgdic::BaseType> stack{dictionary_.root()};
+    return WalkFrom(dictionary_.root(), std::string(), visit, ascending);
+}
+
+template <typename Visit>
+bool WordGraph::ForEachWordIn(const Branch& branch, Visit&& visit, bool* ascending) const {
+    if (guide_.size() == 0)
+        return true;
+    return WalkFrom(branch.unit, std::string(1, static_cast<char>(branch.label)), visit, ascending);
+}
+
+template <typename Visit>
+bool WordGraph::WalkFrom(dawgdic::BaseType start, std::string key, Visit&& visit, bool* ascending) const {
+    // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
+    // bound on depth so that a cycle in damaged data cannot run away; it ends back at `start`.
+    std::vector<dawgdic::BaseType> stack{start};
     auto follow = [&](dawgdic::UCharType label) {
         dawgdic::BaseType index = stack.back();
         if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &index))

@@ -5,10 +5,13 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
@@ -124,24 +127,95 @@ std::optional<Culture> ResolveCulture(std::string_view name) {
 
 // --- lists ----------------------------------------------------------------------------------
 
-// Fills a list in graph order, keeping words longer than 2 letters.
+// Runs job(i) for i in [0, count) on a few threads (this one included), each taking the
+// next index as it finishes one.
+template <typename Job>
+void Share(size_t count, Job&& job) {
+    const size_t threads = std::min<size_t>({count, 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+}
+
+// Fills a list in graph order, keeping words longer than 2 letters. The graph is walked
+// twice, one first letter at a time on a few threads: once to count each letter's words,
+// once to write them straight into their place in an arena of the final size.
 bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::string& error) {
-    // Counted first so the arena is allocated once, at its final size.
-    size_t count = 0;
-    size_t chars = 0;
-    if (!graph.Count(kShortestDropped, count, chars)) {
+    ordered = true;
+    std::vector<WordGraph::Branch> branches;
+    if (!graph.Branches(branches, &ordered)) {
         error = "the graph is damaged";
         return false;
     }
-    out.Reserve(count, chars);
-    ordered = true;
-    const bool sound = graph.ForEachWord(
-        [&](std::string_view word) {
-            if (word.size() > kShortestDropped)
-                out.Add(word);
-        },
-        &ordered);
-    if (!sound) {
+    struct Part {
+        size_t words = 0;
+        size_t chars = 0;
+        size_t firstWord = 0;
+        size_t firstChar = 0;
+        bool sound = true;
+        bool ascending = true;
+    };
+    std::vector<Part> parts(branches.size());
+    Share(branches.size(), [&](size_t i) {
+        Part& part = parts[i];
+        part.sound = graph.ForEachWordIn(
+            branches[i],
+            [&](std::string_view word) {
+                if (word.size() > kShortestDropped) {
+                    ++part.words;
+                    part.chars += word.size();
+                }
+            },
+            &part.ascending);
+    });
+    size_t words = 0, chars = 0;
+    for (Part& part : parts) {
+        if (!part.sound) {
+            error = "the graph is damaged";
+            return false;
+        }
+        ordered = ordered && part.ascending;
+        part.firstWord = words;
+        part.firstChar = chars;
+        words += part.words;
+        chars += part.chars;
+    }
+    if (chars > std::numeric_limits<uint32_t>::max()) {
+        error = "the list is larger than 4 GiB";
+        return false;
+    }
+    out.ResizeForFill(words, chars);
+    char* arena = out.Chars();
+    uint32_t* ends = out.Ends();
+    std::atomic<bool> changed{false};
+    Share(branches.size(), [&](size_t i) {
+        const Part& part = parts[i];
+        size_t w = part.firstWord, c = part.firstChar;
+        const size_t lastWord = part.firstWord + part.words, lastChar = part.firstChar + part.chars;
+        graph.ForEachWordIn(branches[i], [&](std::string_view word) {
+            if (word.size() <= kShortestDropped)
+                return;
+            // The graph is read-only: the second walk meets the same words as the first.
+            if (w == lastWord || c + word.size() > lastChar) {
+                changed = true;
+                return;
+            }
+            std::memcpy(arena + c, word.data(), word.size());
+            c += word.size();
+            ends[w++] = static_cast<uint32_t>(c);
+        });
+        if (w != lastWord)
+            changed = true;
+    });
+    if (changed) {
         error = "the graph is damaged";
         out.Clear();
         return false;
