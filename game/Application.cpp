@@ -9,16 +9,16 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
-#include "play/GameManager.hpp"
-#include "tools/autoplay/AutoPlayer.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/GameComponents.hpp"
+#include "play/GameManager.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
 
@@ -42,20 +42,32 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
-    if (options.seed) IEnumerableExtension::Seed(*options.seed);
+    if (options.seed)
+        IEnumerableExtension::Seed(*options.seed);
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
-        if (options.level) SelectLevelForRun(*options.level);
+        if (options.level)
+            SelectLevelForRun(*options.level);
+        if (options.autoplay && options.levels)
+            SelectLevelForRun(options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
     if (options.autoplay) {
         player = std::make_unique<autoplay::AutoPlayer>(engine);
-        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
-            if (name != Initialization::kMainScene) return;
-            (void)engine::Launch([&player]() -> engine::Task<void> {
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player, &options](const std::string& name) {
+            if (name != Initialization::kMainScene)
+                return;
+            (void)engine::Launch([&player, &options]() -> engine::Task<void> {
                 // Until the main scene carries the navigator service, its class-wide states serve.
-                if (Navigator::Instance()) co_await Navigator::WaitInitialization();
-                if (player) player->StartLevel();
+                if (Navigator::Instance())
+                    co_await Navigator::WaitInitialization();
+                if (!player)
+                    co_return;
+                if (options.levels) {
+                    player->RunLevels(options.levels->first, options.levels->second);
+                } else {
+                    player->StartLevel();
+                }
             });
         });
     }
@@ -64,18 +76,21 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     int observer = 0;
     if (options.frames) {
         observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
-            if (level == engine::Log::Level::Error) engine.RequestQuit(1);
+            if (level == engine::Log::Level::Error)
+                engine.RequestQuit(1);
         });
     }
     const std::string first = options.scene.empty() ? kStartupScene : options.scene;
     const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
     bool counting = false;
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
-        if (name == counted) counting = true;
+        if (name == counted)
+            counting = true;
     });
     // --states replaces the start-up states once the navigator has set them.
     auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-        if (name != Initialization::kMainScene || options.states.empty()) return;
+        if (name != Initialization::kMainScene || options.states.empty())
+            return;
         (void)engine::Launch([states = options.states]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
             Navigator::ResetStates(states);
@@ -87,19 +102,31 @@ int Run(Host& host, const CommandLineOptions& options, StepFn step) {
     constexpr int kResultLingerFrames = 60;
     int lingered = 0;
     while (!engine.QuitRequested()) {
-        if (!step()) break;
+        if (!step())
+            break;
+        if (player) {
+            for (const auto& line : player->TakeLines()) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+        }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (player && player->Finished() && ++lingered > kResultLingerFrames) {
-            std::printf("%s\n", player->ResultLine().c_str());
+            if (!options.levels)
+                std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
-        if (counting && options.frames && ++countedFrames >= *options.frames) engine.RequestQuit(0);
+        if (counting && options.frames && ++countedFrames >= *options.frames)
+            engine.RequestQuit(0);
     }
-    if (player) std::printf("%s\n", player->ResultLine().c_str());
+    if (player && !options.levels)
+        std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
-    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot)) exitCode = 1;
-    if (observer) engine::Log::RemoveObserver(observer);
+    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
+        exitCode = 1;
+    if (observer)
+        engine::Log::RemoveObserver(observer);
     engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
                         exitCode);
     return exitCode;
@@ -111,9 +138,12 @@ int RunApplication(const CommandLineOptions& options) {
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(), ec.message());
+    if (ec)
+        engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
+                            ec.message());
     engine::Log::SetFile((dataDir / "quillrun.log").string());
-    if (!options.language.empty()) LocalizationManager::SetLanguageOverride(options.language);
+    if (!options.language.empty())
+        LocalizationManager::SetLanguageOverride(options.language);
     engine::Device::Set(std::make_unique<engine::DesktopDevice>(dataDir));
     engine::PrefsStore::Open((dataDir / "prefs.db").string());
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
@@ -124,7 +154,10 @@ int RunApplication(const CommandLineOptions& options) {
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
-        exitCode = Run(host, options, [&host] { host.Step(); return true; });
+        exitCode = Run(host, options, [&host] {
+            host.Step();
+            return true;
+        });
     } else if (auto window = engine::SdlHost::Create({})) {
         exitCode = Run(*window, options, [&window] { return window->Step(); });
     } else {

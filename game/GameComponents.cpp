@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "app/navigation/AgreeToTermsButton.hpp"
+#include "app/navigation/BackKey.hpp"
 #include "app/navigation/BackToHomeButton.hpp"
 #include "app/navigation/BackToLevelPreview.hpp"
 #include "app/navigation/CloseWhenTouchScreen.hpp"
@@ -25,6 +26,7 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
+#include "home/HomeComponents.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -39,6 +41,7 @@
 #include "play/jokers/TrashJokerCountLabel.hpp"
 #include "play/jokers/UndoJokerCountLabel.hpp"
 #include "play/score/CharacterFlipper2.hpp"
+#include "play/score/CurrentScoreLabel.hpp"
 #include "play/score/InvalidWordPopup.hpp"
 #include "play/score/LevelIndexLabel.hpp"
 #include "play/score/LevelProgressBar.hpp"
@@ -48,8 +51,18 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/themes/ColorContrast.hpp"
+#include "presentation/themes/ColorSync.hpp"
+#include "presentation/themes/ThemeManager.hpp"
+#include "tournament/results/BannerVictoryController.hpp"
+#include "tournament/results/ScoreItem.hpp"
+#include "tournament/results/WinOverlay.hpp"
 
 namespace quillrun {
 
@@ -106,6 +119,27 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerPreview>("JokerPreview");
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    // Home, themes and effects.
+    RegisterHomeComponents(registry);
+    registry.Register<ThemeManager>("ThemeManager");
+    registry.Register<ColorTheme>("ColorTheme");
+    registry.Register<ColorContrast>("ColorContrast");
+    registry.Register<ColorSync>("ColorSync");
+    registry.Register<ColorContrastSync>("ColorContrastSync");
+    registry.Register<ConfettiSpawn>("ConfettiSpawn");
+    registry.Register<ConfettiIndividual>("ConfettiIndividual");
+    registry.Register<FadeInScript>("FadeInScript");
+    registry.Register<Rotation>("Rotation");
+    registry.Register<BackKey>("BackKey");
+    registry.Register<CurrentScoreLabel>("CurrentScoreLabel");
+    registry.Register<StepRewardAmountLabel>("StepRewardAmountLabel");
+    registry.Register<WinOverlay>("WinOverlay");
+    registry.Register<ScoreItem>("ScoreItem");
+    registry.Register<BannerVictoryController>("BannerVictoryController");
+    registry.Register<FitGridLayout>("FitGridLayout");
+    registry.Register<ScaleFontSize>("ScaleFontSize");
+    // Our labels are rich-text labels too.
+    registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
 }
 

@@ -9,7 +9,6 @@
 #include "play/DeckInitialSizeLabel.hpp"
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
-#include "play/HomeLevelUnlocker.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"
@@ -52,7 +51,6 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlaySoundOnClick>("PlaySoundOnClick");
     registry.Register<Vibrate>("Vibrate");
     registry.Register<ScorePlaceholder>("ScorePlaceholder");
-    registry.Register<HomeLevelUnlocker>("HomeLevelUnlocker");
 
     StartGame::Starter() = [] { (void)GameManager::RunFlow([] { return GameManager::StartGame(); }); };
     AudioPlayer::IsSoundOn() = [] { return Player::GetIsUsingSound(); };

@@ -14,6 +14,9 @@ std::string CommandLineUsage() {
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --levels A-B       with --autoplay: play catalogue levels A to B in a row through\n"
+           "                     the screens, one \"result: WIN|GAME_OVER level=N score=S target=T\n"
+           "                     coins=C\" line per level\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -31,13 +34,15 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) return nullptr;
+            if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
+                return nullptr;
             return &arguments[++i];
         };
         auto number = [&](const char* option, auto& out) -> std::optional<std::string> {
             const std::string* text = value();
             std::remove_reference_t<decltype(out)> parsed{};
-            if (!text) return std::string(option) + " needs a number";
+            if (!text)
+                return std::string(option) + " needs a number";
             auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), parsed);
             if (error != std::errc{} || end != text->data() + text->size() || parsed < 0)
                 return std::string(option) + " needs a number, not " + *text;
@@ -46,12 +51,26 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
         };
         if (argument == "--level") {
             int level = 0;
-            if (auto error = number("--level", level)) return R::Fail(*error);
+            if (auto error = number("--level", level))
+                return R::Fail(*error);
             options.level = level;
         } else if (argument == "--seed") {
             std::uint32_t seed = 0;
-            if (auto error = number("--seed", seed)) return R::Fail(*error);
+            if (auto error = number("--seed", seed))
+                return R::Fail(*error);
             options.seed = seed;
+        } else if (argument == "--levels") {
+            const std::string* text = value();
+            auto dash = text ? text->find('-') : std::string::npos;
+            int first = -1, last = -1;
+            auto whole = [](std::string_view part, int& out) {
+                auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+                return !part.empty() && error == std::errc{} && end == part.data() + part.size() && out >= 0;
+            };
+            if (dash == std::string::npos || !whole(std::string_view(*text).substr(0, dash), first) ||
+                !whole(std::string_view(*text).substr(dash + 1), last) || last < first)
+                return R::Fail("--levels needs a range A-B of catalogue indices with A <= B");
+            options.levels = std::pair{first, last};
         } else if (argument == "--autoplay") {
             options.autoplay = true;
         } else if (argument == "--headless") {
@@ -60,7 +79,8 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.help = true;
         } else if (argument == "--frames") {
             const std::string* text = value();
-            if (!text) return R::Fail("--frames needs a number of frames");
+            if (!text)
+                return R::Fail("--frames needs a number of frames");
             std::uint64_t frames = 0;
             auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), frames);
             if (error != std::errc{} || end != text->data() + text->size())
@@ -68,25 +88,31 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.frames = frames;
         } else if (argument == "--data-dir") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--data-dir needs a directory");
+            if (!text || text->empty())
+                return R::Fail("--data-dir needs a directory");
             options.dataDir = *text;
         } else if (argument == "--scene") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--scene needs a scene name");
+            if (!text || text->empty())
+                return R::Fail("--scene needs a scene name");
             options.scene = *text;
         } else if (argument == "--screenshot") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--screenshot needs a file name");
+            if (!text || text->empty())
+                return R::Fail("--screenshot needs a file name");
             options.screenshot = *text;
         } else if (argument == "--language") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--language needs a culture name such as fr-FR");
+            if (!text || text->empty())
+                return R::Fail("--language needs a culture name such as fr-FR");
             options.language = *text;
         } else if (argument == "--states") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--states needs a list of states such as HOME,EULA");
+            if (!text || text->empty())
+                return R::Fail("--states needs a list of states such as HOME,EULA");
             auto states = ParseGameStates(*text);
-            if (!states) return R::Fail("--states: " + states.Error());
+            if (!states)
+                return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
         } else {
             return R::Fail("unknown option " + argument);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/types/GameTypes.hpp"
@@ -23,6 +24,7 @@ struct CommandLineOptions {
     std::optional<int> level;           // play the level at this catalogue index (unlocked for the run)
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
     bool autoplay = false;              // start the selected level and play it to its end
+    std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);
