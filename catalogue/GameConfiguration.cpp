@@ -1,5 +1,6 @@
 #include "catalogue/GameConfiguration.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,7 +22,8 @@ engine::Event<GameLevel&>& GameConfiguration::LevelSelected() {
 GameLevel* GameConfiguration::GetLastUnlockedLevel() {
     const auto& levels = LevelCatalogue::Levels();
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-        if ((*it)->Unlocked) return it->get();
+        if ((*it)->Unlocked)
+            return it->get();
     }
     return levels.empty() ? nullptr : levels.front().get();
 }
@@ -32,9 +34,20 @@ GameLevel* GameConfiguration::GetNextLevel(const GameLevel& level) {
 
 std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& source) {
     auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
-    if (std::ifstream in(cache, std::ios::binary); in) {
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!text.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(cache, ec) && !std::filesystem::is_regular_file(cache, ec)) {
+        engine::Log::Errorf("Catalogue: the cached catalogue {} is not a file; using the shipped one",
+                            cache.string());
+    } else if (std::ifstream in(cache, std::ios::binary); in) {
+        // A read error is the shipped catalogue's cue, never a failure of the start-up.
+        std::string text;
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (in.bad()) {
+            engine::Log::Errorf("Catalogue: cannot read the cached catalogue {}; using the shipped one",
+                                cache.string());
+        } else if (!text.empty()) {
             source = cache.string();
             return text;
         }
@@ -52,18 +65,22 @@ engine::Task<void> GameConfiguration::Initialize() {
         engine::Log::Errorf("GameConfiguration: cached catalogue unusable, using the shipped one");
         stages = LevelCatalogue::LoadShipped();
     }
-    if (!stages) throw std::runtime_error("GameConfiguration: no playable level catalogue: " + stages.Error());
+    if (!stages)
+        throw std::runtime_error("GameConfiguration: no playable level catalogue: " + stages.Error());
     LevelCatalogue::Build(std::move(stages.Value()));
 
     // Reading the largest word graph takes tens of milliseconds: off the main thread, so the
     // loader keeps turning. Nothing reads the lists before this completes.
-    auto loadWords = [culture = LocalizationManager::GetSystemIsoLanguage(true)] { return Words::Init(culture); };
+    auto loadWords = [culture = LocalizationManager::GetSystemIsoLanguage(true)] {
+        return Words::Init(culture);
+    };
     if (!co_await engine::OnWorker(std::move(loadWords))) {
         throw std::runtime_error("GameConfiguration: the dictionary could not be loaded");
     }
-    if (auto* level = GetLastUnlockedLevel()) LevelSelected().Invoke(*level);
-    engine::Log::Debugf("GameConfiguration: {} levels, dictionary of {} words", LevelCatalogue::Levels().size(),
-                        Words::WordsArray().size());
+    if (auto* level = GetLastUnlockedLevel())
+        LevelSelected().Invoke(*level);
+    engine::Log::Debugf("GameConfiguration: {} levels, dictionary of {} words",
+                        LevelCatalogue::Levels().size(), Words::WordsArray().size());
 }
 
 }  // namespace quillrun

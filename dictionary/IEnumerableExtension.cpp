@@ -3,7 +3,7 @@
 #include <cassert>
 #include <chrono>
 
-#include "engine/core/Log.hpp"
+#include "dictionary/DictionaryHost.hpp"
 
 namespace quillrun {
 
@@ -23,7 +23,7 @@ size_t IEnumerableExtension::RandomIndex(size_t count) {
 }
 
 void IEnumerableExtension::ReportEmpty() {
-    engine::Log::Error("Dictionary: random choice from an empty list");
+    DictionaryHost::Error("Dictionary: random choice from an empty list");
 }
 
 }  // namespace quillrun

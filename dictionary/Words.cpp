@@ -1,5 +1,6 @@
 #include "dictionary/Words.hpp"
 
+#include <fmt/format.h>
 #include <unicode/locid.h>
 #include <unicode/uloc.h>
 
@@ -9,10 +10,9 @@
 #include <mutex>
 #include <set>
 
+#include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/WordGraph.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/Resources.hpp"
 
 namespace quillrun {
 namespace {
@@ -29,6 +29,7 @@ struct CultureLists {
     bool usualOrdered = true;
     // The main graph answers membership; it holds every word of the list.
     std::unique_ptr<WordGraph> graph;
+    std::string version;
 };
 
 // An ordered selection of a culture's list: positions, four bytes a word.
@@ -148,13 +149,22 @@ bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::s
     return true;
 }
 
-std::unique_ptr<WordGraph> LoadGraph(const std::string& path, std::string& error) {
-    auto bytes = engine::Resources::LoadBytes(path);
+std::unique_ptr<WordGraph> LoadGraph(std::optional<std::vector<std::byte>> bytes, std::string& error) {
     if (!bytes) {
         error = "missing";
         return nullptr;
     }
     return WordGraph::FromBytes(std::move(*bytes), error);
+}
+
+// FNV-1a over the graph's bytes: a move log names the exact graph its game was played on.
+std::string DigestOf(const std::vector<std::byte>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (std::byte b : bytes) {
+        hash ^= static_cast<uint64_t>(b);
+        hash *= 1099511628211ull;
+    }
+    return fmt::format("{:016x}", hash);
 }
 
 Level Narrow(const WordArray& words, bool ordered, size_t wordSize) {
@@ -216,7 +226,8 @@ std::span<const std::string> RowsOrOneEmpty(std::span<const std::string> rows) {
 }
 
 // One random word's next letter for each row, or nothing for a row without continuation.
-std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const std::string> rows) {
+std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const std::string> rows,
+                                             const Words::RandomIndex& randomIndex) {
     std::vector<std::optional<char>> letters;
     letters.reserve(rows.size());
     for (const auto& row : rows) {
@@ -224,14 +235,23 @@ std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const
         if (range.empty()) {
             letters.emplace_back();
         } else {
-            letters.emplace_back(
-                NextLetter(level[range[IEnumerableExtension::RandomIndex(range.size())]], row));
+            letters.emplace_back(NextLetter(level[range[randomIndex(range.size())]], row));
         }
     }
     return letters;
 }
 
 }  // namespace
+
+const std::string& Words::Version() {
+    return Current().culture->version;
+}
+const std::string& Words::LoadedCulture() {
+    return Current().culture->culture;
+}
+int Words::LoadedWordSize() {
+    return static_cast<int>(Current().level->wordSize);
+}
 
 const WordArray& Words::WordsArray() {
     return Current().culture->words;
@@ -260,8 +280,8 @@ WordRange Words::UsualLevelWordsArray() {
 std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
     const auto suggestion = ResolveCulture(languageSuggestion);
     if (!suggestion) {
-        engine::Log::Errorf("Dictionary: unknown culture \"{}\", using {}", languageSuggestion,
-                            DEFAULT_LANGUAGE);
+        DictionaryHost::Error(fmt::format("Dictionary: unknown culture \"{}\", using {}", languageSuggestion,
+                                          DEFAULT_LANGUAGE));
         return std::string(DEFAULT_LANGUAGE);
     }
     struct Supported {
@@ -305,23 +325,26 @@ bool Words::Init(std::string_view language) {
 
     const std::string mainPath = "Dictionnary/" + lists->culture + "/lang";
     std::string error;
-    lists->graph = LoadGraph(mainPath, error);
+    auto mainBytes = DictionaryHost::Read(mainPath);
+    if (mainBytes)
+        lists->version = DigestOf(*mainBytes);
+    lists->graph = LoadGraph(std::move(mainBytes), error);
     if (!lists->graph || !FillFromGraph(*lists->graph, lists->words, lists->wordsOrdered, error)) {
-        engine::Log::Errorf("Dictionary: {}: {}", mainPath, error);
+        DictionaryHost::Error(fmt::format("Dictionary: {}: {}", mainPath, error));
         return false;
     }
 
     const std::string usualPath = "Dictionnary/" + lists->culture + "/usual_lang";
-    if (engine::Resources::Find(usualPath)) {
-        auto usual = LoadGraph(usualPath, error);
+    if (auto usualBytes = DictionaryHost::Read(usualPath)) {
+        auto usual = LoadGraph(std::move(usualBytes), error);
         if (!usual || !FillFromGraph(*usual, lists->usual, lists->usualOrdered, error)) {
             // The game goes on with the full list only.
-            engine::Log::Errorf("Dictionary: {}: {}", usualPath, error);
+            DictionaryHost::Error(fmt::format("Dictionary: {}: {}", usualPath, error));
             lists->usual.Clear();
         }
     }
-    engine::Log::Debugf("Dictionary: {} for \"{}\": {} words, {} usual", lists->culture, language,
-                        lists->words.size(), lists->usual.size());
+    DictionaryHost::Debug(fmt::format("Dictionary: {} for \"{}\": {} words, {} usual", lists->culture,
+                                      language, lists->words.size(), lists->usual.size()));
     state.culture = std::move(lists);
     return true;
 }
@@ -379,26 +402,32 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
 }
 
 std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> partialWords) {
+    return GetLetterSuggestion(partialWords,
+                               [](size_t count) { return IEnumerableExtension::RandomIndex(count); });
+}
+
+std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> partialWords,
+                                               const RandomIndex& randomIndex) {
     const LevelLists& level = *Current().level;
     const auto rows = RowsOrOneEmpty(partialWords);
 
     // Usual words first: one candidate per row, then one row's candidate at random.
-    const auto usual = DrawLetters(level.usual, rows);
-    if (const auto& picked = usual[IEnumerableExtension::RandomIndex(usual.size())])
+    const auto usual = DrawLetters(level.usual, rows, randomIndex);
+    if (const auto& picked = usual[randomIndex(usual.size())])
         return picked;
 
     // The picked row has no usual continuation: draw from the full list, leaving out rows
     // that cannot continue at all.
     std::vector<char> letters;
-    for (const auto& letter : DrawLetters(level.words, rows)) {
+    for (const auto& letter : DrawLetters(level.words, rows, randomIndex)) {
         if (letter)
             letters.push_back(*letter);
     }
     if (letters.empty()) {
-        engine::Log::Error("Dictionary: no letter to suggest, no row can continue");
+        DictionaryHost::Error("Dictionary: no letter to suggest, no row can continue");
         return std::nullopt;
     }
-    return letters[IEnumerableExtension::RandomIndex(letters.size())];
+    return letters[randomIndex(letters.size())];
 }
 
 void Words::Reset() {

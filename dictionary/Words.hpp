@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,16 @@ public:
     static constexpr std::array<std::string_view, 6> SupportedCultures = {"de-DE", "en-GB", "en-US",
                                                                           "fr-FR", "it-IT", "pt-BR"};
     static constexpr std::string_view DEFAULT_LANGUAGE = "en-GB";
+    // A uniform index in [0, count) from a caller's generator (a game session's own).
+    using RandomIndex = std::function<size_t(size_t count)>;
+
+    // The digest of the loaded culture's main graph (16 hex digits), empty before Init: a
+    // move log records it so a replay runs on the same words.
+    static const std::string& Version();
+    // The culture Init loaded, empty before.
+    static const std::string& LoadedCulture();
+    // The word size of the last LoadWords.
+    static int LoadedWordSize();
 
     // The culture's main and usual words longer than 2 letters, in graph order.
     // Valid until the next Init.
@@ -53,6 +64,9 @@ public:
     // The letter of the next card, preferring usual words. Rows without any continuation are
     // left out of the draw; nothing (and an error line) when no row can continue at all.
     static std::optional<char> GetLetterSuggestion(std::span<const std::string> partialWords);
+    // The same draw from the caller's generator instead of the shared one.
+    static std::optional<char> GetLetterSuggestion(std::span<const std::string> partialWords,
+                                                   const RandomIndex& randomIndex);
 
     // Back to the state before Init (tests).
     static void Reset();

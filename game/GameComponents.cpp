@@ -55,6 +55,7 @@
 #include "presentation/effects/FadeInScript.hpp"
 #include "presentation/layout/FitGridLayout.hpp"
 #include "presentation/layout/ScaleFontSize.hpp"
+#include "player/SaveFailureNotice.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 #include "presentation/themes/ColorContrast.hpp"
@@ -141,6 +142,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Our labels are rich-text labels too.
     registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
+    registry.Register<SaveFailureNotice>("SaveFailureNotice");
+    SaveFailureNotice::Present() = [](const std::string& key) {
+        if (auto* popup = PopupController::Instance())
+            popup->Show(LocalizationManager::GetString(key));
+    };
 }
 
 }  // namespace quillrun

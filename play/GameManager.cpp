@@ -1,27 +1,35 @@
 #include "play/GameManager.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/navigation/Navigator.hpp"
+#include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "economy/wallet/Wallet.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
-#include "play/score/InvalidWordPopup.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
+#include "play/score/InvalidWordPopup.hpp"
+#include "player/PlayerData.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
+#include "rules/Replay.hpp"
+#include "rules/TournamentSeed.hpp"
+#include "rules/WordsLexicon.hpp"
 
 namespace quillrun {
 
 GameLevel* GameManager::Level = nullptr;
 Tournament* GameManager::TournamentLevel = nullptr;
 GameMode GameManager::CurrentGameMode = GameMode::NORMAL;
-int GameManager::CurrentScore = 0;
-std::vector<std::string> GameManager::FoundWords;
+int& GameManager::CurrentScore = GameManager::Session().Data().score;
+std::vector<std::string>& GameManager::FoundWords = GameManager::Session().Data().foundWords;
+std::string GameManager::RecordPath;
 engine::Event<GameLevel*> GameManager::OnGameStarted;
 engine::Event<> GameManager::OnGameWon;
 
@@ -31,12 +39,99 @@ constexpr int kTrackedLevels[] = {1,  2,  3,  4,  5,   6,   7,   8,   9,   10, 1
                                   30, 40, 50, 75, 100, 125, 150, 200, 250, 300};
 }  // namespace
 
+namespace {
+const rules::WordsLexicon& LoadedWords() {
+    static const rules::WordsLexicon words;
+    return words;
+}
+}  // namespace
+
+rules::GameSession& GameManager::Session() {
+    // One object for the whole run, assigned anew for each game: the views bind to its fields.
+    // Before the first game it answers on the loaded words with a fixed seed.
+    static rules::GameSession session(rules::LevelRules{}, LoadedWords(), 0);
+    return session;
+}
+
+rules::MoveLog& GameManager::Moves() {
+    static rules::MoveLog log;
+    return log;
+}
+
+void GameManager::RecordMove(rules::MoveAction::Kind kind, int row) {
+    Moves().actions.push_back({kind, row});
+}
+
+bool GameManager::WriteMoveLog() {
+    if (RecordPath.empty())
+        return true;
+    auto log = Moves();
+    log.claimed =
+        rules::MoveLog::Claim{Navigator::HasState({GameState::WIN})                          ? "WIN"
+                              : Navigator::HasState({GameState::GAME_OVER, GameState::OOPS}) ? "GAME_OVER"
+                                                                                             : "UNFINISHED",
+                              CurrentScore};
+    std::ofstream out(RecordPath, std::ios::binary | std::ios::trunc);
+    out << log.ToJson();
+    out.close();
+    if (!out) {
+        engine::Log::Errorf("GameManager: cannot write the move log to {}", RecordPath);
+        return false;
+    }
+    return true;
+}
+
+rules::LevelRules GameManager::RulesOf(const GameLevel& level) {
+    const auto& d = level.LevelDescriptor();
+    rules::LevelRules r;
+    r.rowCount = d.LineCount;
+    r.rowLength = d.LetterCount;
+    r.deck = {d.CardCount,        d.Modifiers.MoreCards, d.Modifiers.Bomb, d.Modifiers.Double,
+              d.Modifiers.Triple, d.Modifiers.Mystery,   d.Modifiers.Trash};
+    r.mode = GameMode::NORMAL;
+    r.target = d.TargetScore;
+    for (auto reward : GameLevel::WordsSizeReward())
+        r.slotRewards.push_back(static_cast<int>(reward));
+    r.freeTrashes = d.Modifiers.Trash;
+    return r;
+}
+
+rules::LevelRules GameManager::RulesOf(const Tournament& t) {
+    rules::LevelRules r;
+    r.rowCount = t.Line_count;
+    r.rowLength = t.Letter_count;
+    r.deck = {t.Card_count,           t.Special_more_card_count, t.Special_bomb_count, t.Special_double_count,
+              t.Special_triple_count, t.Special_mystery_count,   t.Special_trash_count};
+    r.mode = GameMode::TOURNAMENT;
+    r.target = 0;
+    for (auto reward : GameLevel::WordsSizeReward())
+        r.slotRewards.push_back(static_cast<int>(reward));
+    r.freeTrashes = t.Special_trash_count;
+    return r;
+}
+
+void GameManager::BeginSession(rules::LevelRules rules, uint32_t seed) {
+    auto& log = Moves();
+    log = rules::MoveLog{};
+    log.culture = Words::LoadedCulture();
+    log.dictionaryVersion = Words::Version();
+    log.mode = rules.mode;
+    log.seed = seed;
+    log.rules = rules;
+    if (rules.mode == GameMode::NORMAL && Level)
+        log.levelIndex = Level->LevelIndex();
+    if (rules.mode == GameMode::TOURNAMENT && TournamentLevel)
+        log.tournamentId = std::to_string(TournamentLevel->Tournament_id);
+    Session() = rules::GameSession(std::move(rules), LoadedWords(), seed);
+}
+
 void GameManager::Reset() {
     Level = nullptr;
     TournamentLevel = nullptr;
     CurrentGameMode = GameMode::NORMAL;
-    CurrentScore = 0;
-    FoundWords.clear();
+    Session() = rules::GameSession(rules::LevelRules{}, LoadedWords(), 0);
+    Moves() = rules::MoveLog{};
+    RecordPath.clear();
     OnGameStarted.RemoveAllListeners();
     OnGameWon.RemoveAllListeners();
 }
@@ -73,6 +168,8 @@ engine::Task<void> GameManager::StartNormalGame() {
     if (!Level)
         throw std::runtime_error("GameManager: no level selected to start");
     Words::LoadWords(Level->LetterCount());
+    // A solo deal is random, from the shared generator (so --seed repeats it), and recorded.
+    BeginSession(RulesOf(*Level), static_cast<uint32_t>(IEnumerableExtension::Rand()()));
     LetterSpawn::Clean();
     FoundWords.clear();
     LetterSpawn::LoadLevel(*Level);
@@ -84,6 +181,12 @@ engine::Task<void> GameManager::StartTournamentGame() {
     if (!TournamentLevel)
         throw std::runtime_error("GameManager: no tournament selected to start");
     Words::LoadWords(TournamentLevel->Letter_count);
+    // The same player, tournament and try always get the same deal, so the backend can
+    // rebuild the game from its moves.
+    const int tryNumber = std::max(0, TournamentLevel->Free_try_count - TournamentLevel->FreeTry());
+    BeginSession(
+        RulesOf(*TournamentLevel),
+        rules::TournamentSeed(PlayerData::Uuid(), std::to_string(TournamentLevel->Tournament_id), tryNumber));
     LetterSpawn::Clean();
     FoundWords.clear();
     LetterSpawn::LoadLevel(*TournamentLevel);
@@ -108,8 +211,7 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
             co_return;
     }
     const std::string word = row->GetWord() + letter->GetCharacter();
-    const bool hasPossibleWords = Words::HasPossibleWords(word);
-    const bool isValidWord = Words::IsValidWord(word);
+    const auto [isValidWord, hasPossibleWords] = Session().Judge(word);
     row->StopShake();
     if (!hasPossibleWords && !isValidWord) {
         co_await GameOver(row, letter);
@@ -143,6 +245,7 @@ engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine:
     std::string failed = failedRow->GetWord() + letter->GetCharacter();
     InvalidWordPopup::Init(failed, failedRow->LetterCount - static_cast<int>(failed.size()));
     letter->SetWrong();
+    WriteMoveLog();
     co_await failedRow->AttachLetter(letter.Get());
 }
 
@@ -206,6 +309,8 @@ engine::Task<void> GameManager::WonLevel() {
     AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
     Navigator::AddStates({GameState::WIN});
     if (CurrentGameMode == GameMode::NORMAL && Level) {
+        // The record and the coins reach the disk together or not at all.
+        engine::PrefsStore::Transaction win;
         Level->SaveScore(CurrentScore);
         Wallet::Collect(Level->LevelDescriptor().CoinReward);
         AnalyticsService::TrackEvent("Level completed");
@@ -215,6 +320,7 @@ engine::Task<void> GameManager::WonLevel() {
             AnalyticsService::TrackEvent("Level " + std::to_string(number));
         }
     }
+    WriteMoveLog();
     OnGameWon.Invoke();
 }
 
@@ -223,6 +329,7 @@ engine::Task<void> GameManager::TournamentDeckEnded() {
 }
 
 engine::Task<void> GameManager::Rescue() {
+    RecordMove(rules::MoveAction::Kind::Rescue);
     for (auto* letter : WordList::GetInvalidLetters()) {
         if (auto* slot = letter->GetSlot())
             slot->Detach();

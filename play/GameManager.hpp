@@ -13,6 +13,8 @@
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
 #include "play/EmptyDeckError.hpp"
+#include "rules/GameSession.hpp"
+#include "rules/MoveLog.hpp"
 #include "tournament/Tournament.hpp"
 
 namespace quillrun {
@@ -20,16 +22,18 @@ namespace quillrun {
 class LetterCell;
 class WordRow;
 
-// Runs one game from the deal to the win or the failure: the placement rule, cashing,
-// winning and losing. All game state is class-wide; the service instance only gives the
-// game's flows an owner that ends them when the scene goes.
+// Runs one game from the deal to the win or the failure over the rules' game session: the
+// placement rule, cashing, winning and losing come from it, the screens animate them. The
+// score, the found words and the deck are views of the one session; the service instance
+// only gives the game's flows an owner that ends them when the scene goes.
 class GameManager : public AInGameSingleton<GameManager> {
 public:
     static GameLevel* Level;
     static Tournament* TournamentLevel;
     static GameMode CurrentGameMode;
-    static int CurrentScore;
-    static std::vector<std::string> FoundWords;
+    // Views of Session()'s score and found words.
+    static int& CurrentScore;
+    static std::vector<std::string>& FoundWords;
     static engine::Event<GameLevel*> OnGameStarted;
     static engine::Event<> OnGameWon;
 
@@ -59,6 +63,20 @@ public:
     template <typename Start>
     static engine::Task<void> RunFlow(Start&& start);
 
+    // The rules' state of the current game, and its draws.
+    static rules::GameSession& Session();
+    // The current game's move log: its words, rules, seed and the player's actions so far.
+    static rules::MoveLog& Moves();
+    static void RecordMove(rules::MoveAction::Kind kind, int row = -1);
+    // Where the move log is written when a game ends (--record); empty writes nothing.
+    static std::string RecordPath;
+    // Writes the move log with the result reached so far; false (and an error line) when the
+    // file cannot be written.
+    static bool WriteMoveLog();
+
+    static rules::LevelRules RulesOf(const GameLevel& level);
+    static rules::LevelRules RulesOf(const Tournament& tournament);
+
     // Back to a clean game (tests).
     static void Reset();
 
@@ -68,6 +86,7 @@ private:
     static engine::Task<void> StartNormalGame();
     static engine::Task<void> StartTournamentGame();
     static engine::Task<void> StartDealing(int lineCount, int letterCount);
+    static void BeginSession(rules::LevelRules rules, uint32_t seed);
     static engine::Task<void> GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter);
     static engine::Task<void> WonLevel();
     static bool HasWinningScore();

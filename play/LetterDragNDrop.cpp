@@ -1,6 +1,9 @@
 #include "play/LetterDragNDrop.hpp"
 
+#include <utility>
+
 #include "app/extensions/TweenExtensions.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/PointerEvent.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/trigger/TriggerArea.hpp"
@@ -16,6 +19,11 @@
 namespace quillrun {
 
 engine::Event<> LetterDragNDrop::LetterStartedDragging;
+engine::Ref<LetterDragNDrop> LetterDragNDrop::Selected;
+
+namespace {
+constexpr float kSelectedScale = 1.95f;
+}  // namespace
 
 void LetterDragNDrop::Start() {
     InitialPos = gameObject().transform().localPosition;
@@ -33,7 +41,82 @@ engine::Task<void> LetterDragNDrop::ResetDrag() {
     co_await TweenExtensions::Task(move);
 }
 
+LetterDragNDrop* LetterDragNDrop::Playable() {
+    auto* card = LetterSpawn::CurrentLetter.Get();
+    if (!card || !LetterSpawn::CanUseLetter())
+        return nullptr;
+    auto* drag = card->gameObject().GetComponent<LetterDragNDrop>();
+    return drag && drag->IsDragable && drag->IsActiveAndEnabled() ? drag : nullptr;
+}
+
+void LetterDragNDrop::SetSelected(bool selected, bool animate) {
+    if (selected == IsSelected())
+        return;
+    if (selected) {
+        if (auto* previous = Selected.Get())
+            previous->SetSelected(false);
+        Selected = this;
+    } else {
+        Selected.Reset();
+    }
+    auto& object = gameObject();
+    if (auto* ring = object.FindChild("Selected"))
+        ring->SetActive(selected);
+    if (animate)
+        engine::Tweens::Scale(object, selected ? kSelectedScale : INITIAL_SCALE, 0.1f).SetTarget(object);
+}
+
+bool LetterDragNDrop::PlayOn(quillrun::WordRow& row) {
+    if (Playable() != this || row.IsFull())
+        return false;
+    WordRow = &row;
+    TrashBin.Reset();
+    SetSelected(false, false);
+    DragEnded();
+    return true;
+}
+
+bool LetterDragNDrop::OnPointerClick(const engine::PointerEvent&) {
+    // Only the card on offer can be chosen; a tap on a board card asked to cash on press.
+    if (Playable() != this || WordRow.Get())
+        return true;
+    tookTap_ = true;
+    SetSelected(!IsSelected());
+    return true;
+}
+
+void LetterDragNDrop::Update() {
+    const bool down = engine::Input::TouchCount() > 0;
+    const bool released = pointerWasDown_ && !down;
+    pointerWasDown_ = down;
+    if (!IsSelected()) {
+        tookTap_ = releaseToCheck_ = false;
+        return;
+    }
+    if (Playable() != this) {
+        SetSelected(false);
+        return;
+    }
+    // A release is judged a frame later, once the event system has handed out its click,
+    // whichever of the two ran first.
+    if (releaseToCheck_) {
+        releaseToCheck_ = false;
+        if (!std::exchange(tookTap_, false))
+            SetSelected(false);
+        return;
+    }
+    releaseToCheck_ = released;
+}
+
 void LetterDragNDrop::PointerPressed() {
+    // A chosen card goes to the row of the board card tapped, instead of cashing it.
+    if (auto* chosen = Selected.Get(); chosen && chosen != this) {
+        if (auto* row = WordRow.Get()) {
+            chosen->tookTap_ = true;
+            chosen->PlayOn(*row);
+            return;
+        }
+    }
     if (auto* row = WordRow.Get()) {
         auto rowRef = engine::Ref<quillrun::WordRow>(row);
         (void)GameManager::RunFlow([rowRef]() -> engine::Task<void> {
@@ -46,6 +129,7 @@ void LetterDragNDrop::PointerPressed() {
 void LetterDragNDrop::DragBegan() {
     if (!IsDragable)
         return;
+    SetSelected(false, false);
     InitialPos = gameObject().transform().localPosition;
     LetterStartedDragging.Invoke();
 }
@@ -86,6 +170,7 @@ void LetterDragNDrop::DragEnded() {
             drag->SetDraggable(false);
     }
     LetterSpawn::UnsetCurrentLetter();
+    GameManager::RecordMove(rules::MoveAction::Kind::Place, WordList::IndexOf(row));
     auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
     auto rowRef = engine::Ref<quillrun::WordRow>(row);
     (void)GameManager::RunFlow([card, rowRef]() -> engine::Task<void> {

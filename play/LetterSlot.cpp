@@ -13,6 +13,7 @@
 #include "play/GameUIScale.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
+#include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 #include "play/detail/Space.hpp"
 #include "play/detail/TweenWait.hpp"
@@ -114,6 +115,7 @@ engine::Task<void> LetterSlot::BuyHintJoker() {
     if (!paid || !self)
         co_return;
     Player::SetDidPayForHintJoker();
+    GameManager::RecordMove(rules::MoveAction::Kind::Hint, WordList::IndexOf(WordRow.Get()));
     AudioPlayer::PlaySound(Clip::JOKER_SEARCH);
     if (auto* banner = MagnifierJokerBanner::Instance()) {
         if (auto* row = WordRow.Get())

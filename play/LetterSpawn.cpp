@@ -19,8 +19,8 @@
 
 namespace quillrun {
 
-std::vector<CardType> LetterSpawn::Cards;
-std::vector<CardType> LetterSpawn::PreferedCards;
+std::vector<CardType>& LetterSpawn::Cards = GameManager::Session().Data().deck;
+std::vector<CardType>& LetterSpawn::PreferedCards = GameManager::Session().Data().preferred;
 engine::Ref<LetterCell> LetterSpawn::CurrentLetter;
 engine::Event<LetterCell*> LetterSpawn::LetterReadyForPickEvent;
 
@@ -29,34 +29,12 @@ void LetterSpawn::Fields(engine::FieldVisitor& v) {
     v.Field("Letter", Letter).Field("Modifier", Modifier);
 }
 
-void LetterSpawn::BuildDeck(int moreCards, int bomb, int doubleCount, int triple, int mystery, int trash,
-                            int regular) {
-    PreferedCards.clear();
-    std::vector<CardType> deck;
-    auto append = [&deck](CardType type, int count) {
-        for (int i = 0; i < count; ++i)
-            deck.push_back(type);
-    };
-    // The fixed order matters: the shuffle is stable over it, so a seed repeats a deck.
-    append(CardType::MORE_CARDS, moreCards);
-    append(CardType::BOMB, bomb);
-    append(CardType::DOUBLE, doubleCount);
-    append(CardType::TRIPLE, triple);
-    append(CardType::MYSTERY, mystery);
-    append(CardType::TRASH, trash);
-    append(CardType::REGULAR, regular);
-    Cards = IEnumerableExtension::Shuffle(deck);
-}
-
 void LetterSpawn::LoadLevel(const GameLevel& level) {
-    const auto& d = level.LevelDescriptor();
-    const auto& m = d.Modifiers;
-    BuildDeck(m.MoreCards, m.Bomb, m.Double, m.Triple, m.Mystery, m.Trash, d.CardCount);
+    GameManager::Session().BuildDeck(GameManager::RulesOf(level).deck);
 }
 
 void LetterSpawn::LoadLevel(const Tournament& t) {
-    BuildDeck(t.Special_more_card_count, t.Special_bomb_count, t.Special_double_count, t.Special_triple_count,
-              t.Special_mystery_count, t.Special_trash_count, t.Card_count);
+    GameManager::Session().BuildDeck(GameManager::RulesOf(t).deck);
 }
 
 std::vector<CardType>& LetterSpawn::AddCards(int count, CardType cardType) {
@@ -86,10 +64,7 @@ int LetterSpawn::ClearCards(const std::vector<CardType>& cardTypes) {
 }
 
 std::vector<CardType>& LetterSpawn::ShuffleDeck() {
-    bool removed = RemoveCard(CardType::REGULAR);
-    Cards = IEnumerableExtension::Shuffle(Cards);
-    if (removed)
-        Cards.push_back(CardType::REGULAR);
+    GameManager::Session().ShuffleDeck();
     return Cards;
 }
 
@@ -103,6 +78,7 @@ engine::Task<void> LetterSpawn::CheckCardCount() {
     if (GameManager::CurrentGameMode == GameMode::NORMAL) {
         AudioPlayer::PlaySound(Clip::GAME_OVER);
         Navigator::AddStates({GameState::GAME_OVER});
+        GameManager::WriteMoveLog();
     } else if (!Navigator::HasState({GameState::WIN})) {
         // A tournament whose deck ran out with nothing left to cash ends on the score reached.
         engine::Log::Debug("LetterSpawn: tournament deck empty with no word to cash; the game ends");
@@ -115,13 +91,7 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
     if (Cards.empty())
         throw EmptyDeckError();
 
-    CardType kind = Cards.front();
-    if (!PreferedCards.empty()) {
-        CardType wanted = PreferedCards.front();
-        if (std::find(Cards.begin(), Cards.end(), wanted) != Cards.end())
-            kind = wanted;
-        PreferedCards.erase(PreferedCards.begin());
-    }
+    const CardType kind = *GameManager::Session().TakeNextKind();
 
     LetterSpawn* spawn = Instance();
     if (!spawn)
@@ -143,7 +113,6 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
     CurrentLetter = cell;
     cell->SetCharacter(c);
     object->transform().localScale = {kOfferScale, kOfferScale};
-    RemoveCard(kind);
     LetterReadyForPickEvent.Invoke(cell);
     co_return engine::Ref<LetterCell>(cell);
 }
@@ -164,10 +133,7 @@ void LetterSpawn::UnsetCurrentLetter() {
 }
 
 char LetterSpawn::Suggest(const std::vector<std::string>& partialWords) {
-    if (auto c = Words::GetLetterSuggestion(partialWords))
-        return *c;
-    // Only a board of full rows has no continuation; any letter will fail there.
-    return 'E';
+    return GameManager::Session().SuggestLetter(partialWords);
 }
 
 void LetterSpawn::Reset() {

@@ -23,10 +23,10 @@ class LetterSpawn : public AInGameSingleton<LetterSpawn> {
 public:
     static constexpr float kOfferScale = 1.7f;
 
-    // Element 0 is the top card.
-    static std::vector<CardType> Cards;
+    // Views of the game session's deck: element 0 is the top card.
+    static std::vector<CardType>& Cards;
     // Requested kinds for the next deals, first element first.
-    static std::vector<CardType> PreferedCards;
+    static std::vector<CardType>& PreferedCards;
     static engine::Ref<LetterCell> CurrentLetter;
     static engine::Event<LetterCell*> LetterReadyForPickEvent;
 
@@ -50,17 +50,14 @@ public:
     static void Clean();
     static void UnsetCurrentLetter();
 
-    // The suggested letter for these row words (a fallback when no row can continue).
+    // The suggested letter for these row words (a fallback when no row can continue), drawn
+    // by the game session.
     static char Suggest(const std::vector<std::string>& partialWords);
 
     static void Reset();
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "LetterSpawn"; }
-
-private:
-    static void BuildDeck(int moreCards, int bomb, int doubleCount, int triple, int mystery, int trash,
-                          int regular);
 };
 
 }  // namespace quillrun

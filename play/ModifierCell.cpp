@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "dictionary/IEnumerableExtension.hpp"
-#include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/ui/Image.hpp"
 #include "play/CharacterFlipper.hpp"
+#include "play/GameManager.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 
@@ -52,38 +51,11 @@ void ModifierCell::SetCharacter(char c) {
 }
 
 char ModifierCell::TrashLetter(const std::vector<std::string>& rowWords, char suggested) {
-    const auto following = Words::GetPossibleLetters(rowWords);
-    std::vector<char> candidates;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        if (std::find(following.begin(), following.end(), c) == following.end())
-            candidates.push_back(c);
-    }
-    std::vector<char> common;
-    for (char c : candidates) {
-        if (std::string_view("WXYZKJ").find(c) == std::string_view::npos)
-            common.push_back(c);
-    }
-    if (!common.empty())
-        return *IEnumerableExtension::Random(common);
-    if (!candidates.empty())
-        return *IEnumerableExtension::Random(candidates);
-    return suggested;
+    return GameManager::Session().TrashLetter(rowWords, suggested);
 }
 
 std::optional<char> ModifierCell::MysteryLetter(const std::string& word) {
-    auto possible = Words::GetPossibleWords(word);
-    size_t longest = 0;
-    for (const auto& w : possible)
-        longest = std::max(longest, std::string_view(w).size());
-    std::vector<std::string_view> best;
-    for (const auto& w : possible) {
-        if (std::string_view(w).size() == longest)
-            best.emplace_back(w);
-    }
-    if (best.empty() || longest <= word.size())
-        return std::nullopt;
-    auto picked = IEnumerableExtension::Random(best);
-    return (*picked)[word.size()];
+    return GameManager::Session().MysteryLetter(word);
 }
 
 engine::Task<void> ModifierCell::GoTo(engine::Ref<WordRow> wordRow) {

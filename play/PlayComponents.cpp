@@ -9,6 +9,7 @@
 #include "play/DeckInitialSizeLabel.hpp"
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
+#include "play/KeyboardPlay.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"
@@ -33,6 +34,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<WordList>("WordList");
     registry.Register<WordRow>("WordRow");
+    registry.Register<KeyboardPlay>("KeyboardPlay");
     registry.Register<LetterSlot>("LetterSlot");
     registry.Register<LetterSpawn>("LetterSpawn");
     registry.Register<LetterCell>("LetterCell");

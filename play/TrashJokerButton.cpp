@@ -89,6 +89,7 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
             co_return;
     }
     AudioPlayer::PlaySound(Clip::JOKER_POUBELLE);
+    GameManager::RecordMove(rules::MoveAction::Kind::Bin);
     if (auto* cell = card.Get()) {
         auto& object = cell->gameObject();
         cell->Lock();

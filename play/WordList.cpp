@@ -84,6 +84,14 @@ std::vector<LetterCell*> WordList::GetInvalidLetters() {
     return invalid;
 }
 
+int WordList::IndexOf(const WordRow* row) {
+    for (size_t i = 0; i < WordRows.size(); ++i) {
+        if (row && WordRows[i].Get() == row)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 WordRow* WordList::GetRowWithValidWord() {
     for (auto* row : Rows()) {
         if (row->HasValidWord())

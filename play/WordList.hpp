@@ -31,6 +31,8 @@ public:
     static std::vector<std::string> GetWords();
     static std::vector<LetterCell*> GetInvalidLetters();
     static WordRow* GetRowWithValidWord();
+    // The row's place on the board from the top, -1 when it is not one of the rows.
+    static int IndexOf(const WordRow* row);
 
     static void Reset();
 

@@ -12,7 +12,9 @@
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
+#include "play/WordList.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
+#include "rules/GameSession.hpp"
 
 namespace quillrun {
 
@@ -108,14 +110,12 @@ bool WordRow::HasValidWord() const {
 }
 
 int WordRow::GetRewardCount() const {
-    double value = RewardCount;
-    for (CardType kind : GetModifiers()) {
-        if (kind == CardType::DOUBLE)
-            value *= 2;
-        if (kind == CardType::TRIPLE)
-            value *= 3;
-    }
-    return static_cast<int>(value);
+    // By the word's length: after a rescue the failed card's slot is empty again.
+    const auto kinds = GetModifiers();
+    std::vector<int> rewards;
+    for (auto reward : GameLevel::WordsSizeReward())
+        rewards.push_back(static_cast<int>(reward));
+    return rules::GameSession::WordValue(rewards, static_cast<int>(kinds.size()), kinds);
 }
 
 engine::Task<void> WordRow::AttachLetter(LetterCell* letter) {
@@ -186,6 +186,7 @@ engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
     engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
     card->Lock();
     LetterSpawn::UnsetCurrentLetter();
+    GameManager::RecordMove(rules::MoveAction::Kind::Cash, WordList::IndexOf(self.Get()));
     co_await GameManager::CashWord(self);
     if (!card || !self)
         co_return;
@@ -237,6 +238,11 @@ void WordRow::OnCardLeave() {
     if (auto* slot = highlighted_.Get())
         slot->SetHighlight(false);
     highlighted_.Reset();
+}
+
+bool WordRow::OnPointerClick(const engine::PointerEvent&) {
+    auto* chosen = LetterDragNDrop::Selected.Get();
+    return chosen && chosen->PlayOn(*this);
 }
 
 }  // namespace quillrun

@@ -62,6 +62,9 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "WordRow"; }
 
+    // A tap on the row plays the card the player selected by a tap.
+    bool OnPointerClick(const engine::PointerEvent& e) override;
+
 protected:
     void Update() override;
 

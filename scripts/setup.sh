@@ -22,6 +22,8 @@ packages=(
   fonts-comfortaa fonts-noto-core
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tournament backend: HTTPS server, PostgreSQL client and a throwaway cluster for its tests
+  libcpp-httplib-dev libpqxx-dev postgresql openssl
   # headless rendering under X for tests and tools, sound synthesis
   xvfb xauth sox
 )

@@ -90,7 +90,17 @@ protected:
 
 private:
     engine::Task<void> StartStep() {
-        co_await Initialize();
+        // A failed initialisation reaches those who wait for it, so none waits for ever.
+        std::exception_ptr failure;
+        try {
+            co_await Initialize();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (InitializedCompletion) InitializedCompletion->TrySetException(failure);
+            std::rethrow_exception(failure);
+        }
         if (InitializedCompletion) {
             InitializedCompletion->TrySetResult(0);
         } else {

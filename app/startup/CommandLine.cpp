@@ -17,6 +17,9 @@ std::string CommandLineUsage() {
            "  --levels A-B       with --autoplay: play catalogue levels A to B in a row through\n"
            "                     the screens, one \"result: WIN|GAME_OVER level=N score=S target=T\n"
            "                     coins=C\" line per level\n"
+           "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
+           "                     its row) or keyboard (1-9, B, arrows and Space)\n"
+           "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
            "  --frames N         stop after N frames counted from the main scene's load (exit 0),\n"
            "                     or at the first error-log line (exit 1)\n"
            "  --data-dir DIR     persistent data directory (default: $QUILLRUN_DATA_DIR, else\n"
@@ -25,7 +28,10 @@ std::string CommandLineUsage() {
            "  --screenshot FILE  after the last of --frames, save the 1080x1920 canvas as PNG\n"
            "  --language CULTURE the device culture for the run (fr-FR, en-GB, pt-BR, ...)\n"
            "  --states LIST      once the main scene has loaded, reset the screens to these\n"
-           "                     states (HOME, EULA, WARN_ALERT, ...)\n";
+           "                     states (HOME, EULA, WARN_ALERT, ...)\n"
+           "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
+           "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
+           "                     document changes nothing (exit 1)\n";
 }
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -73,6 +79,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.levels = std::pair{first, last};
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--record") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--record needs a file");
+            options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -114,10 +124,22 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!states)
                 return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--input") {
+            const std::string* text = value();
+            if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))
+                return R::Fail("--input needs drag, tap or keyboard");
+            options.input = *text;
+        } else if (argument == "--export" || argument == "--import") {
+            const std::string* text = value();
+            if (!text || text->empty())
+                return R::Fail(argument + " needs a file name");
+            (argument == "--export" ? options.exportFile : options.importFile) = *text;
         } else {
             return R::Fail("unknown option " + argument);
         }
     }
+    if (!options.exportFile.empty() && !options.importFile.empty())
+        return R::Fail("--export and --import cannot be given together");
     return options;
 }
 

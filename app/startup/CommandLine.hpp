@@ -25,6 +25,10 @@ struct CommandLineOptions {
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
     bool autoplay = false;              // start the selected level and play it to its end
     std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
+    std::string input = "drag";         // how the autoplayer plays: drag, tap or keyboard
+    std::string record;                 // write each game's move log here when it ends
+    std::string exportFile;             // write the player's progress to this file and exit
+    std::string importFile;             // replace the player's progress by this file and exit
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);

@@ -2,6 +2,7 @@
 
 #include "catalogue/GameConfiguration.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/host/Engine.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
@@ -18,6 +19,9 @@ engine::Task<void> Initialization::Run() {
         co_await engine::Delay(kMinimumWaitMs);
     } catch (const std::exception& e) {
         engine::Log::Errorf("Initialization: start-up failed, {} not loaded: {}", kMainScene, e.what());
+        // Nothing can be played: end the run instead of turning the loader for ever.
+        if (engine::Engine::HasCurrent())
+            engine::Engine::Current().RequestQuit(1);
         co_return;
     }
     MainSceneLoading = engine::SceneManager::Current().LoadSceneAsync(kMainScene);

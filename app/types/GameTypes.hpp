@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/extensions/EnumExtension.hpp"
+#include "rules/CardType.hpp"
 
 namespace quillrun {
 
@@ -29,11 +30,6 @@ enum class GameState {
     TOURNOIS_PREVIEW = 19,
     CREATE_USER = 20,
 };
-
-// The kinds of card; WILDCARD is never dealt.
-enum class CardType { REGULAR = 0, DOUBLE = 1, TRIPLE = 2, MORE_CARDS = 3, MYSTERY = 4, WILDCARD = 5, BOMB = 6, TRASH = 7 };
-
-enum class GameMode { NORMAL = 0, TOURNAMENT = 1 };
 
 // A letter card's state on the board.
 enum class LetterState { DEFAULT = 0, WRONG = 1 };

@@ -1,6 +1,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -12,6 +13,9 @@ struct LogState {
     std::mutex mutex;
     bool echo = true;
     std::ofstream file;
+    std::string path;
+    std::uintmax_t maxFileBytes = 0;
+    std::uintmax_t fileBytes = 0;
     std::vector<std::string> debugLines;
     std::vector<std::string> errorLines;
     std::map<int, Log::Observer> observers;
@@ -21,6 +25,18 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// Past the limit the file becomes "<path>.1" (replacing the one before) and a new one starts.
+void OpenFile(LogState& s) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(s.path, ec);
+    s.fileBytes = ec ? 0 : size;
+    if (s.maxFileBytes > 0 && s.fileBytes >= s.maxFileBytes) {
+        std::filesystem::rename(s.path, s.path + ".1", ec);
+        s.fileBytes = 0;
+    }
+    s.file.open(s.path, std::ios::app);
 }
 
 // Memory kept for tests is bounded so a long game run does not grow without end.
@@ -38,25 +54,40 @@ void Write(Log::Level level, std::string_view line) {
         if (s.file.is_open()) {
             s.file << prefix << line << '\n';
             s.file.flush();
+            s.fileBytes += std::char_traits<char>::length(prefix) + line.size() + 1;
+            if (s.maxFileBytes > 0 && s.fileBytes >= s.maxFileBytes) {
+                s.file.close();
+                OpenFile(s);
+            }
         }
         auto& kept = level == Log::Level::Error ? s.errorLines : s.debugLines;
-        if (kept.size() >= kKeptLines) kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
+        if (kept.size() >= kKeptLines)
+            kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
         kept.emplace_back(line);
         observers = s.observers;
     }
-    for (auto& [id, observer] : observers) observer(level, line);
+    for (auto& [id, observer] : observers)
+        observer(level, line);
 }
 
 }  // namespace
 
-void Log::Debug(std::string_view line) { Write(Level::Debug, line); }
-void Log::Error(std::string_view line) { Write(Level::Error, line); }
+void Log::Debug(std::string_view line) {
+    Write(Level::Debug, line);
+}
+void Log::Error(std::string_view line) {
+    Write(Level::Error, line);
+}
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::uintmax_t maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (s.file.is_open())
+        s.file.close();
+    s.path = path;
+    s.maxFileBytes = maxBytes;
+    if (!path.empty())
+        OpenFile(s);
 }
 
 void Log::SetEcho(bool echo) {
@@ -87,7 +118,8 @@ std::vector<std::string> Log::Lines(Level level) {
 
 bool Log::Contains(Level level, std::string_view text) {
     for (const auto& line : Lines(level)) {
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -28,7 +29,10 @@ public:
     }
 
     // Appends every line to this file too (the data directory's log); empty path closes it.
-    static void SetFile(const std::string& path);
+    // Once it reaches `maxBytes` it is renamed "<path>.1", replacing the older one, and a new
+    // file starts: the log keeps at most about twice that on disk. 0 never rotates.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+    static void SetFile(const std::string& path, std::uintmax_t maxBytes = kMaxFileBytes);
     // Stderr echo; tests turn it off to keep their output readable.
     static void SetEcho(bool echo);
 

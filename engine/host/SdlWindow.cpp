@@ -136,8 +136,38 @@ void SdlWindow::Handle(const SDL_Event& event) {
                 case SDLK_ESCAPE:
                     Input::KeyPressed(Input::Key::Escape);
                     break;
-                default:
+                case SDLK_SPACE:
+                    Input::KeyPressed(Input::Key::Space);
                     break;
+                case SDLK_TAB:
+                    Input::KeyPressed((event.key.keysym.mod & KMOD_SHIFT) ? Input::Key::BackTab
+                                                                          : Input::Key::Tab);
+                    break;
+                case SDLK_UP:
+                    Input::KeyPressed(Input::Key::Up);
+                    break;
+                case SDLK_DOWN:
+                    Input::KeyPressed(Input::Key::Down);
+                    break;
+                case SDLK_F11:
+                    Input::KeyPressed(Input::Key::F11);
+                    break;
+                case SDLK_b:
+                    Input::KeyPressed(Input::Key::B);
+                    break;
+                case SDLK_h:
+                    Input::KeyPressed(Input::Key::H);
+                    break;
+                default: {
+                    const SDL_Keycode sym = event.key.keysym.sym;
+                    if (sym >= SDLK_1 && sym <= SDLK_9)
+                        Input::KeyPressed(
+                            static_cast<Input::Key>(static_cast<int>(Input::Key::Digit1) + (sym - SDLK_1)));
+                    else if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+                        Input::KeyPressed(static_cast<Input::Key>(static_cast<int>(Input::Key::Digit1) +
+                                                                  (sym - SDLK_KP_1)));
+                    break;
+                }
             }
             break;
         case SDL_WINDOWEVENT:

@@ -62,6 +62,15 @@ std::vector<Input::Key> Input::TakeKeys() {
     return std::exchange(State().keys, {});
 }
 
+const std::vector<Input::Key>& Input::Keys() {
+    return State().keys;
+}
+
+bool Input::WasPressed(Key key) {
+    const auto& keys = State().keys;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 int Input::TouchCount() {
     return static_cast<int>(State().down.size());
 }

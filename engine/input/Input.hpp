@@ -18,7 +18,33 @@ public:
         int pointerId = 0;  // 0 the mouse, touches from 1
         Vec2 position;
     };
-    enum class Key { Backspace, Delete, Return, Left, Right, Home, End, Escape };
+    enum class Key {
+        Backspace,
+        Delete,
+        Return,
+        Left,
+        Right,
+        Home,
+        End,
+        Escape,
+        Space,
+        Tab,
+        BackTab,  // Tab with Shift
+        Up,
+        Down,
+        F11,
+        Digit1,
+        Digit2,
+        Digit3,
+        Digit4,
+        Digit5,
+        Digit6,
+        Digit7,
+        Digit8,
+        Digit9,
+        B,
+        H,
+    };
 
     // Host side: queue what happened since the last frame.
     static void PointerDown(int pointerId, Vec2 canvasPosition);
@@ -31,6 +57,10 @@ public:
     static std::vector<PointerSample> TakePointerSamples();
     static std::vector<std::string> TakeText();
     static std::vector<Key> TakeKeys();
+    // This frame's keys without taking them, for components that act on a key in their
+    // update while a focused text field may still take them.
+    static const std::vector<Key>& Keys();
+    static bool WasPressed(Key key);
 
     // Pointers down now (mouse button or fingers).
     static int TouchCount();

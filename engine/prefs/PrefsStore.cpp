@@ -3,11 +3,14 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -42,13 +45,23 @@ using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 // The files SQLite keeps for one database; all of them go aside together.
 constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
+// Writes not on disk yet, by key; an empty value is a deletion.
+using Pending = std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>>;
+
 struct State {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     Cache cache;
+    Pending pending;
+    bool pendingClear = false;  // a DeleteAll not on disk yet, before the pending writes
+    int depth = 0;              // open Transactions
+    bool failing = false;       // the last attempt to store failed
+    bool noticePending = false;
+    bool noticeGiven = false;
     std::string path;
+    std::string vfs;
     std::vector<std::string> keptAside;
     std::thread::id owner;
 };
@@ -74,6 +87,9 @@ enum class OpenResult { Ok, Damaged, Unavailable };
 struct Attempt {
     OpenResult result = OpenResult::Ok;
     std::string reason;
+    // The fault was seen in the files before SQLite read them (a stray or foreign log):
+    // salvage then reads the database alone.
+    bool beforeOpen = false;
 };
 
 bool IsDamageCode(int code) {
@@ -108,7 +124,15 @@ void FinalizeAll(State& s) {
 // database file it finds, so a log beside no database, or beside one cut inside its first
 // page, would bring back rows of a store that is not there. WAL mode writes the first page
 // before any log exists, so neither case can come from a crash.
+Attempt CheckFilesFirst(const std::string& path);
+
 Attempt CheckFiles(const std::string& path) {
+    Attempt attempt = CheckFilesFirst(path);
+    attempt.beforeOpen = attempt.result == OpenResult::Damaged;
+    return attempt;
+}
+
+Attempt CheckFilesFirst(const std::string& path) {
     std::error_code ec;
     bool hasWal = fs::exists(path + "-wal", ec);
     auto size = fs::exists(path, ec) ? fs::file_size(path, ec) : 0;
@@ -195,12 +219,45 @@ bool ReadRow(sqlite3_stmt* stmt, Cache& cache) {
     return true;
 }
 
-Attempt TryOpen(State& s, const std::string& path) {
+Attempt Load(sqlite3* db, const std::string& path, Cache& cache) {
+    sqlite3_stmt* load = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &load, nullptr);
+    int dropped = 0;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(load)) == SQLITE_ROW) {
+        if (!ReadRow(load, cache))
+            ++dropped;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(load);
+    if (rc != SQLITE_DONE)
+        return Fail(db, rc, "load");
+    if (dropped > 0)
+        Log::Errorf("PrefsStore: {} value(s) out of range in {}; ignored", dropped, path);
+    return {};
+}
+
+// A read-only store still gives the player's values; its writes wait in memory.
+Attempt LoadReadOnly(State& s, sqlite3* db, const std::string& path) {
+    Cache cache;
+    std::string tables;
+    if (int rc = PragmaText(db, "SELECT count(*) FROM sqlite_schema", tables); rc != SQLITE_OK)
+        return Fail(db, rc, "schema");
+    if (tables != "0") {
+        if (auto loaded = Load(db, path, cache); loaded.result != OpenResult::Ok)
+            return loaded;
+    }
+    s.cache = std::move(cache);
+    return {};
+}
+
+Attempt TryOpen(State& s, const std::string& path, const std::string& vfs, bool& readOnly) {
+    readOnly = false;
     if (auto check = CheckFiles(path); check.result != OpenResult::Ok)
         return check;
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfs.empty() ? nullptr : vfs.c_str());
     s.db = db;
     if (rc != SQLITE_OK)
         return Fail(db, rc, "open");
@@ -226,6 +283,23 @@ Attempt TryOpen(State& s, const std::string& path) {
             return {OpenResult::Damaged, fmt::format("not a store: {}", sqlite3_errmsg(db))};
     }
 
+    // A file that only reads (mode 444, a newer write version in its header) opens without
+    // complaint and then refuses every write: ask for a write lock now, before anything else.
+    // A newer write version passes the lock and fails at the first change of a page: make
+    // one, then roll it back.
+    bool writable = Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK &&
+                    Exec(db, "CREATE TABLE quillrun_write_probe (x)") == SQLITE_OK;
+    int code = sqlite3_extended_errcode(db);
+    if (sqlite3_get_autocommit(db) == 0)
+        Exec(db, "ROLLBACK");
+    if (!writable) {
+        if ((code & 0xff) == SQLITE_READONLY || sqlite3_db_readonly(db, "main") == 1) {
+            readOnly = true;
+            return LoadReadOnly(s, db, path);
+        }
+        return Fail(db, code, "write lock");
+    }
+
     std::string mode;
     if ((rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
         return Fail(db, rc, "journal mode");
@@ -240,20 +314,9 @@ Attempt TryOpen(State& s, const std::string& path) {
     if (rc != SQLITE_OK)
         return Fail(db, rc, "create table");
 
-    sqlite3_stmt* load = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &load, nullptr);
     Cache cache;
-    int dropped = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(load)) == SQLITE_ROW) {
-        if (!ReadRow(load, cache))
-            ++dropped;
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(load);
-    if (rc != SQLITE_DONE)
-        return Fail(db, rc, "load");
-    if (dropped > 0)
-        Log::Errorf("PrefsStore: {} value(s) out of range in {}; ignored", dropped, path);
+    if (auto loaded = Load(db, path, cache); loaded.result != OpenResult::Ok)
+        return loaded;
 
     struct {
         sqlite3_stmt** stmt;
@@ -272,8 +335,37 @@ Attempt TryOpen(State& s, const std::string& path) {
     return {};
 }
 
-// Renames the database and its companions with one shared ".damaged-<time>" suffix.
-bool KeepAside(const std::string& path, std::vector<std::string>& kept, std::string& error) {
+// The store's files as they were before SQLite touched them, by companion suffix: closing
+// a damaged store folds its log into it, so the copy kept aside comes from these bytes.
+using Found = std::vector<std::pair<std::string, std::string>>;
+
+Found Snapshot(const std::string& path) {
+    Found found;
+    std::error_code ec;
+    for (auto* companion : kCompanionSuffixes) {
+        std::string file = path + companion;
+        if (!fs::is_regular_file(file, ec))
+            continue;
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        std::string bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+        found.emplace_back(companion, std::move(bytes));
+    }
+    return found;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Writes the files as found under one shared ".damaged-<time>" suffix and removes them.
+bool KeepAside(const std::string& path, const Found& found, std::vector<std::string>& kept,
+               std::string& error) {
     auto base = ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string suffix = base;
     std::error_code ec;
@@ -285,26 +377,80 @@ bool KeepAside(const std::string& path, std::vector<std::string>& kept, std::str
             break;
         suffix = base + "-" + std::to_string(n);
     }
-    for (auto* companion : kCompanionSuffixes) {
-        std::string from = path + companion;
-        if (!fs::exists(from, ec))
-            continue;
-        fs::rename(from, from + suffix, ec);
-        if (ec) {
-            error = fmt::format("cannot rename {}: {}", from, ec.message());
+    for (const auto& [companion, bytes] : found) {
+        std::string copy = path + companion + suffix;
+        if (!WriteFileBytes(copy, bytes)) {
+            error = fmt::format("cannot write {}", copy);
             return false;
         }
-        kept.push_back(from + suffix);
+        kept.push_back(copy);
+    }
+    for (auto* companion : kCompanionSuffixes) {
+        fs::remove(path + companion, ec);
+        if (ec) {
+            error = fmt::format("cannot remove {}: {}", path + companion, ec.message());
+            return false;
+        }
     }
     return true;
 }
 
-// Writes one row; the cache already holds the value, so a failed write costs only
-// durability (said in the log), never the running game's view of it.
-void Write(State& s, std::string_view key, const Value& value) {
-    if (!s.db)
-        return;
+// Reads every row still reachable in a copy of the damaged files: forwards in key order
+// until the first unreadable page, then backwards from the end down to it.
+Cache Salvage(const std::string& path, const Found& found, bool withLog) {
+    Cache rows;
+    const std::string copy = path + ".salvage";
+    std::error_code ec;
+    bool wrote = false;
+    for (const auto& [companion, bytes] : found) {
+        if (std::string_view(companion) == "" || (withLog && std::string_view(companion) == "-wal"))
+            wrote = WriteFileBytes(copy + companion, bytes) || wrote;
+    }
+    if (wrote) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            std::optional<std::string> forwardEnd;
+            auto scan = [&](const char* sql, bool backwards) {
+                sqlite3_stmt* stmt = nullptr;
+                int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+                while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                    std::string key = ColumnBytes(stmt, 0);
+                    if (backwards && forwardEnd && key <= *forwardEnd) {
+                        rc = SQLITE_DONE;
+                        break;
+                    }
+                    if (!backwards)
+                        forwardEnd = key;
+                    ReadRow(stmt, rows);
+                    rc = SQLITE_OK;
+                }
+                sqlite3_finalize(stmt);
+                return rc == SQLITE_DONE;
+            };
+            if (!scan("SELECT key, kind, value FROM prefs ORDER BY key", false))
+                scan("SELECT key, kind, value FROM prefs ORDER BY key DESC", true);
+        }
+        sqlite3_close_v2(db);
+    }
+    for (auto* companion : kCompanionSuffixes)
+        fs::remove(copy + companion, ec);
+    return rows;
+}
+
+bool Step(sqlite3_stmt* stmt) {
+    // A read-only store has no write statements.
+    if (!stmt)
+        return false;
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool WriteRow(State& s, const std::string& key, const Value& value) {
     sqlite3_stmt* stmt = s.put;
+    if (!stmt)
+        return false;
     BindText(stmt, 1, key);
     sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
     if (auto* i = std::get_if<int>(&value)) {
@@ -314,23 +460,45 @@ void Write(State& s, std::string_view key, const Value& value) {
     } else {
         BindText(stmt, 3, std::get<std::string>(value));
     }
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
-        Log::Errorf("PrefsStore: could not store '{}': {}", key, sqlite3_errmsg(s.db));
+    return Step(stmt);
 }
 
-void Run(State& s, sqlite3_stmt* stmt, std::string_view key) {
-    if (!s.db)
-        return;
-    if (sqlite3_bind_parameter_count(stmt) > 0)
-        BindText(stmt, 1, key);
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
-        Log::Errorf("PrefsStore: could not delete '{}': {}", key, sqlite3_errmsg(s.db));
+// Stores every pending write in one SQLite transaction. On failure everything stays
+// pending (the cache already holds the values, so the running game loses nothing) and the
+// next write or Save tries again.
+bool Flush(State& s) {
+    if (!s.db || s.depth > 0 || (s.pending.empty() && !s.pendingClear))
+        return true;
+    bool ok = Exec(s.db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (ok && s.pendingClear)
+        ok = Step(s.removeAll);
+    for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
+        if (it->second) {
+            ok = WriteRow(s, it->first, *it->second);
+        } else {
+            ok = s.remove && (BindText(s.remove, 1, it->first), Step(s.remove));
+        }
+    }
+    ok = ok && Exec(s.db, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        std::string error = sqlite3_errmsg(s.db);
+        if (sqlite3_get_autocommit(s.db) == 0)
+            Exec(s.db, "ROLLBACK");
+        if (!s.failing) {
+            Log::Errorf("PrefsStore: could not store {} change(s) in {}: {}; kept in memory to try again",
+                        s.pending.size() + (s.pendingClear ? 1 : 0), s.path, error);
+        }
+        s.failing = true;
+        if (!s.noticeGiven)
+            s.noticePending = true;
+        return false;
+    }
+    if (s.failing)
+        Log::Debugf("PrefsStore: {} takes writes again; everything waiting is stored", s.path);
+    s.failing = false;
+    s.pending.clear();
+    s.pendingClear = false;
+    return true;
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -356,7 +524,10 @@ void Set(std::string_view key, Value value) {
     } else {
         it->second = std::move(value);
     }
-    Write(s, key, it->second);
+    if (!s.db)
+        return;
+    s.pending.insert_or_assign(it->first, it->second);
+    Flush(s);
 }
 
 template <typename T>
@@ -369,41 +540,64 @@ const T* Find(std::string_view key) {
 
 }  // namespace
 
-bool PrefsStore::Open(const std::string& path) {
+bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
     CheckThread();
     Close();
     CheckThread();
     auto& s = S();
     s.keptAside.clear();
+    s.vfs = vfs;
 
     std::error_code ec;
     auto parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
 
-    Attempt attempt = TryOpen(s, path);
+    Found found = Snapshot(path);
+    bool readOnly = false;
+    Attempt attempt = TryOpen(s, path, vfs, readOnly);
     if (attempt.result == OpenResult::Damaged) {
         FinalizeAll(s);
         s.cache.clear();
         std::string error;
-        if (!KeepAside(path, s.keptAside, error)) {
+        if (!KeepAside(path, found, s.keptAside, error)) {
             attempt = {OpenResult::Unavailable, fmt::format("damaged ({}) and {}", attempt.reason, error)};
         } else {
-            Log::Errorf("PrefsStore: {} is damaged ({}); kept aside as {} and started an empty store", path,
-                        attempt.reason, fmt::join(s.keptAside, ", "));
-            attempt = TryOpen(s, path);
-            if (attempt.result != OpenResult::Ok)
+            Cache salvaged = Salvage(path, found, !attempt.beforeOpen);
+            Log::Errorf(
+                "PrefsStore: {} is damaged ({}); kept aside as {} and started a new store with the {} "
+                "key(s) still readable",
+                path, attempt.reason, fmt::join(s.keptAside, ", "), salvaged.size());
+            attempt = TryOpen(s, path, vfs, readOnly);
+            if (attempt.result != OpenResult::Ok) {
                 attempt.result = OpenResult::Unavailable;
+            } else {
+                for (auto& [key, value] : salvaged) {
+                    s.pending.insert_or_assign(key, value);
+                    s.cache.insert_or_assign(key, std::move(value));
+                }
+            }
         }
     }
     if (attempt.result != OpenResult::Ok) {
         FinalizeAll(s);
         s.cache.clear();
+        s.pending.clear();
         Log::Errorf("PrefsStore: cannot open {} ({}); running on an in-memory store, nothing will be kept",
                     path, attempt.reason);
+        s.failing = true;
+        s.noticePending = true;
         return false;
     }
     s.path = path;
+    if (readOnly) {
+        Log::Errorf("PrefsStore: {} is read-only; its {} keys are read but nothing new can be kept", path,
+                    s.cache.size());
+        s.failing = true;
+        s.noticePending = true;
+    } else {
+        Flush(s);
+    }
     Log::Debugf("PrefsStore: opened {} ({} keys)", path, s.cache.size());
     return true;
 }
@@ -411,8 +605,17 @@ bool PrefsStore::Open(const std::string& path) {
 void PrefsStore::Close() {
     CheckThread();
     auto& s = S();
+    s.depth = 0;
+    if (!Flush(s))
+        Log::Errorf("PrefsStore: closing {} with {} change(s) that could not be stored", s.path,
+                    s.pending.size() + (s.pendingClear ? 1 : 0));
+    if (s.db)
+        Log::Debugf("PrefsStore: closed {}", s.path);
     FinalizeAll(s);
     s.cache.clear();
+    s.pending.clear();
+    s.pendingClear = false;
+    s.failing = s.noticePending = s.noticeGiven = false;
     s.path.clear();
     s.owner = {};
 }
@@ -469,18 +672,91 @@ void PrefsStore::DeleteKey(std::string_view key) {
     if (it == s.cache.end())
         return;
     s.cache.erase(it);
-    Run(s, s.remove, key);
+    if (!s.db)
+        return;
+    s.pending.insert_or_assign(std::string(key), std::nullopt);
+    Flush(s);
 }
 
 void PrefsStore::DeleteAll() {
     CheckThread();
     auto& s = S();
     s.cache.clear();
-    Run(s, s.removeAll, {});
+    if (!s.db)
+        return;
+    s.pending.clear();
+    s.pendingClear = true;
+    Flush(s);
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::Entries() {
+    CheckThread();
+    std::vector<Entry> entries;
+    entries.reserve(S().cache.size());
+    for (const auto& [key, value] : S().cache)
+        entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
+}
+
+bool PrefsStore::ReplaceAll(const std::vector<Entry>& entries) {
+    CheckThread();
+    auto& s = S();
+    ENGINE_ASSERT(s.depth == 0, "PrefsStore::ReplaceAll inside a Transaction: end the transaction first");
+    // Writes still waiting must not land on top of the new content.
+    if (!s.db || !Flush(s))
+        return false;
+    bool ok = Exec(s.db, "BEGIN IMMEDIATE") == SQLITE_OK && Step(s.removeAll);
+    for (size_t i = 0; ok && i < entries.size(); ++i)
+        ok = WriteRow(s, entries[i].key, entries[i].value);
+    ok = ok && Exec(s.db, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        Log::Errorf("PrefsStore: cannot replace the store: {}", sqlite3_errmsg(s.db));
+        if (sqlite3_get_autocommit(s.db) == 0)
+            Exec(s.db, "ROLLBACK");
+        return false;
+    }
+    Cache cache;
+    for (const auto& entry : entries)
+        cache.insert_or_assign(entry.key, entry.value);
+    s.cache = std::move(cache);
+    return true;
 }
 
 void PrefsStore::Save() {
     CheckThread();
+    Flush(S());
+}
+
+bool PrefsStore::CanSave() {
+    CheckThread();
+    return !S().failing;
+}
+
+size_t PrefsStore::PendingWrites() {
+    CheckThread();
+    return S().pending.size() + (S().pendingClear ? 1 : 0);
+}
+
+bool PrefsStore::TakeSaveFailureNotice() {
+    CheckThread();
+    auto& s = S();
+    if (!s.noticePending || s.noticeGiven)
+        return false;
+    s.noticePending = false;
+    s.noticeGiven = true;
+    return true;
+}
+
+PrefsStore::Transaction::Transaction() {
+    CheckThread();
+    ++S().depth;
+}
+
+PrefsStore::Transaction::~Transaction() {
+    auto& s = S();
+    if (s.depth > 0 && --s.depth == 0)
+        Flush(s);
 }
 
 }  // namespace engine

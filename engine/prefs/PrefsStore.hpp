@@ -2,21 +2,42 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
 
 // The persistent key-value store of ints, floats and strings. Backed by SQLite in WAL
-// mode; every Set is durable when it returns, so a crash loses nothing acknowledged.
-// Main thread only. A key holds one kind at a time: reading it as another kind gives
-// the default, as writing it as another kind replaces it. Reads come from memory.
+// mode; every Set outside a Transaction is durable when it returns, so a crash loses
+// nothing acknowledged. Main thread only. A key holds one kind at a time: reading it as
+// another kind gives the default, as writing it as another kind replaces it. Reads come
+// from memory. A write the disk refuses (full, read-only) stays in memory and is tried
+// again with every later write and at Save; CanSave tells the game to warn the player.
 class PrefsStore {
 public:
-    // Opens (or creates) the store file. A damaged or unreadable file is logged, kept
-    // aside beside it with a ".damaged-<time>" suffix and replaced by an empty store.
-    // Returns false only when no store could be opened at all (the game then runs on an
-    // in-memory store and says so in the error log).
-    static bool Open(const std::string& path);
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
+    // Writes made while one lives reach the disk together when the outermost one ends, or
+    // not at all: what belongs together (a win's record and coins) is never half stored.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
+    // Opens (or creates) the store file. A damaged file is copied aside as found, beside it
+    // with a ".damaged-<time>" suffix, and every key still readable in it moves to a new
+    // store. A file that opens but takes no writes (read-only) keeps its values and counts
+    // as a failed save. Returns false only when no store could be opened at all (the game
+    // then runs on an in-memory store and says so in the error log). `vfs` names the
+    // SQLite file layer (tests); empty is the platform's.
+    static bool Open(const std::string& path, const std::string& vfs = "");
     // Closes the store; later calls act on an empty in-memory store until Open.
     static void Close();
     // True while a file backs the store (false when closed or on the in-memory fallback).
@@ -34,8 +55,21 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // The explicit save the game calls at its checkpoints; writes are already durable.
+    // Every stored key with its value, ordered by key.
+    static std::vector<Entry> Entries();
+    // Replaces the whole store by `entries` in one transaction: all of them or, when the
+    // write fails or no file backs the store, nothing (false).
+    static bool ReplaceAll(const std::vector<Entry>& entries);
+    // The explicit save the game calls at its checkpoints: tries again what is not stored yet.
     static void Save();
+
+    // False while writes wait in memory because the disk refused them.
+    static bool CanSave();
+    // Writes (and deletions) not on disk yet.
+    static size_t PendingWrites();
+    // True once per opened store, the first time a save failed: the game's cue to tell the
+    // player, once, that progress cannot be saved.
+    static bool TakeSaveFailureNotice();
 };
 
 }  // namespace engine

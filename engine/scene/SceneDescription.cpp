@@ -2,90 +2,134 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+#include <utility>
+
 #include "engine/core/Resources.hpp"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects nested deeper than this are refused, as the JSON reader refuses deep documents:
+// no screen comes near it, and the reader recurses once per level.
+constexpr int kMaxObjectDepth = 128;
 
 struct Parser {
     std::string source;
     const TemplateLoader& loadTemplate;
     std::string error;
     int templateDepth = 0;
+    int objectDepth = 0;
+    // The path of the object being read, grown and cut back in place so a deep tree costs
+    // linear time, not a copy per level.
+    std::string current;
 
-    bool Fail(const std::string& path, const std::string& message) {
-        if (error.empty()) error = fmt::format("{}: {}: {}", source, path.empty() ? "(top)" : path, message);
+    bool Fail(std::string_view path, const std::string& message) {
+        if (error.empty())
+            error = fmt::format("{}: {}: {}", source, path.empty() ? "(top)" : path, message);
         return false;
     }
 
-    bool ReadObject(const nlohmann::json& j, const std::string& parentPath, ObjectDescription& out) {
-        if (!j.is_object()) return Fail(parentPath, "an object must be a JSON object");
+    // Reads one object whose parent's path is `current`; `current` is as before on return.
+    bool ReadObject(const nlohmann::json& j, ObjectDescription& out) {
+        if (objectDepth >= kMaxObjectDepth)
+            return Fail(current, fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+        ++objectDepth;
+        const size_t parentLength = current.size();
+        bool ok = ReadObjectAt(j, out);
+        current.resize(parentLength);
+        --objectDepth;
+        return ok;
+    }
+
+    bool ReadObjectAt(const nlohmann::json& j, ObjectDescription& out) {
+        if (!j.is_object())
+            return Fail(current, "an object must be a JSON object");
         if (auto it = j.find("template"); it != j.end()) {
-            if (!it->is_string()) return Fail(parentPath, "template must be a name");
-            if (!ExpandTemplate(it->get<std::string>(), parentPath, out)) return false;
+            if (!it->is_string())
+                return Fail(current, "template must be a name");
+            if (!ExpandTemplate(it->get<std::string>(), out))
+                return false;
         }
         if (auto it = j.find("name"); it != j.end()) {
-            if (!it->is_string()) return Fail(parentPath, "name must be a text");
+            if (!it->is_string())
+                return Fail(current, "name must be a text");
             out.name = it->get<std::string>();
         }
-        if (out.name.empty()) return Fail(parentPath, "an object needs a name");
-        std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+        if (out.name.empty())
+            return Fail(current, "an object needs a name");
+        if (!current.empty())
+            current += '/';
+        current += out.name;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const auto& key = it.key();
             const auto& value = it.value();
-            if (key == "name" || key == "template") continue;
+            if (key == "name" || key == "template")
+                continue;
             if (key == "tag") {
-                if (!value.is_string()) return Fail(path, "tag must be a text");
+                if (!value.is_string())
+                    return Fail(current, "tag must be a text");
                 out.tag = value.get<std::string>();
             } else if (key == "active") {
-                if (!value.is_boolean()) return Fail(path, "active must be true or false");
+                if (!value.is_boolean())
+                    return Fail(current, "active must be true or false");
                 out.active = value.get<bool>();
             } else if (key == "persistent") {
-                if (!value.is_boolean()) return Fail(path, "persistent must be true or false");
+                if (!value.is_boolean())
+                    return Fail(current, "persistent must be true or false");
                 out.persistent = value.get<bool>();
             } else if (key == "transform") {
-                if (!value.is_object()) return Fail(path, "transform must be an object");
+                if (!value.is_object())
+                    return Fail(current, "transform must be an object");
                 if (out.transform.is_object()) {
                     out.transform.update(value);
                 } else {
                     out.transform = value;
                 }
             } else if (key == "components") {
-                if (!value.is_array()) return Fail(path, "components must be a list");
+                if (!value.is_array())
+                    return Fail(current, "components must be a list");
                 for (size_t i = 0; i < value.size(); ++i) {
                     const auto& c = value[i];
                     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                        return Fail(path, fmt::format("components[{}] needs a \"type\" name", i));
+                        return Fail(current, fmt::format("components[{}] needs a \"type\" name", i));
                     out.components.push_back({c["type"].get<std::string>(), c});
                 }
             } else if (key == "children") {
-                if (!value.is_array()) return Fail(path, "children must be a list");
+                if (!value.is_array())
+                    return Fail(current, "children must be a list");
                 for (const auto& child : value) {
                     ObjectDescription description;
-                    if (!ReadObject(child, path, description)) return false;
+                    if (!ReadObject(child, description))
+                        return false;
                     out.children.push_back(std::move(description));
                 }
             } else {
-                return Fail(path, "unknown member " + key);
+                return Fail(current, "unknown member " + key);
             }
         }
         return true;
     }
 
-    bool ExpandTemplate(const std::string& name, const std::string& path, ObjectDescription& out) {
-        if (templateDepth >= kMaxTemplateDepth) return Fail(path, "templates nest too deeply (a cycle?): " + name);
+    bool ExpandTemplate(const std::string& name, ObjectDescription& out) {
+        if (templateDepth >= kMaxTemplateDepth)
+            return Fail(current, "templates nest too deeply (a cycle?): " + name);
         auto text = loadTemplate ? loadTemplate(name) : std::nullopt;
-        if (!text) return Fail(path, "no template " + name);
+        if (!text)
+            return Fail(current, "no template " + name);
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded()) return Fail(path, "template " + name + " is not valid JSON");
+        if (j.is_discarded())
+            return Fail(current, "template " + name + " is not valid JSON");
         std::string outer = source;
+        std::string outerPath = std::exchange(current, std::string());
         source = "templates/" + name;
         ++templateDepth;
-        bool ok = ReadObject(j, "", out);
+        bool ok = ReadObject(j, out);
         --templateDepth;
-        if (ok) source = outer;
+        current = std::move(outerPath);
+        if (ok)
+            source = outer;
         return ok;
     }
 };
@@ -95,16 +139,18 @@ struct Parser {
 Result<SceneDescription> ParseScene(std::string_view text, std::string name, std::string source,
                                     const TemplateLoader& loadTemplate) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Result<SceneDescription>::Fail(source + ": not valid JSON");
+    if (j.is_discarded())
+        return Result<SceneDescription>::Fail(source + ": not valid JSON");
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         return Result<SceneDescription>::Fail(source + ": a scene is {\"objects\": [...]}");
-    Parser parser{source, loadTemplate, {}, 0};
+    Parser parser{source, loadTemplate, {}, 0, 0, {}};
     SceneDescription scene;
     scene.name = std::move(name);
     scene.source = source;
     for (const auto& object : j["objects"]) {
         ObjectDescription description;
-        if (!parser.ReadObject(object, "", description)) return Result<SceneDescription>::Fail(parser.error);
+        if (!parser.ReadObject(object, description))
+            return Result<SceneDescription>::Fail(parser.error);
         scene.objects.push_back(std::move(description));
     }
     return scene;
@@ -113,10 +159,12 @@ Result<SceneDescription> ParseScene(std::string_view text, std::string name, std
 Result<ObjectDescription> ParseTemplate(std::string_view text, const std::string& source,
                                         const TemplateLoader& loadTemplate) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Result<ObjectDescription>::Fail(source + ": not valid JSON");
-    Parser parser{source, loadTemplate, {}, 0};
+    if (j.is_discarded())
+        return Result<ObjectDescription>::Fail(source + ": not valid JSON");
+    Parser parser{source, loadTemplate, {}, 0, 0, {}};
     ObjectDescription description;
-    if (!parser.ReadObject(j, "", description)) return Result<ObjectDescription>::Fail(parser.error);
+    if (!parser.ReadObject(j, description))
+        return Result<ObjectDescription>::Fail(parser.error);
     return description;
 }
 

@@ -4,6 +4,7 @@
 #include "play/TrashJokerButton.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "tests/play/PlayFixture.hpp"
+#include "tests/support/FaultVfs.hpp"
 #include "tournament/Tournament.hpp"
 
 namespace quillrun::testing {
@@ -58,6 +59,31 @@ TEST_F(EndOfGameTest, EmptyDeckCashesEveryValidRowAndTheWinPaysOnce) {
     EXPECT_EQ(Player::GetBalance(), balance + 15);
     EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty())
         << "an empty deck is an end, not a fault";
+}
+
+// The level record and the coins of a win are one commit: a disk that fills up between two
+// commits cannot leave the level won and its coins gone.
+TEST_F(EndOfGameTest, WinStoresItsRecordAndCoinsInOneCommit) {
+    engine::PrefsStore::Close();
+    testsupport::FaultVfs::Install();
+    ASSERT_TRUE(engine::PrefsStore::Open(dir_.File("prefs.db"), testsupport::FaultVfs::kName));
+    // A fresh log syncs its header with its first commit; start past that.
+    engine::PrefsStore::SetInt("WARM", 1);
+    MakeLevel(4, 3, 30, 500, {}, 0, 15);
+    LoadBoard();
+    int balance = Player::GetBalance();
+    ThreeRowsTwoWords();
+    LetterSpawn::Cards.clear();
+    auto commits = testsupport::FaultVfs::Syncs();
+    Play(2, 'O');
+    host_.RunFor(3000);
+    ASSERT_TRUE(Navigator::HasState({GameState::WIN}));
+    EXPECT_EQ(testsupport::FaultVfs::Syncs() - commits, 1);
+
+    engine::PrefsStore::Close();
+    Player::ResetStatics();
+    ASSERT_TRUE(engine::PrefsStore::Open(dir_.File("prefs.db")));
+    EXPECT_EQ(Player::GetBalance(), balance + 15);
 }
 
 TEST_F(EndOfGameTest, EmptyDeckBelowTheTargetShowsGameOverOneSecondLater) {

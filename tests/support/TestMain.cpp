@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "game/DictionaryWiring.hpp"
 
 // Each test starts with clean logs; echo only when asked, so failures stay readable.
 class LogReset : public ::testing::EmptyTestEventListener {
@@ -9,6 +10,7 @@ class LogReset : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    quillrun::InstallEngineDictionaryHost();
     engine::Log::SetEcho(std::getenv("QUILLRUN_TEST_LOG") != nullptr);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LogReset);
     return RUN_ALL_TESTS();

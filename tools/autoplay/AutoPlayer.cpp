@@ -18,6 +18,7 @@
 #include "engine/ui/Button.hpp"
 #include "home/PlayButton.hpp"
 #include "play/GameManager.hpp"
+#include "play/KeyboardPlay.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
@@ -40,7 +41,7 @@ engine::Vec2 Centre(const engine::GameObject& object) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Engine& engine) {
+AutoPlayer::AutoPlayer(engine::Engine& engine, InputMode input) : input_(input) {
     frame_ = engine.BeforeUpdate.Connect([this] { Frame(); });
 }
 
@@ -255,6 +256,9 @@ void AutoPlayer::PlayMoves() {
                 break;
             case Step::Action::Wait:
                 break;
+            case Step::Action::Key:
+                engine::Input::KeyPressed(step.key);
+                break;
         }
         return;
     }
@@ -301,6 +305,10 @@ void AutoPlayer::Plan() {
     ++moves_;
     const engine::Vec2 from = card->transform().WorldPosition();
     engine::Vec2 to = from;
+    if (input_ == InputMode::Keyboard) {
+        PlanKeys(move);
+        return;
+    }
     if (move.kind == Move::Kind::Tap) {
         auto* row = rows[static_cast<size_t>(move.row)];
         auto letters = row->GetLetters();
@@ -318,6 +326,16 @@ void AutoPlayer::Plan() {
         auto* slot = row->NextSlot();
         to = slot ? slot->transform().WorldPosition() : Centre(row->gameObject());
     }
+    if (input_ == InputMode::Tap) {
+        // The bin takes a tap on its own; a row needs the card chosen first.
+        if (move.kind != Move::Kind::Bin) {
+            Tap(from);
+            steps_.push_back({Step::Action::Wait, from});
+            steps_.push_back({Step::Action::Wait, from});
+        }
+        Tap(to);
+        return;
+    }
     steps_.push_back({Step::Action::Down, from});
     for (int i = 1; i <= kDragFrames; ++i) {
         float t = static_cast<float>(i) / kDragFrames;
@@ -326,6 +344,36 @@ void AutoPlayer::Plan() {
     steps_.push_back({Step::Action::Wait, to});
     steps_.push_back({Step::Action::Wait, to});
     steps_.push_back({Step::Action::Up, to});
+}
+
+void AutoPlayer::Tap(engine::Vec2 at) {
+    steps_.push_back({Step::Action::Down, at});
+    steps_.push_back({Step::Action::Wait, at});
+    steps_.push_back({Step::Action::Up, at});
+}
+
+void AutoPlayer::PlanKeys(const Move& move) {
+    using Key = engine::Input::Key;
+    auto key = [this](Key k) { steps_.push_back({Step::Action::Key, {}, k}); };
+    if (move.kind == Move::Kind::Bin) {
+        key(Key::B);
+        return;
+    }
+    if (move.kind == Move::Kind::Drop) {
+        key(static_cast<Key>(static_cast<int>(Key::Digit1) + move.row));
+        return;
+    }
+    // Cashing: move the focus to the row, then Space.
+    auto* keyboard = engine::World::Current().FindObjectOfType<KeyboardPlay>();
+    const int count = static_cast<int>(WordList::Rows().size());
+    int focus = keyboard ? keyboard->FocusedRow() : -1;
+    if (focus < 0) {
+        key(Key::Down);
+        focus = 0;
+    }
+    for (; focus != move.row; focus = (focus + 1) % count)
+        key(Key::Down);
+    key(Key::Space);
 }
 
 }  // namespace quillrun::autoplay

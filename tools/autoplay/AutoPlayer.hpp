@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/input/Input.hpp"
 #include "tools/autoplay/AutoplayStrategy.hpp"
 
 namespace engine {
@@ -22,8 +23,10 @@ namespace quillrun::autoplay {
 class AutoPlayer {
 public:
     enum class Outcome { None, Win, GameOver };
+    // How a card reaches its row: dragged, tapped then its row tapped, or by the keyboard.
+    enum class InputMode { Drag, Tap, Keyboard };
 
-    explicit AutoPlayer(engine::Engine& engine);
+    explicit AutoPlayer(engine::Engine& engine, InputMode input = InputMode::Drag);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -59,10 +62,15 @@ private:
     BoardView ReadBoard() const;
 
     struct Step {
-        enum class Action { Down, Move, Up, Wait } action;
+        enum class Action { Down, Move, Up, Wait, Key } action;
         engine::Vec2 position;
+        engine::Input::Key key = engine::Input::Key::Space;
     };
+    // A press and release where the pointer stays: a tap.
+    void Tap(engine::Vec2 at);
+    void PlanKeys(const struct Move& move);
 
+    InputMode input_;
     engine::ScopedConnection frame_;
     std::vector<Step> steps_;
     size_t next_ = 0;

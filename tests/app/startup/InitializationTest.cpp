@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "app/startup/Initialization.hpp"
 #include "app/startup/Loader.hpp"
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/device/FakeDevice.hpp"
-#include "engine/prefs/PrefsStore.hpp"
-#include "tests/support/TestSupport.hpp"
 #include "engine/host/HeadlessHost.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/Application.hpp"
 #include "game/GameComponents.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "tests/support/TestSupport.hpp"
 
 namespace quillrun {
 namespace {
@@ -26,13 +30,13 @@ protected:
         engine::FakeDevice::Install().SetDataDirectory(dir.Path());
         engine::PrefsStore::Open(dir.File("prefs.db"));
         RegisterGameComponents(host.GetEngine().GetRegistry());
-        loaded = host.GetEngine().GetScenes().SceneLoaded.Connect([this](const std::string& name) {
-            loads.emplace_back(name, engine::Clock::Current().NowMs());
-        });
+        loaded = host.GetEngine().GetScenes().SceneLoaded.Connect(
+            [this](const std::string& name) { loads.emplace_back(name, engine::Clock::Current().NowMs()); });
     }
     double LoadedAt(const std::string& name) const {
         for (const auto& [n, ms] : loads) {
-            if (n == name) return ms;
+            if (n == name)
+                return ms;
         }
         return -1;
     }
@@ -64,14 +68,60 @@ TEST_F(StartupTest, GameLoadsTenSecondsAfterBothServicesAreReady) {
     EXPECT_TRUE(Log::Lines(Log::Level::Error).empty());
 }
 
+// A start-up step that fails ends in the shipped catalogue or in a clear error that ends
+// the run; never in a loader turning for ever.
+struct StartupFault {
+    const char* name;
+    std::function<void(const testsupport::TempDir& dir)> prepare;
+    bool gameLoads;
+    const char* error;
+};
+
+class StartupFaultTest : public StartupTest, public ::testing::WithParamInterface<StartupFault> {
+protected:
+    void TearDown() override {
+        StartupTest::TearDown();
+        engine::Resources::Reset();
+    }
+};
+
+TEST_P(StartupFaultTest, EndsInTheShippedCatalogueOrAClearError) {
+    GetParam().prepare(dir);
+    (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
+    host.RunUntil([&] { return LoadedAt("Game") >= 0; }, 2000);
+    EXPECT_EQ(LoadedAt("Game") >= 0, GetParam().gameLoads);
+    EXPECT_EQ(host.GetEngine().QuitRequested(), !GetParam().gameLoads);
+    if (!GetParam().gameLoads)
+        EXPECT_EQ(host.GetEngine().ExitCode(), 1);
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, GetParam().error));
+}
+
+const StartupFault kStartupFaults[] = {
+    {"CatalogueCacheIsAFolder",
+     [](const testsupport::TempDir& dir) { std::filesystem::create_directories(dir.Path() / "levels.json"); },
+     true, "is not a file; using the shipped one"},
+    {"DictionaryUnreadable",
+     [](const testsupport::TempDir& dir) {
+         testsupport::WriteFile(dir.Path() / "res/Dictionnary/en-GB/lang", "not a word graph");
+         auto roots = engine::Resources::Roots();
+         roots.insert(roots.begin(), (dir.Path() / "res").string());
+         engine::Resources::SetRoots(roots);
+     },
+     false, "Initialization: start-up failed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartupFaultTest, ::testing::ValuesIn(kStartupFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartupTest, MissingServiceStopsTheSequenceWithAnError) {
     (void)engine::SceneManager::Current().LoadSceneFromText(
         "Broken", R"({"objects": [{"name": "S", "components": [{"type": "LocalizationManager"},
                                                                {"type": "Initialization"}]}]})");
     host.RunFor(12000);
     EXPECT_LT(LoadedAt("Game"), 0);
-    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Initialization: start-up failed, Game not loaded: "
-                                                 "GameConfiguration > InGameSingleton : Instance is null"));
+    EXPECT_TRUE(Log::Contains(Log::Level::Error,
+                              "Initialization: start-up failed, Game not loaded: "
+                              "GameConfiguration > InGameSingleton : Instance is null"));
 }
 
 TEST_F(StartupTest, LoaderSpinsClockwiseAtItsSpeed) {
@@ -81,7 +131,8 @@ TEST_F(StartupTest, LoaderSpinsClockwiseAtItsSpeed) {
     component.Spinner = engine::Ref<GameObject>(spinner);
     component.rotationSpeed = 90;
     host.RunFor(1000);
-    EXPECT_NEAR(spinner.transform().localRotation, -90.0f, 90.0f * engine::HeadlessHost::kFrameMs / 1000 + 1e-3);
+    EXPECT_NEAR(spinner.transform().localRotation, -90.0f,
+                90.0f * engine::HeadlessHost::kFrameMs / 1000 + 1e-3);
     auto& button = loader.AddComponent<engine::Button>();
     int clicks = 0;
     auto connection = component.GetClickedEvent().Connect([&] { ++clicks; });

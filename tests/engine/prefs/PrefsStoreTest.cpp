@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/FaultVfs.hpp"
 #include "tests/support/TestSupport.hpp"
 
 namespace {
@@ -247,6 +249,44 @@ std::string ForeignDatabaseBytes() {
     return ReadBytes(path);
 }
 
+// A store whose only fault is pages on no list ("Page N is never used"): every key reads.
+std::string NeverUsedPagesBytes() {
+    testsupport::TempDir dir;
+    auto path = dir.File("unused.db");
+    PrefsStore::Open(path);
+    for (int i = 0; i < 60; ++i)
+        PrefsStore::SetString("row" + std::to_string(i), std::string(900, 'r'));
+    PrefsStore::Close();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=DELETE; CREATE TABLE junk (a);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                 "INSERT INTO junk SELECT zeroblob(3000) FROM n; DROP TABLE junk;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = ReadBytes(path);
+    // Forget the free list: its pages now belong to nothing.
+    std::fill(bytes.begin() + 32, bytes.begin() + 40, '\0');
+    return bytes;
+}
+
+// The same store with newer rows still only in its write-ahead log, as a crash leaves it.
+std::map<std::string, std::string> NeverUsedPagesWithLog() {
+    testsupport::TempDir dir;
+    auto path = dir.File("logged.db");
+    WriteBytes(path, NeverUsedPagesBytes());
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                 "INSERT INTO prefs VALUES ('logged', 0, 77);",
+                 nullptr, nullptr, nullptr);
+    std::map<std::string, std::string> files{{"", ReadBytes(path)}, {"-wal", ReadBytes(path + "-wal")}};
+    sqlite3_close(db);
+    return files;
+}
+
 std::string Flipped(std::string bytes, size_t from, size_t count) {
     for (size_t i = from; i < from + count; ++i)
         bytes[i] = static_cast<char>(~bytes[i]);
@@ -258,6 +298,9 @@ struct DamageCase {
     // Files to lay down, by suffix after the store's path ("" is the database itself).
     std::function<std::map<std::string, std::string>()> files;
     bool damaged;  // false: treated as a new store, nothing to keep aside
+    // Keys every row of the store and its log must come back with; the others may come
+    // back only with their own value.
+    bool salvagesAll = false;
 };
 
 const size_t kPage = 4096;
@@ -327,6 +370,12 @@ const DamageCase kDamageCases[] = {
                                                    {"-shm", std::string(32768, '\0')}};
      },
      true},
+    {"PagesNeverUsed",
+     [] {
+         return std::map<std::string, std::string>{{"", NeverUsedPagesBytes()}};
+     },
+     true, true},
+    {"PagesNeverUsedWithNewerRowsInTheLog", NeverUsedPagesWithLog, true, true},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -343,7 +392,16 @@ TEST_P(PrefsStoreDamageTest, OpensToAWorkingStoreAndKeepsTheDamagedFilesAside) {
     ASSERT_TRUE(PrefsStore::Open(path_));
     EXPECT_TRUE(PrefsStore::IsOpen());
     EXPECT_FALSE(PrefsStore::HasKey("foreign"));
-    EXPECT_FALSE(PrefsStore::HasKey("row1"));
+    // What was still readable is salvaged, each key with its own value.
+    for (int i = 0; i < 60; ++i) {
+        std::string key = "row" + std::to_string(i);
+        if (GetParam().salvagesAll)
+            EXPECT_TRUE(PrefsStore::HasKey(key)) << key;
+        if (PrefsStore::HasKey(key))
+            EXPECT_EQ(PrefsStore::GetString(key), std::string(900, 'r')) << key;
+    }
+    if (files.count("-wal") && GetParam().salvagesAll)
+        EXPECT_EQ(PrefsStore::GetInt("logged"), 77);
 
     const auto& kept = PrefsStore::KeptAsideFiles();
     if (GetParam().damaged) {
@@ -366,10 +424,12 @@ TEST_P(PrefsStoreDamageTest, OpensToAWorkingStoreAndKeepsTheDamagedFilesAside) {
         EXPECT_TRUE(Log::Lines(Log::Level::Error).empty());
     }
 
+    const bool row1 = PrefsStore::HasKey("row1");
     PrefsStore::SetInt("after", 9);
     PrefsStore::SetString("text", "ok");
     Log::Reset();
     Reopen();
+    EXPECT_EQ(PrefsStore::HasKey("row1"), row1);
     EXPECT_EQ(PrefsStore::GetInt("after"), 9);
     EXPECT_EQ(PrefsStore::GetString("text"), "ok");
     EXPECT_TRUE(PrefsStore::KeptAsideFiles().empty());
@@ -398,6 +458,139 @@ TEST_F(PrefsStoreTest, SecondDamageKeepsTheFirstCopy) {
     EXPECT_EQ(copies, 2);
     EXPECT_EQ(contents.size(), 2u);
 }
+
+// ---- stores that take no writes ----
+
+struct ReadOnlyCase {
+    const char* name;
+    std::function<void(const std::string& path)> makeReadOnly;
+    bool needsNonRoot;  // file modes do not stop root
+};
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"FileMode444",
+     [](const std::string& path) { std::filesystem::permissions(path, std::filesystem::perms(0444)); }, true},
+    {"NewerWriteVersion",
+     [](const std::string& path) {
+         std::string bytes = ReadBytes(path);
+         bytes[18] = 3;  // a write version this SQLite does not know: it may only read
+         WriteBytes(path, bytes);
+     },
+     false},
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefsStoreReadOnlyTest : public PrefsStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(PrefsStoreReadOnlyTest, IsSeenAtOpenAndKeepsItsValuesAndTheNewOnes) {
+    if (GetParam().needsNonRoot && geteuid() == 0)
+        GTEST_SKIP() << "root writes through file modes";
+    ASSERT_TRUE(PrefsStore::Open(path_));
+    PrefsStore::SetInt("BALANCE", 130);
+    PrefsStore::Close();
+    GetParam().makeReadOnly(path_);
+    const std::string before = ReadBytes(path_);
+
+    ASSERT_TRUE(PrefsStore::Open(path_));
+    EXPECT_FALSE(PrefsStore::CanSave());
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "read-only"));
+    EXPECT_TRUE(PrefsStore::TakeSaveFailureNotice());
+    EXPECT_FALSE(PrefsStore::TakeSaveFailureNotice());
+    EXPECT_EQ(PrefsStore::GetInt("BALANCE"), 130);
+    EXPECT_TRUE(PrefsStore::KeptAsideFiles().empty());
+
+    PrefsStore::SetInt("BALANCE", 150);
+    PrefsStore::Save();
+    EXPECT_EQ(PrefsStore::GetInt("BALANCE"), 150);
+    EXPECT_EQ(PrefsStore::PendingWrites(), 1u);
+    EXPECT_FALSE(PrefsStore::TakeSaveFailureNotice());
+    PrefsStore::Close();
+    EXPECT_TRUE(ReadBytes(path_) == before) << "a read-only store was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreReadOnlyTest, ::testing::ValuesIn(kReadOnlyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- writes the disk refuses ----
+
+class PrefsStoreFaultTest : public PrefsStoreTest {
+protected:
+    void SetUp() override {
+        testsupport::FaultVfs::Install();
+        ASSERT_TRUE(PrefsStore::Open(path_, testsupport::FaultVfs::kName));
+    }
+    void ReopenOnFaults() {
+        PrefsStore::Close();
+        testsupport::FaultVfs::Heal();
+        ASSERT_TRUE(PrefsStore::Open(path_, testsupport::FaultVfs::kName));
+    }
+};
+
+// A win is a level record and coins: one commit, so the disk filling up cannot split them.
+TEST_F(PrefsStoreFaultTest, TransactionReachesTheDiskInOneCommit) {
+    auto before = testsupport::FaultVfs::Syncs();
+    {
+        PrefsStore::Transaction win;
+        PrefsStore::SetString("level-0", R"({"HighScore":900})");
+        {
+            PrefsStore::Transaction nested;
+            PrefsStore::SetInt("BALANCE", 130);
+        }
+        EXPECT_EQ(testsupport::FaultVfs::Syncs(), before) << "stored before the transaction ended";
+        EXPECT_EQ(PrefsStore::PendingWrites(), 2u);
+    }
+    EXPECT_EQ(testsupport::FaultVfs::Syncs(), before + 1);
+    EXPECT_EQ(PrefsStore::PendingWrites(), 0u);
+    ReopenOnFaults();
+    EXPECT_EQ(PrefsStore::GetInt("BALANCE"), 130);
+}
+
+struct FullDiskCase {
+    const char* name;
+    int failFrom;  // the write, sync or truncate of the commit that fails first
+};
+
+class PrefsStoreFullDiskTest : public PrefsStoreFaultTest,
+                               public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(PrefsStoreFullDiskTest, FailedWriteIsToldOnceKeptAndStoredLater) {
+    PrefsStore::SetInt("BALANCE", 120);
+    testsupport::FaultVfs::FailFrom(GetParam().failFrom, true);
+    {
+        PrefsStore::Transaction win;
+        PrefsStore::SetString("level-1", R"({"HighScore":700})");
+        PrefsStore::SetInt("BALANCE", 130);
+    }
+    EXPECT_FALSE(PrefsStore::CanSave());
+    EXPECT_EQ(PrefsStore::GetInt("BALANCE"), 130);
+    EXPECT_EQ(PrefsStore::PendingWrites(), 2u);
+    EXPECT_TRUE(PrefsStore::TakeSaveFailureNotice());
+    PrefsStore::SetInt("IS_USING_SOUND", 0);
+    PrefsStore::Save();
+    EXPECT_FALSE(PrefsStore::TakeSaveFailureNotice()) << "the player is told once";
+    EXPECT_EQ(Log::Lines(Log::Level::Error).size(), 1u);
+
+    // Nothing of the win is on disk, not half of it.
+    EXPECT_EQ(Query(path_, "SELECT count(*) FROM prefs WHERE key = 'level-1'"), "0");
+    EXPECT_EQ(Query(path_, "SELECT value FROM prefs WHERE key = 'BALANCE'"), "120");
+
+    testsupport::FaultVfs::Heal();
+    PrefsStore::Save();
+    EXPECT_TRUE(PrefsStore::CanSave());
+    EXPECT_EQ(PrefsStore::PendingWrites(), 0u);
+    ReopenOnFaults();
+    EXPECT_EQ(PrefsStore::GetInt("BALANCE"), 130);
+    EXPECT_EQ(PrefsStore::GetString("level-1"), R"({"HighScore":700})");
+    EXPECT_EQ(PrefsStore::GetInt("IS_USING_SOUND", 1), 0);
+}
+
+const FullDiskCase kFullDiskCases[] = {{"FirstWrite", 0}, {"SecondWrite", 1}, {"CommitSync", 2}};
+
+INSTANTIATE_TEST_SUITE_P(Moments, PrefsStoreFullDiskTest, ::testing::ValuesIn(kFullDiskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsStoreDeathTest, UseFromAnotherThreadStops) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

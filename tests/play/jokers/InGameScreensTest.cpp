@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/LetterSlot.hpp"
@@ -56,6 +57,26 @@ protected:
         EXPECT_TRUE(host_.GetScreen().SaveScreenshot(std::string(folder) + "/" + name + ".png"));
     }
 };
+
+TEST_F(InGameScreensTest, TheChosenCardAndTheRowFocusShowAndHOpensTheHintList) {
+    LoadScreens();
+    Play(0, 'A');
+    Play(0, 'R');
+    auto* card = LetterSpawn::CurrentLetter.Get();
+    ASSERT_NE(card, nullptr);
+    Tap(card->transform().WorldPosition());
+    host_.RunFor(30);
+    EXPECT_TRUE(card->gameObject().FindChild("Selected")->ActiveInHierarchy());
+    Shot("card-selected");
+    engine::Input::KeyPressed(engine::Input::Key::Down);
+    host_.RunFor(30);
+    EXPECT_TRUE(Row(0)->gameObject().FindChild("Focus")->ActiveInHierarchy());
+    Shot("row-focus");
+    engine::Input::KeyPressed(engine::Input::Key::H);
+    host_.RunFor(1500);
+    EXPECT_TRUE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
+    EXPECT_EQ(Player::GetBalance(), 450);
+}
 
 TEST_F(InGameScreensTest, MagnifierOpensTheHintListGroupedByLength) {
     LoadScreens();

@@ -1,0 +1,109 @@
+#include "dictionary/DictionaryHost.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace quillrun {
+namespace {
+
+std::optional<std::vector<std::byte>> ReadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    for (size_t i = 0; i < chars.size(); ++i)
+        bytes[i] = static_cast<std::byte>(chars[i]);
+    return bytes;
+}
+
+void StderrErrors(bool isError, std::string_view line) {
+    if (isError)
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+struct Host {
+    // Words::Init runs on a worker at start-up: the hooks are read under the lock.
+    std::mutex lock;
+    DictionaryHost::Reader reader = DictionaryHost::FileReader(DictionaryHost::DefaultRoots());
+    DictionaryHost::Logger logger = StderrErrors;
+};
+
+Host& Current() {
+    static Host host;
+    return host;
+}
+
+}  // namespace
+
+std::vector<std::string> DictionaryHost::DefaultRoots() {
+    return {QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES};
+}
+
+DictionaryHost::Reader DictionaryHost::FileReader(std::vector<std::string> roots) {
+    return [roots = std::move(roots)](std::string_view path) -> std::optional<std::vector<std::byte>> {
+        for (const auto& root : roots) {
+            const std::filesystem::path base = std::filesystem::path(root) / std::string(path);
+            if (auto bytes = ReadFile(base))
+                return bytes;
+            if (auto bytes = ReadFile(base.string() + ".dawg"))
+                return bytes;
+        }
+        return std::nullopt;
+    };
+}
+
+void DictionaryHost::SetReader(Reader reader) {
+    auto& host = Current();
+    std::lock_guard guard(host.lock);
+    host.reader = reader ? std::move(reader) : FileReader(DefaultRoots());
+}
+
+void DictionaryHost::SetLogger(Logger logger) {
+    auto& host = Current();
+    std::lock_guard guard(host.lock);
+    host.logger = logger ? std::move(logger) : Logger(StderrErrors);
+}
+
+std::optional<std::vector<std::byte>> DictionaryHost::Read(std::string_view path) {
+    Reader reader;
+    {
+        auto& host = Current();
+        std::lock_guard guard(host.lock);
+        reader = host.reader;
+    }
+    return reader(path);
+}
+
+void DictionaryHost::Error(std::string_view line) {
+    Logger logger;
+    {
+        auto& host = Current();
+        std::lock_guard guard(host.lock);
+        logger = host.logger;
+    }
+    logger(true, line);
+}
+
+void DictionaryHost::Debug(std::string_view line) {
+    Logger logger;
+    {
+        auto& host = Current();
+        std::lock_guard guard(host.lock);
+        logger = host.logger;
+    }
+    logger(false, line);
+}
+
+void DictionaryHost::Reset() {
+    SetReader(nullptr);
+    SetLogger(nullptr);
+}
+
+}  // namespace quillrun

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// One running game per data folder: two copies writing the same store lose each other's
+// updates. The lock is an advisory lock on "<data folder>/quillrun.lock", released by the
+// system when the process ends, however it ends.
+class InstanceLock {
+public:
+    static constexpr const char* kFileName = "quillrun.lock";
+
+    explicit InstanceLock(const std::filesystem::path& dataDirectory);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // False when another process holds the folder (or the lock file cannot be made).
+    bool Held() const { return fd_ >= 0; }
+    // Why it is not held, for the one line the second start prints.
+    const std::string& Problem() const { return problem_; }
+    // The running instance's folder: where a second start would reach it (a local socket
+    // beside the lock file) to hand it a deep link instead of exiting.
+    const std::filesystem::path& Directory() const { return directory_; }
+
+private:
+    std::filesystem::path directory_;
+    int fd_ = -1;
+    std::string problem_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "dictionary/DictionaryHost.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+
+namespace quillrun {
+
+// The game's dictionary reads its graphs through the engine's resources (so --data-dir and
+// test roots apply) and writes to the engine's logs.
+inline void InstallEngineDictionaryHost() {
+    DictionaryHost::SetReader([](std::string_view path) { return engine::Resources::LoadBytes(path); });
+    DictionaryHost::SetLogger([](bool isError, std::string_view line) {
+        if (isError)
+            engine::Log::Error(line);
+        else
+            engine::Log::Debug(line);
+    });
+}
+
+}  // namespace quillrun

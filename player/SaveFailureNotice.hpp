@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/object/Component.hpp"
+
+namespace quillrun {
+
+// Tells the player, once a run, that progress cannot be saved (a full or read-only disk):
+// the store keeps the values in memory and tries again, so the game goes on.
+class SaveFailureNotice : public engine::Component {
+public:
+    static constexpr const char* kMessageKey = "save.cannot-save";
+
+    // How the game shows a translation key's message; unset, nothing is taken or shown.
+    static std::function<void(const std::string& key)>& Present();
+
+    std::string TypeName() const override { return "SaveFailureNotice"; }
+
+protected:
+    void Update() override;
+};
+
+}  // namespace quillrun

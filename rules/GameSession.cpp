@@ -1,0 +1,485 @@
+#include "rules/GameSession.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace quillrun::rules {
+namespace {
+
+// The deck's kinds in a fixed order before the shuffle: the shuffle is stable over it, so a
+// seed repeats a deck.
+std::vector<CardType> OrderedDeck(const DeckContents& d) {
+    std::vector<CardType> deck;
+    auto append = [&deck](CardType kind, int count) { deck.insert(deck.end(), std::max(count, 0), kind); };
+    append(CardType::MORE_CARDS, d.moreCards);
+    append(CardType::BOMB, d.bomb);
+    append(CardType::DOUBLE, d.doubleCount);
+    append(CardType::TRIPLE, d.triple);
+    append(CardType::MYSTERY, d.mystery);
+    append(CardType::TRASH, d.trash);
+    append(CardType::REGULAR, d.regular);
+    return deck;
+}
+
+// Ordered by a random key each, ascending and stable.
+std::vector<CardType> Shuffled(const std::vector<CardType>& cards, SessionRandom& random) {
+    std::vector<std::pair<uint32_t, CardType>> keyed;
+    keyed.reserve(cards.size());
+    for (CardType kind : cards)
+        keyed.emplace_back(random.Key(), kind);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CardType> out;
+    out.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        out.push_back(entry.second);
+    return out;
+}
+
+bool Contains(const std::vector<CardType>& kinds, CardType kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+GameEvent Event(EventKind kind, int row = -1) {
+    GameEvent e;
+    e.kind = kind;
+    e.row = row;
+    return e;
+}
+
+// The lexicon of a session made before any level: no word at all.
+class NoWords final : public Lexicon {
+public:
+    bool IsValidWord(std::string_view) const override { return false; }
+    bool HasPossibleWords(std::string_view) const override { return false; }
+    std::vector<char> PossibleLetters(std::span<const std::string>) const override { return {}; }
+    std::optional<char> SuggestLetter(std::span<const std::string>, SessionRandom&) const override {
+        return std::nullopt;
+    }
+    std::optional<char> MysteryLetter(std::string_view, SessionRandom&) const override {
+        return std::nullopt;
+    }
+    size_t CountPossibleWords(std::string_view) const override { return 0; }
+};
+
+const NoWords kNoWords;
+
+}  // namespace
+
+const char* EventName(EventKind kind) {
+    switch (kind) {
+        case EventKind::CardDealt:
+            return "card dealt";
+        case EventKind::CardPlaced:
+            return "card placed";
+        case EventKind::MysteryRevealed:
+            return "mystery revealed";
+        case EventKind::RowCleared:
+            return "row cleared";
+        case EventKind::CardMisfit:
+            return "card misfit";
+        case EventKind::WordReady:
+            return "word ready";
+        case EventKind::WordCashed:
+            return "word cashed";
+        case EventKind::CardsAdded:
+            return "cards added";
+        case EventKind::CardBinned:
+            return "card binned";
+        case EventKind::HintShown:
+            return "hint shown";
+        case EventKind::RescueTaken:
+            return "rescue taken";
+        case EventKind::LevelWon:
+            return "level won";
+        case EventKind::GameOver:
+            return "game over";
+    }
+    return "?";
+}
+
+const char* StateName(SessionState state) {
+    switch (state) {
+        case SessionState::NotStarted:
+            return "NOT_STARTED";
+        case SessionState::Playing:
+            return "PLAYING";
+        case SessionState::Oops:
+            return "OOPS";
+        case SessionState::Won:
+            return "WIN";
+        case SessionState::GameOver:
+            return "GAME_OVER";
+    }
+    return "?";
+}
+
+GameSession::GameSession() : GameSession(LevelRules{}, kNoWords, 0) {}
+
+GameSession::GameSession(LevelRules rules, const Lexicon& lexicon, uint32_t seed)
+    : rules_(std::move(rules)), lexicon_(&lexicon), seed_(seed), random_(seed) {
+    data_.rows.assign(static_cast<size_t>(std::max(rules_.rowCount, 0)), RowState{});
+    data_.freeTrashes = rules_.freeTrashes;
+}
+
+int GameSession::WordValue(const std::vector<int>& slotRewards, int length,
+                           const std::vector<CardType>& kinds) {
+    const int slot = length - 1;
+    int64_t value =
+        slot >= 0 && slot < static_cast<int>(slotRewards.size()) ? slotRewards[static_cast<size_t>(slot)] : 0;
+    for (CardType kind : kinds) {
+        if (kind == CardType::DOUBLE)
+            value *= 2;
+        if (kind == CardType::TRIPLE)
+            value *= 3;
+    }
+    return static_cast<int>(value);
+}
+
+std::vector<std::string> GameSession::RowWords() const {
+    std::vector<std::string> words;
+    words.reserve(data_.rows.size());
+    for (const auto& row : data_.rows)
+        words.push_back(row.word);
+    return words;
+}
+
+int GameSession::RowValue(int row) const {
+    const auto& r = data_.rows.at(static_cast<size_t>(row));
+    return WordValue(rules_.slotRewards, static_cast<int>(r.word.size()), r.kinds);
+}
+
+bool GameSession::RowHasValidWord(int row) const {
+    return lexicon_->IsValidWord(data_.rows.at(static_cast<size_t>(row)).word);
+}
+
+bool GameSession::HasWinningScore() const {
+    if (rules_.mode == GameMode::NORMAL)
+        return data_.score >= rules_.target;
+    return data_.deck.empty();
+}
+
+std::string GameSession::CheckCardOnOffer() const {
+    switch (data_.state) {
+        case SessionState::NotStarted:
+            return "the game has not started";
+        case SessionState::Oops:
+            return "the game waits on a rescue";
+        case SessionState::Won:
+        case SessionState::GameOver:
+            return "the game is over";
+        case SessionState::Playing:
+            break;
+    }
+    if (!data_.current)
+        return "no card on offer";
+    return {};
+}
+
+ActionResult GameSession::Start() {
+    ActionResult result;
+    if (data_.state != SessionState::NotStarted) {
+        result.refusal = "the game has already started";
+        return result;
+    }
+    data_.state = SessionState::Playing;
+    BuildDeck(rules_.deck);
+    // The opening serve and the first card on offer are regular cards.
+    data_.preferred.assign(static_cast<size_t>(std::max(rules_.rowCount + 1, 0)), CardType::REGULAR);
+    Deal(RowWords(), result.events);
+    for (int row = 0; row < rules_.rowCount; ++row) {
+        if (data_.state != SessionState::Playing || !data_.current)
+            break;
+        Card card = *data_.current;
+        data_.current.reset();
+        PlaceCard(row, card, result.events);
+    }
+    return result;
+}
+
+ActionResult GameSession::Place(int row) {
+    ActionResult result;
+    result.refusal = CheckCardOnOffer();
+    if (result.refusal.empty()) {
+        if (row < 0 || row >= static_cast<int>(data_.rows.size()))
+            result.refusal = "there is no row " + std::to_string(row);
+        else if (static_cast<int>(data_.rows[static_cast<size_t>(row)].word.size()) >= rules_.rowLength)
+            result.refusal = "row " + std::to_string(row) + " is full";
+    }
+    if (!result)
+        return result;
+    Card card = *data_.current;
+    data_.current.reset();
+    PlaceCard(row, card, result.events);
+    return result;
+}
+
+ActionResult GameSession::Bin() {
+    ActionResult result;
+    result.refusal = CheckCardOnOffer();
+    if (!result)
+        return result;
+    GameEvent binned = Event(EventKind::CardBinned);
+    binned.card = data_.current->kind;
+    binned.letter = data_.current->letter;
+    if (data_.freeTrashes > 0) {
+        --data_.freeTrashes;
+        binned.count = data_.freeTrashes;
+    } else {
+        binned.count = -1;
+    }
+    data_.current.reset();
+    result.events.push_back(binned);
+    Deal(RowWords(), result.events);
+    return result;
+}
+
+ActionResult GameSession::UseJoker(JokerKind kind, int row) {
+    if (kind == JokerKind::Trash)
+        return Bin();
+    ActionResult result;
+    if (data_.state != SessionState::Playing)
+        result.refusal = CheckCardOnOffer();
+    else if (row < 0 || row >= static_cast<int>(data_.rows.size()))
+        result.refusal = "there is no row " + std::to_string(row);
+    if (!result)
+        return result;
+    GameEvent hint = Event(EventKind::HintShown, row);
+    hint.word = data_.rows[static_cast<size_t>(row)].word;
+    hint.count = static_cast<int>(lexicon_->CountPossibleWords(hint.word));
+    result.events.push_back(hint);
+    return result;
+}
+
+ActionResult GameSession::TakeRescue() {
+    ActionResult result;
+    if (data_.state != SessionState::Oops) {
+        result.refusal = "no failed card to rescue";
+        return result;
+    }
+    for (auto& row : data_.rows) {
+        if (!row.wrong)
+            continue;
+        row.word.pop_back();
+        row.kinds.pop_back();
+        row.wrong = false;
+    }
+    data_.state = SessionState::Playing;
+    data_.deck.push_back(CardType::REGULAR);
+    ShuffleDeck();
+    result.events.push_back(Event(EventKind::RescueTaken));
+    Deal(RowWords(), result.events);
+    return result;
+}
+
+ActionResult GameSession::CashRow(int row) {
+    ActionResult result;
+    result.refusal = CheckCardOnOffer();
+    if (result.refusal.empty()) {
+        if (row < 0 || row >= static_cast<int>(data_.rows.size()))
+            result.refusal = "there is no row " + std::to_string(row);
+        else if (!RowHasValidWord(row))
+            result.refusal = "row " + std::to_string(row) + " holds no valid word";
+    }
+    if (!result)
+        return result;
+    Card card = *data_.current;
+    data_.current.reset();
+    CashWord(row, result.events);
+    if (data_.state == SessionState::Playing)
+        PlaceCard(row, card, result.events);
+    return result;
+}
+
+GameSession::Placement GameSession::Judge(std::string_view word) const {
+    return {lexicon_->IsValidWord(word), lexicon_->HasPossibleWords(word)};
+}
+
+void GameSession::BuildDeck(const DeckContents& contents) {
+    data_.preferred.clear();
+    data_.deck = Shuffled(OrderedDeck(contents), random_);
+}
+
+char GameSession::SuggestLetter(const std::vector<std::string>& rowWords) {
+    // Only a board of full rows has no continuation; any letter fails there.
+    return lexicon_->SuggestLetter(rowWords, random_).value_or('E');
+}
+
+void GameSession::ShuffleDeck() {
+    // One regular card stays at the bottom, so the deck never ends on a special card.
+    const auto regular = std::find(data_.deck.begin(), data_.deck.end(), CardType::REGULAR);
+    const bool removed = regular != data_.deck.end();
+    if (removed)
+        data_.deck.erase(regular);
+    data_.deck = Shuffled(data_.deck, random_);
+    if (removed)
+        data_.deck.push_back(CardType::REGULAR);
+}
+
+std::optional<CardType> GameSession::TakeNextKind() {
+    if (data_.deck.empty())
+        return std::nullopt;
+    CardType kind = data_.deck.front();
+    if (!data_.preferred.empty()) {
+        const CardType wanted = data_.preferred.front();
+        if (Contains(data_.deck, wanted))
+            kind = wanted;
+        data_.preferred.erase(data_.preferred.begin());
+    }
+    data_.deck.erase(std::find(data_.deck.begin(), data_.deck.end(), kind));
+    return kind;
+}
+
+std::optional<char> GameSession::MysteryLetter(std::string_view rowWord) {
+    return lexicon_->MysteryLetter(rowWord, random_);
+}
+
+void GameSession::Deal(const std::vector<std::string>& suggestRows, Events& events) {
+    // The letter is drawn before the deck is looked at, as the deck draws it.
+    const char letter = SuggestLetter(suggestRows);
+    CheckCardCount(events);
+    if (data_.state != SessionState::Playing || data_.deck.empty())
+        return;
+    const CardType kind = *TakeNextKind();
+    Card card{kind, kind == CardType::TRASH ? TrashLetter(RowWords(), letter) : letter};
+    data_.current = card;
+    GameEvent dealt = Event(EventKind::CardDealt);
+    dealt.card = card.kind;
+    dealt.letter = card.letter;
+    events.push_back(dealt);
+}
+
+void GameSession::CheckCardCount(Events& events) {
+    if (!data_.deck.empty())
+        return;
+    // The last words on the board still count.
+    std::vector<int> valid;
+    for (int row = 0; row < static_cast<int>(data_.rows.size()); ++row) {
+        if (RowHasValidWord(row))
+            valid.push_back(row);
+    }
+    for (int row : valid) {
+        if (data_.state == SessionState::Playing && RowHasValidWord(row))
+            CashWord(row, events);
+    }
+    if (data_.state != SessionState::Playing || !data_.deck.empty())
+        return;
+    if (rules_.mode == GameMode::NORMAL) {
+        data_.state = SessionState::GameOver;
+        GameEvent over = Event(EventKind::GameOver);
+        over.points = data_.score;
+        events.push_back(over);
+    } else {
+        // A tournament ends on the score its deck reached.
+        WonLevel(events);
+    }
+}
+
+void GameSession::PlaceCard(int row, Card card, Events& events) {
+    auto& r = data_.rows[static_cast<size_t>(row)];
+    if (card.kind == CardType::MYSTERY) {
+        if (auto letter = MysteryLetter(r.word)) {
+            card.letter = *letter;
+            GameEvent revealed = Event(EventKind::MysteryRevealed, row);
+            revealed.letter = card.letter;
+            events.push_back(revealed);
+        }
+    }
+    if (card.kind == CardType::BOMB) {
+        r.word.clear();
+        r.kinds.clear();
+        events.push_back(Event(EventKind::RowCleared, row));
+    }
+    const std::string word = r.word + card.letter;
+    const auto [isValidWord, hasPossibleWords] = Judge(word);
+    r.word = word;
+    r.kinds.push_back(card.kind);
+    GameEvent placed =
+        Event(hasPossibleWords || isValidWord ? EventKind::CardPlaced : EventKind::CardMisfit, row);
+    placed.card = card.kind;
+    placed.letter = card.letter;
+    placed.word = word;
+    events.push_back(placed);
+    if (!hasPossibleWords && !isValidWord) {
+        // The card stands in the row in the wrong style until a rescue takes it away.
+        r.wrong = true;
+        data_.state = SessionState::Oops;
+        return;
+    }
+    if (isValidWord && !hasPossibleWords) {
+        // A word that cannot grow is cashed at once; the next card goes into the emptied row.
+        CashWord(row, events);
+        Deal({std::string()}, events);
+        if (data_.state == SessionState::Playing && data_.current) {
+            Card next = *data_.current;
+            data_.current.reset();
+            PlaceCard(row, next, events);
+        }
+        return;
+    }
+    if (isValidWord) {
+        GameEvent ready = Event(EventKind::WordReady, row);
+        ready.word = word;
+        events.push_back(ready);
+    }
+    if (rules_.mode == GameMode::TOURNAMENT && data_.deck.empty()) {
+        WonLevel(events);
+        return;
+    }
+    Deal(RowWords(), events);
+}
+
+void GameSession::CashWord(int row, Events& events) {
+    auto& r = data_.rows[static_cast<size_t>(row)];
+    GameEvent cashed = Event(EventKind::WordCashed, row);
+    cashed.word = r.word;
+    cashed.points = RowValue(row);
+    data_.foundWords.push_back(r.word);
+    if (Contains(r.kinds, CardType::MORE_CARDS)) {
+        const int count = static_cast<int>(r.word.size());
+        data_.deck.insert(data_.deck.end(), static_cast<size_t>(count), CardType::REGULAR);
+        GameEvent added = Event(EventKind::CardsAdded, row);
+        added.count = count;
+        events.push_back(added);
+    }
+    data_.score += cashed.points;
+    r = RowState{};
+    events.push_back(cashed);
+    if (data_.state == SessionState::Playing && HasWinningScore())
+        WonLevel(events);
+}
+
+void GameSession::WonLevel(Events& events) {
+    // The game is won: every word still valid on the board is cashed first, top to bottom.
+    data_.state = SessionState::Won;
+    for (int row = 0; row < static_cast<int>(data_.rows.size()); ++row) {
+        if (RowHasValidWord(row))
+            CashWord(row, events);
+    }
+    data_.current.reset();
+    GameEvent won = Event(EventKind::LevelWon);
+    won.points = data_.score;
+    events.push_back(won);
+}
+
+char GameSession::TrashLetter(const std::vector<std::string>& rowWords, char suggested) {
+    const auto following = lexicon_->PossibleLetters(rowWords);
+    std::vector<char> candidates;
+    std::vector<char> common;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (std::find(following.begin(), following.end(), c) != following.end())
+            continue;
+        candidates.push_back(c);
+        // Rare letters only when nothing else is left.
+        if (std::string_view("WXYZKJ").find(c) == std::string_view::npos)
+            common.push_back(c);
+    }
+    if (!common.empty())
+        return common[random_.Index(common.size())];
+    if (!candidates.empty())
+        return candidates[random_.Index(candidates.size())];
+    return suggested;
+}
+
+}  // namespace quillrun::rules

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/GameEvent.hpp"
+#include "rules/LevelRules.hpp"
+#include "rules/Lexicon.hpp"
+#include "rules/SessionRandom.hpp"
+
+namespace quillrun::rules {
+
+// One game from the deal to the win or the failure, with no screen, engine or clock:
+//
+//     Words::Init(culture); Words::LoadWords(rules.rowLength);
+//     WordsLexicon words;
+//     GameSession game(rules, words, seed);
+//     game.Start();                          // deals and serves one card into each row
+//     auto r = game.Place(1);                // the card on offer onto row 1
+//     if (!r) ... r.refusal says why the action is not allowed now
+//     for (auto& e : r.events) ...           // what happened, in order
+//     game.State(), game.Score(), game.CurrentCard() ...
+//
+// Every random draw comes from the seed, so the same seed and actions give the same game.
+// The lexicon must outlive the session. A refused action changes nothing.
+enum class SessionState { NotStarted, Playing, Oops, Won, GameOver };
+
+enum class JokerKind { Trash, Hint };
+
+struct Card {
+    CardType kind = CardType::REGULAR;
+    char letter = ' ';
+};
+
+struct RowState {
+    std::string word;
+    std::vector<CardType> kinds;  // one per letter
+    bool wrong = false;           // the last letter is a misfit waiting on a rescue
+};
+
+struct ActionResult {
+    // Empty when the action was played; else why it was refused.
+    std::string refusal;
+    std::vector<GameEvent> events;
+
+    explicit operator bool() const { return refusal.empty(); }
+};
+
+// The state of a game in plain fields: the game's screens read them as views (the deck, the
+// score); only the actions below change them.
+struct SessionData {
+    SessionState state = SessionState::NotStarted;
+    std::vector<RowState> rows;
+    // Element 0 is the top card.
+    std::vector<CardType> deck;
+    // Kinds asked for the next deals, first element first.
+    std::vector<CardType> preferred;
+    std::optional<Card> current;
+    int score = 0;
+    std::vector<std::string> foundWords;
+    int freeTrashes = 0;
+};
+
+class GameSession {
+public:
+    // An empty game with no rows and no words (before the first level is chosen).
+    GameSession();
+    GameSession(LevelRules rules, const Lexicon& lexicon, uint32_t seed);
+
+    // Builds and shuffles the deck, deals, and serves the opening cards, one per row.
+    ActionResult Start();
+    // Plays the card on offer on a row that is not full.
+    ActionResult Place(int row);
+    // Throws the card on offer away (the trash joker) and deals the next.
+    ActionResult Bin();
+    // Trash: as Bin. Hint: shows the words that continue a row; nothing else changes.
+    ActionResult UseJoker(JokerKind kind, int row = -1);
+    // After a misfit: the failed card goes, one regular card is shuffled in, the next is dealt.
+    ActionResult TakeRescue();
+    // A tap on a row holding a valid word: cashes it, and the card on offer goes into it.
+    ActionResult CashRow(int row);
+
+    const std::optional<Card>& CurrentCard() const { return data_.current; }
+    int Score() const { return data_.score; }
+    int Target() const { return rules_.target; }
+    SessionState State() const { return data_.state; }
+    const std::vector<RowState>& Rows() const { return data_.rows; }
+    std::vector<std::string> RowWords() const;
+    const std::vector<CardType>& Deck() const { return data_.deck; }
+    const LevelRules& Rules() const { return rules_; }
+    uint32_t Seed() const { return seed_; }
+    // What cashing the row would pay now: its word's reward times its cards' multipliers.
+    int RowValue(int row) const;
+    bool RowHasValidWord(int row) const;
+
+    // The fields behind the views. The game's screens bind to them; tests may arrange a
+    // board through them. A move log replays only from actions.
+    SessionData& Data() { return data_; }
+    const SessionData& Data() const { return data_; }
+
+    // The points of a word of this many letters with these cards (rules tables, tests).
+    static int WordValue(const std::vector<int>& slotRewards, int length, const std::vector<CardType>& kinds);
+
+    // The steps the actions chain, for the game's screens, which take them one at a time with
+    // animations between. Every draw comes from the session's generator, in the actions' order.
+    struct Placement {
+        bool isValidWord = false;
+        bool hasPossibleWords = false;
+        bool Fits() const { return isValidWord || hasPossibleWords; }
+    };
+    // The placement rule: a row word plus a card fits when it is a word or starts one.
+    Placement Judge(std::string_view word) const;
+    // The deck of these contents in a new order, replacing the deck; no kinds asked for.
+    void BuildDeck(const DeckContents& contents);
+    // The next card's letter for these row words ('E' when no row can continue).
+    char SuggestLetter(const std::vector<std::string>& rowWords);
+    // A trash card's letter: one that no row can take, common letters first.
+    char TrashLetter(const std::vector<std::string>& rowWords, char suggested);
+    // A mystery card's letter on this row, nothing when the row cannot continue.
+    std::optional<char> MysteryLetter(std::string_view rowWord);
+    // Reshuffles keeping one regular card at the bottom (after a rescue).
+    void ShuffleDeck();
+    // The kind of the next card, taken from the deck (a kind asked for first, when the deck
+    // holds one); nothing when the deck is empty.
+    std::optional<CardType> TakeNextKind();
+
+private:
+    using Events = std::vector<GameEvent>;
+
+    void Deal(const std::vector<std::string>& suggestRows, Events& events);
+    void CheckCardCount(Events& events);
+    void PlaceCard(int row, Card card, Events& events);
+    void CashWord(int row, Events& events);
+    void CashAllValid(Events& events);
+    void WonLevel(Events& events);
+    bool HasWinningScore() const;
+    std::string CheckCardOnOffer() const;
+
+    LevelRules rules_;
+    const Lexicon* lexicon_;
+    uint32_t seed_;
+    SessionRandom random_;
+    SessionData data_;
+};
+
+const char* StateName(SessionState state);
+
+}  // namespace quillrun::rules

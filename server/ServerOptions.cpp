@@ -1,0 +1,143 @@
+#include "server/ServerOptions.hpp"
+
+#include <charconv>
+
+#include "server/SqlConnection.hpp"
+
+namespace quillrun::server {
+namespace {
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+}  // namespace
+
+std::string ServerUsage() {
+    return "usage: quillrun-server [--settings FILE] [--listen HOST:PORT] --cert PEM --key PEM\n"
+           "                       [--database URL] --static DIR [--threads N]\n"
+           "       quillrun-server admin [--settings FILE] [--database URL] COMMAND\n"
+           "\n"
+           "  --settings FILE     deployment settings (default: $QUILLRUN_SETTINGS, else "
+           "deploy/settings.json)\n"
+           "  --listen HOST:PORT  address to serve HTTPS on (default 127.0.0.1:8443)\n"
+           "  --cert PEM          certificate chain of the server\n"
+           "  --key PEM           private key of the certificate\n"
+           "  --database URL      sqlite:PATH (default sqlite:quillrun.db, WAL) or postgresql://...\n"
+           "  --static DIR        folder of the generated documents, served under /quillrun/\n"
+           "  --threads N         request threads, 1 to 256 (default 32); each open\n"
+           "                      connection holds one while it stays open\n"
+           "  --help              this text\n"
+           "\n"
+           "admin commands (on the same database; exit 0, or 1 with one line):\n"
+           "  add-tournament FILE   add a tournament record (JSON)\n"
+           "  close-tournament ID   close a tournament now: final ranks and rewards\n"
+           "  add-voucher CODE COINS\n"
+           "  list                  tournaments and vouchers\n";
+}
+
+ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
+    ServerOptions o;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "admin") {
+        o.admin = AdminCommand::List;  // replaced by the command word below
+        i = 1;
+    }
+    bool haveCommand = false;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return {o, {}};
+        }
+        if (a == "--settings" || a == "--database" ||
+            (o.admin == AdminCommand::None &&
+             (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads"))) {
+            if (!value(v)) {
+                return {std::nullopt, a + " needs a value"};
+            }
+            if (a == "--settings") {
+                o.settings = v;
+            } else if (a == "--database") {
+                std::string reason;
+                if (!IsDatabaseUrl(v, &reason)) {
+                    return {std::nullopt, reason};
+                }
+                o.database = v;
+            } else if (a == "--listen") {
+                auto colon = v.rfind(':');
+                long long port = 0;
+                if (colon == std::string::npos || colon == 0 ||
+                    !ParseInt(v.substr(colon + 1), 0, 65535, port)) {
+                    return {std::nullopt, "--listen needs HOST:PORT"};
+                }
+                o.listenHost = v.substr(0, colon);
+                o.listenPort = static_cast<int>(port);
+            } else if (a == "--cert") {
+                o.cert = v;
+            } else if (a == "--key") {
+                o.key = v;
+            } else if (a == "--static") {
+                o.staticDir = v;
+            } else {
+                long long n = 0;
+                if (!ParseInt(v, 1, 256, n)) {
+                    return {std::nullopt, "--threads needs a number from 1 to 256"};
+                }
+                o.threads = static_cast<int>(n);
+            }
+            continue;
+        }
+        if (o.admin != AdminCommand::None && !haveCommand && a.rfind("--", 0) != 0) {
+            haveCommand = true;
+            std::size_t wanted = 0;
+            if (a == "add-tournament") {
+                o.admin = AdminCommand::AddTournament;
+                wanted = 1;
+            } else if (a == "close-tournament") {
+                o.admin = AdminCommand::CloseTournament;
+                wanted = 1;
+            } else if (a == "add-voucher") {
+                o.admin = AdminCommand::AddVoucher;
+                wanted = 2;
+            } else if (a == "list") {
+                o.admin = AdminCommand::List;
+            } else {
+                return {std::nullopt, "unknown admin command " + a};
+            }
+            for (std::size_t k = 0; k < wanted; ++k) {
+                if (i + 1 >= args.size()) {
+                    return {std::nullopt, a + " needs " + std::to_string(wanted) + " argument(s)"};
+                }
+                o.adminArgs.push_back(args[++i]);
+            }
+            continue;
+        }
+        return {std::nullopt, "unknown argument " + a};
+    }
+    if (o.admin != AdminCommand::None) {
+        if (!haveCommand) {
+            return {std::nullopt, "admin needs a command"};
+        }
+        return {o, {}};
+    }
+    if (o.cert.empty() || o.key.empty()) {
+        return {std::nullopt, "--cert and --key are required"};
+    }
+    if (o.staticDir.empty()) {
+        return {std::nullopt, "--static is required"};
+    }
+    return {o, {}};
+}
+
+}  // namespace quillrun::server
