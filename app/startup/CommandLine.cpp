@@ -15,6 +15,9 @@ std::string CommandLineUsage() {
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --levels A-B       with --autoplay: play catalogue levels A to B in a row through\n"
+           "                     the screens, one \"result: WIN|GAME_OVER level=N score=S target=T\n"
+           "                     coins=C\" line per level\n"
            "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
            "                     its row) or keyboard (1-9, B, arrows and Space)\n"
            "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
@@ -78,6 +81,18 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (auto error = number("--seed", seed))
                 return R::Fail(*error);
             options.seed = seed;
+        } else if (argument == "--levels") {
+            const std::string* text = value();
+            auto dash = text ? text->find('-') : std::string::npos;
+            int first = -1, last = -1;
+            auto whole = [](std::string_view part, int& out) {
+                auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+                return !part.empty() && error == std::errc{} && end == part.data() + part.size() && out >= 0;
+            };
+            if (dash == std::string::npos || !whole(std::string_view(*text).substr(0, dash), first) ||
+                !whole(std::string_view(*text).substr(dash + 1), last) || last < first)
+                return R::Fail("--levels needs a range A-B of catalogue indices with A <= B");
+            options.levels = std::pair{first, last};
         } else if (argument == "--autoplay") {
             options.autoplay = true;
         } else if (argument == "--debug") {
