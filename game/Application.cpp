@@ -14,6 +14,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
 #include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
@@ -50,13 +51,8 @@ namespace {
 void UseDesktopServices(const std::filesystem::path& dataDir) {
     // The advert key and attribution token are the deployment's; without its settings the
     // scene's values serve.
-    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
-        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
-        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
-    } else {
-        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
-                            loaded.error);
-    }
+    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
+    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
     platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
     auto store = std::make_shared<platform::DesktopPurchaseService>();
     store->DescribeProduct = [](const std::string& productId) {
@@ -64,7 +60,7 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
         if (item && item->remove_ads)
             return LocalizationManager::GetString("store.confirm.remove-ads");
         return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           item ? item->coin_count : 0);
+                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
     };
     platform::PurchaseService::Set(store);
     platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());
@@ -127,6 +123,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
+        if (options.autoplay && options.levels)
+            SelectLevelForRun(options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     // --tournament and --claim: the lobby is walked through first.
@@ -144,18 +142,25 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
                 claim ? autoplay::TournamentRun::Goal::Claim : autoplay::TournamentRun::Goal::Play,
                 claim ? *options.claim : *options.tournament, options.player);
         }
-        autoplayStart =
-            engine.GetScenes().SceneLoaded.Connect([&player, &tournamentRun](const std::string& name) {
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect(
+            [&player, &options, &tournamentRun](const std::string& name) {
                 if (name != Initialization::kMainScene)
                     return;
-                (void)engine::Launch([&player, &tournamentRun]() -> engine::Task<void> {
+                (void)engine::Launch([&player, &options, &tournamentRun]() -> engine::Task<void> {
                     // Until the main scene carries the navigator service, its class-wide states serve.
                     if (Navigator::Instance())
                         co_await Navigator::WaitInitialization();
-                    if (tournamentRun)
+                    if (tournamentRun) {
                         tournamentRun->Start();
-                    else if (player)
+                        co_return;
+                    }
+                    if (!player)
+                        co_return;
+                    if (options.levels) {
+                        player->RunLevels(options.levels->first, options.levels->second);
+                    } else {
                         player->StartLevel();
+                    }
                 });
             });
     }
@@ -230,6 +235,12 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         }
         if (!step())
             break;
+        if (player) {
+            for (const auto& line : player->TakeLines()) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+        }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (tournamentRun && !options.claim && tournamentRun->Finished() &&
             ++lingered > kResultLingerFrames) {
@@ -240,7 +251,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         }
         if (!tournamentRun && !options.claim && player && player->Finished() &&
             ++lingered > kResultLingerFrames) {
-            std::printf("%s\n", player->ResultLine().c_str());
+            if (!options.levels)
+                std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
@@ -249,10 +261,12 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     }
     if (tournamentRun && !options.claim)
         std::printf("%s\n", tournamentRun->ResultLine().c_str());
-    else if (player && !options.claim)
+    else if (player && !options.claim && !options.levels)
         std::printf("%s\n", player->ResultLine().c_str());
     tournamentRun.reset();
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    if (options.frameStats)
+        std::printf("%s\n", host.Stats().Line().c_str());
     // A game left before its end is recorded as it stands.
     if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
         exitCode = 1;
@@ -280,21 +294,23 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // A link for a game already running on this folder goes to it; this start ends there.
-    if (!options.link.empty()) {
+    // One game per data folder. A start with a deep link hands it to the game running on the
+    // folder, over the socket beside the lock, and ends there.
+    engine::InstanceLock lock(dataDir);
+    if (!lock.Held()) {
         std::string problem;
-        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+        if (!options.link.empty() &&
+            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
             std::printf("quillrun: link handed to the running game\n");
             return 0;
         }
-        engine::DeepLinks::SetLaunchLink(options.link);
-    }
-    // One game per data folder (a link was handed over above when one is running).
-    engine::InstanceLock lock(dataDir);
-    if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
+        if (!problem.empty())
+            std::fprintf(stderr, "quillrun: the link could not be handed over: %s\n", problem.c_str());
         return 1;
     }
+    if (!options.link.empty())
+        engine::DeepLinks::SetLaunchLink(options.link);
     engine::StopSignal::Install();
     int earlyErrors = 0;
     int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
@@ -354,6 +370,8 @@ int RunApplication(const CommandLineOptions& options) {
     if (options.headless) {
         engine::HeadlessHost host;
         host.SetRealtime(options.realtime);
+        if (options.frameStats)
+            host.MeasureFrames();
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;
