@@ -50,7 +50,17 @@ void PlayTournamentButton::OnEnable() {
             });
         }
     }
+    Refresh();
+}
+
+void PlayTournamentButton::Update() {
+    if (shown_ != GameManager::TournamentLevel)
+        Refresh();
+}
+
+void PlayTournamentButton::Refresh() {
     auto* tournament = GameManager::TournamentLevel;
+    shown_ = tournament;
     _tryLeft = tournament ? tournament->FreeTry() : 0;
     _price = tournament ? tournament->Coin_cost : 0;
     auto& object = gameObject();

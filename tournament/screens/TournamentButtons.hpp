@@ -6,6 +6,7 @@
 #include "app/types/GameTypes.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
+#include "tournament/Tournament.hpp"
 
 namespace engine {
 class Button;
@@ -40,9 +41,12 @@ public:
 
 protected:
     void OnEnable() override;
+    void Update() override;
 
 private:
+    void Refresh();
     bool attached_ = false;
+    const Tournament* shown_ = nullptr;
     int _tryLeft = 0;
     int _price = 0;
 };

@@ -8,6 +8,7 @@ namespace quillrun {
 
 void TournamentPreviewController::Init() {
     const Tournament* t = GameManager::TournamentLevel;
+    shown_ = t;
     if (!t)
         return;
     auto& root = gameObject();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/object/Component.hpp"
+#include "play/GameManager.hpp"
 
 namespace quillrun {
 
@@ -17,6 +18,14 @@ public:
 
 protected:
     void OnEnable() override { Init(); }
+    // The tournament may be chosen after the preview opened (a start straight on it).
+    void Update() override {
+        if (shown_ != GameManager::TournamentLevel)
+            Init();
+    }
+
+private:
+    const Tournament* shown_ = nullptr;
 };
 
 }  // namespace quillrun
