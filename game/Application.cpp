@@ -34,6 +34,7 @@
 #include "play/GameManager.hpp"
 #include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
+#include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
@@ -334,6 +335,7 @@ int RunApplication(const CommandLineOptions& options) {
         return done ? 0 : 1;
     }
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
+    TextSize::Apply(options.textSize);
 
     // Audio first: a machine without sound logs one error and goes on silent, before the
     // "first error ends the run" observer below is in place.
