@@ -26,6 +26,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
+#include "game/ProductNames.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
@@ -263,6 +264,7 @@ int RunApplication(const CommandLineOptions& options) {
         return 2;
     }
     DebugService::RunSwitches = std::move(switches).Value();
+    engine::Product::Set(QuillrunProduct());
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
