@@ -14,6 +14,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
 #include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
@@ -49,13 +50,8 @@ namespace {
 void UseDesktopServices(const std::filesystem::path& dataDir) {
     // The advert key and attribution token are the deployment's; without its settings the
     // scene's values serve.
-    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
-        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
-        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
-    } else {
-        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
-                            loaded.error);
-    }
+    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
+    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
     platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
     auto store = std::make_shared<platform::DesktopPurchaseService>();
     store->DescribeProduct = [](const std::string& productId) {
@@ -63,7 +59,7 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
         if (item && item->remove_ads)
             return LocalizationManager::GetString("store.confirm.remove-ads");
         return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           item ? item->coin_count : 0);
+                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
     };
     platform::PurchaseService::Set(store);
     platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());
@@ -126,6 +122,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
+        if (options.autoplay && options.levels)
+            SelectLevelForRun(options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
@@ -134,15 +132,20 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
                            : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
                                                          : autoplay::AutoPlayer::InputMode::Drag;
         player = std::make_unique<autoplay::AutoPlayer>(engine, input);
-        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player, &options](const std::string& name) {
             if (name != Initialization::kMainScene)
                 return;
-            (void)engine::Launch([&player]() -> engine::Task<void> {
+            (void)engine::Launch([&player, &options]() -> engine::Task<void> {
                 // Until the main scene carries the navigator service, its class-wide states serve.
                 if (Navigator::Instance())
                     co_await Navigator::WaitInitialization();
-                if (player)
+                if (!player)
+                    co_return;
+                if (options.levels) {
+                    player->RunLevels(options.levels->first, options.levels->second);
+                } else {
                     player->StartLevel();
+                }
             });
         });
     }
@@ -217,18 +220,27 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         }
         if (!step())
             break;
+        if (player) {
+            for (const auto& line : player->TakeLines()) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+        }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (player && player->Finished() && ++lingered > kResultLingerFrames) {
-            std::printf("%s\n", player->ResultLine().c_str());
+            if (!options.levels)
+                std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
         if (counting && options.frames && ++countedFrames >= *options.frames)
             engine.RequestQuit(0);
     }
-    if (player)
+    if (player && !options.levels)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    if (options.frameStats)
+        std::printf("%s\n", host.Stats().Line().c_str());
     // A game left before its end is recorded as it stands.
     if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
         exitCode = 1;
@@ -256,21 +268,23 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // A link for a game already running on this folder goes to it; this start ends there.
-    if (!options.link.empty()) {
+    // One game per data folder. A start with a deep link hands it to the game running on the
+    // folder, over the socket beside the lock, and ends there.
+    engine::InstanceLock lock(dataDir);
+    if (!lock.Held()) {
         std::string problem;
-        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+        if (!options.link.empty() &&
+            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
             std::printf("quillrun: link handed to the running game\n");
             return 0;
         }
-        engine::DeepLinks::SetLaunchLink(options.link);
-    }
-    // One game per data folder (a link was handed over above when one is running).
-    engine::InstanceLock lock(dataDir);
-    if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
+        if (!problem.empty())
+            std::fprintf(stderr, "quillrun: the link could not be handed over: %s\n", problem.c_str());
         return 1;
     }
+    if (!options.link.empty())
+        engine::DeepLinks::SetLaunchLink(options.link);
     engine::StopSignal::Install();
     int earlyErrors = 0;
     int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
@@ -330,6 +344,8 @@ int RunApplication(const CommandLineOptions& options) {
     if (options.headless) {
         engine::HeadlessHost host;
         host.SetRealtime(options.realtime);
+        if (options.frameStats)
+            host.MeasureFrames();
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;

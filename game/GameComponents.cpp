@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "app/navigation/AgreeToTermsButton.hpp"
+#include "app/navigation/BackKey.hpp"
 #include "app/navigation/BackToHomeButton.hpp"
 #include "app/navigation/BackToLevelPreview.hpp"
 #include "app/navigation/CloseWhenTouchScreen.hpp"
@@ -32,16 +33,26 @@
 #include "economy/ads/RewardedAdManager.hpp"
 #include "economy/daily/DailyReward.hpp"
 #include "economy/daily/DailyRewardScheduler.hpp"
+#include "economy/store/CloseStoreOnClick.hpp"
+#include "economy/store/GameStoreLink.hpp"
 #include "economy/store/IAPManager.hpp"
-#include "economy/store/StoreControls.hpp"
+#include "economy/store/NoAdsButtonToggle.hpp"
+#include "economy/store/NoAdsHomeButton.hpp"
+#include "economy/store/NoAdsItemPricer.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "economy/store/StoreItem.hpp"
+#include "economy/store/StoreLoader.hpp"
 #include "economy/video/DailyVideo.hpp"
 #include "economy/video/RewardVideoOnClick.hpp"
 #include "economy/video/SetLabelToCoinReward.hpp"
+#include "economy/video/SetLabelToStepCoinReward.hpp"
+#include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/http/Http.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
+#include "home/HomeComponents.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -56,6 +67,7 @@
 #include "play/jokers/TrashJokerCountLabel.hpp"
 #include "play/jokers/UndoJokerCountLabel.hpp"
 #include "play/score/CharacterFlipper2.hpp"
+#include "play/score/CurrentScoreLabel.hpp"
 #include "play/score/InvalidWordPopup.hpp"
 #include "play/score/LevelIndexLabel.hpp"
 #include "play/score/LevelProgressBar.hpp"
@@ -64,21 +76,36 @@
 #include "play/score/ScoreFlipper.hpp"
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
+#include "player/Deployment.hpp"
 #include "player/Player.hpp"
-#include "presentation/debug/DebugJumpToScene.hpp"
-#include "presentation/debug/DebugService.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
 #include "presentation/analytics/TrackEventOnTouch.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/themes/ColorContrast.hpp"
+#include "presentation/themes/ColorSync.hpp"
+#include "presentation/themes/ThemeManager.hpp"
+#include "tournament/results/BannerVictoryController.hpp"
+#include "tournament/results/ScoreItem.hpp"
+#include "tournament/results/WinOverlay.hpp"
 
 namespace quillrun {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The advert layer answers navigation's requests for an interstitial.
+    static engine::ScopedConnection interstitials;
+    interstitials = Navigator::OnInterstitialRequested().Connect(
+        [](std::function<void()> navigate) { IntersticialManager::PresentAd(std::move(navigate)); });
     registry.Register<Initialization>("Initialization");
     registry.Register<Initializer>("Initializer");
     registry.Register<Loader>("Loader");
@@ -135,6 +162,27 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Debug tools.
     registry.Register<DebugService>("DebugService");
     registry.Register<DebugJumpToScene>("DebugJumpToScene");
+    // Home, themes and effects.
+    RegisterHomeComponents(registry);
+    registry.Register<ThemeManager>("ThemeManager");
+    registry.Register<ColorTheme>("ColorTheme");
+    registry.Register<ColorContrast>("ColorContrast");
+    registry.Register<ColorSync>("ColorSync");
+    registry.Register<ColorContrastSync>("ColorContrastSync");
+    registry.Register<ConfettiSpawn>("ConfettiSpawn");
+    registry.Register<ConfettiIndividual>("ConfettiIndividual");
+    registry.Register<FadeInScript>("FadeInScript");
+    registry.Register<Rotation>("Rotation");
+    registry.Register<BackKey>("BackKey");
+    registry.Register<CurrentScoreLabel>("CurrentScoreLabel");
+    registry.Register<StepRewardAmountLabel>("StepRewardAmountLabel");
+    registry.Register<WinOverlay>("WinOverlay");
+    registry.Register<ScoreItem>("ScoreItem");
+    registry.Register<BannerVictoryController>("BannerVictoryController");
+    registry.Register<FitGridLayout>("FitGridLayout");
+    registry.Register<ScaleFontSize>("ScaleFontSize");
+    // Our labels are rich-text labels too.
+    registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {
@@ -184,6 +232,16 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
         if (GameManager::CurrentGameMode != GameMode::NORMAL || !GameManager::Level)
             return std::nullopt;
         return GameManager::Level->LevelIndex();
+    };
+    // The store catalogue of the static host; the shipped copy serves when it cannot be had.
+    IAPManager::DownloadCatalogue() = []() -> engine::Task<std::optional<std::string>> {
+        if (!engine::Http::HasCurrent())
+            co_return std::nullopt;
+        auto response =
+            co_await engine::Http::Current().Get(Deployment::StaticUrl("/quillrun/android_store.json"));
+        if (!response.Answered())
+            co_return std::nullopt;
+        co_return std::move(response.body);
     };
     AnalyticsService::ListenToNavigation() = [] {
         return Navigator::OnNavigation(AnalyticsService::OnNavigation);
