@@ -24,7 +24,33 @@
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/RemoteConfigService.hpp"
+#include "economy/ads/AdSizer.hpp"
+#include "economy/ads/AdsManagerMediation.hpp"
+#include "economy/ads/BannerArea.hpp"
+#include "economy/ads/BannerManager.hpp"
+#include "economy/ads/IntersticialManager.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
+#include "economy/daily/DailyReward.hpp"
+#include "economy/daily/DailyRewardScheduler.hpp"
+#include "economy/store/CloseStoreOnClick.hpp"
+#include "economy/store/GameStoreLink.hpp"
+#include "economy/store/IAPManager.hpp"
+#include "economy/store/NoAdsButtonToggle.hpp"
+#include "economy/store/NoAdsHomeButton.hpp"
+#include "economy/store/NoAdsItemPricer.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
+#include "economy/store/StoreItem.hpp"
+#include "economy/store/StoreLoader.hpp"
+#include "economy/video/DailyVideo.hpp"
+#include "economy/video/RewardVideoOnClick.hpp"
+#include "economy/video/SetLabelToCoinReward.hpp"
+#include "economy/video/SetLabelToStepCoinReward.hpp"
+#include "economy/video/StepRewardVideoOnClick.hpp"
+#include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/http/Http.hpp"
+#include "platform/ads/HouseAdPanel.hpp"
+#include "platform/purchase/PurchaseConfirmDialog.hpp"
+#include "play/GameManager.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -47,14 +73,26 @@
 #include "play/score/ScoreFlipper.hpp"
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
+#include "player/Deployment.hpp"
 #include "player/Player.hpp"
 #include "player/SaveFailureNotice.hpp"
+#include "player/vouchers/DeeplinkService.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/analytics/AnalyticsToggle.hpp"
+#include "presentation/analytics/SocialSdkService.hpp"
+#include "presentation/analytics/TrackEventOnTouch.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
 namespace quillrun {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The advert layer answers navigation's requests for an interstitial.
+    static engine::ScopedConnection interstitials;
+    interstitials = Navigator::OnInterstitialRequested().Connect(
+        [](std::function<void()> navigate) { IntersticialManager::PresentAd(std::move(navigate)); });
     registry.Register<Initialization>("Initialization");
     registry.Register<Initializer>("Initializer");
     registry.Register<Loader>("Loader");
@@ -64,6 +102,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameConfiguration>("GameConfiguration");
     registry.Register<RemoteConfigService>("RemoteConfigService");
     registry.Register<Player>("Player");
+    registry.Register<DeeplinkService>("DeeplinkService");
     registry.Register<Navigator>("Navigator");
     // Navigation, screens and texts.
     registry.Register<NavigateOnClick>("NavigateOnClick");
@@ -107,11 +146,71 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerPreview>("JokerPreview");
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    // Debug tools.
+    registry.Register<DebugService>("DebugService");
+    registry.Register<DebugJumpToScene>("DebugJumpToScene");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {
         if (auto* popup = PopupController::Instance())
             popup->Show(LocalizationManager::GetString(key));
+    };
+    RegisterEconomyComponents(registry);
+}
+
+void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
+    // Adverts, daily gift, videos, store and analytics.
+    registry.Register<AdsManagerMediation>("AdsManagerMediation");
+    registry.Register<IntersticialManager>("IntersticialManager");
+    registry.Register<RewardedAdManager>("RewardedAdManager");
+    registry.Register<BannerManager>("BannerManager");
+    registry.Register<AdSizer>("AdSizer");
+    registry.Register<BannerArea>("BannerArea");
+    registry.Register<platform::HouseAdPanel>("HouseAdPanel");
+    registry.Register<DailyRewardScheduler>("DailyRewardScheduler");
+    registry.Register<DailyReward>("DailyReward");
+    registry.Register<DailyVideo>("DailyVideo");
+    registry.Register<RewardVideoOnClick>("RewardVideoOnClick");
+    registry.Register<StepRewardVideoOnClick>("StepRewardVideoOnClick");
+    registry.Register<WinVideoBonusButton>("WinVideoBonusButton");
+    registry.Register<SetLabelToCoinReward>("SetLabelToCoinReward");
+    registry.Register<SetLabelToStepCoinReward>("SetLabelToStepCoinReward");
+    registry.Register<IAPManager>("IAPManager");
+    registry.Register<StoreCoinPackItem>("StoreCoinPackItem");
+    registry.Register<StoreLoader>("StoreLoader");
+    registry.Register<CloseStoreOnClick>("CloseStoreOnClick");
+    registry.Register<NoAdsButtonToggle>("NoAdsButtonToggle");
+    registry.Register<NoAdsItemPricer>("NoAdsItemPricer");
+    registry.Register<NoAdsHomeButton>("NoAdsHomeButton");
+    registry.Register<GameStoreLink>("GameStoreLink");
+    registry.Register<platform::PurchaseConfirmDialog>("PurchaseConfirmDialog");
+    registry.Register<AnalyticsService>("AnalyticsService");
+    registry.Register<SocialSdkService>("SocialSdkService");
+    registry.Register<TrackEventOnTouch>("TrackEventOnTouch");
+    registry.Register<AnalyticsToggle>("AnalyticsToggle");
+    // Adverts wait while a game is played: from the deal until the win or the game over.
+    IntersticialManager::MidPlay() = [] {
+        bool playing = Navigator::HasState({GameState::IN_GAME}) || Navigator::HasState({GameState::OOPS});
+        bool ended = Navigator::HasState({GameState::WIN}) || Navigator::HasState({GameState::GAME_OVER});
+        return playing && !ended;
+    };
+    AnalyticsService::LevelIndex() = []() -> std::optional<int> {
+        if (GameManager::CurrentGameMode != GameMode::NORMAL || !GameManager::Level)
+            return std::nullopt;
+        return GameManager::Level->LevelIndex();
+    };
+    // The store catalogue of the static host; the shipped copy serves when it cannot be had.
+    IAPManager::DownloadCatalogue() = []() -> engine::Task<std::optional<std::string>> {
+        if (!engine::Http::HasCurrent())
+            co_return std::nullopt;
+        auto response =
+            co_await engine::Http::Current().Get(Deployment::StaticUrl("/quillrun/android_store.json"));
+        if (!response.Answered())
+            co_return std::nullopt;
+        co_return std::move(response.body);
+    };
+    AnalyticsService::ListenToNavigation() = [] {
+        return Navigator::OnNavigation(AnalyticsService::OnNavigation);
     };
 }
 

@@ -1,27 +1,34 @@
 #pragma once
 
-#include <fmt/format.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 namespace engine {
 
-// The engine's two logs: plain text lines, to stderr and to a file in the data directory.
+// The engine's logs: plain text lines, to stderr and to a file in the data directory.
+// A warning is a normal state the game plays on through (offline, a failing server); tools
+// stop only at error lines.
 // Main thread and workers may both write; lines are never interleaved.
 class Log {
 public:
-    enum class Level { Debug, Error };
+    enum class Level { Debug, Warning, Error };
 
     static void Debug(std::string_view line);
+    static void Warning(std::string_view line);
     static void Error(std::string_view line);
 
     template <typename... Args>
     static void Debugf(fmt::format_string<Args...> format, Args&&... args) {
         Debug(fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void Warningf(fmt::format_string<Args...> format, Args&&... args) {
+        Warning(fmt::format(format, std::forward<Args>(args)...));
     }
     template <typename... Args>
     static void Errorf(fmt::format_string<Args...> format, Args&&... args) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
@@ -12,7 +13,8 @@
 namespace engine {
 
 // Steps frames at a fixed rate as fast as the machine goes, so tests are deterministic and
-// a 10 000 ms wait costs microseconds.
+// a 10 000 ms wait costs microseconds. In real time it paces the same frames at 60 a second
+// of wall-clock time, so a run meets the network and workers as a window does.
 class HeadlessHost {
 public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
@@ -26,24 +28,33 @@ public:
     // Layout, scripted pointer input and screenshots; frames are drawn only when captured.
     Screen& GetScreen() { return screen_; }
 
+    void SetRealtime(bool realtime) {
+        realtime_ = realtime;
+        nextFrame_ = std::chrono::steady_clock::now();
+    }
+    bool Realtime() const { return realtime_; }
+
     // Worker jobs count as instantaneous: each frame first waits for those in flight, so a
-    // run gives the same frames every time.
+    // run gives the same frames every time (not in real time, where they take what they take).
     void Step() {
+        if (realtime_) {
+            // Paced to the deadline, not by a fixed sleep, so slow frames do not add up.
+            nextFrame_ += std::chrono::microseconds(static_cast<std::int64_t>(kFrameMs * 1000.0));
+            auto now = std::chrono::steady_clock::now();
+            if (nextFrame_ > now) {
+                std::this_thread::sleep_until(nextFrame_);
+            } else if (now - nextFrame_ > std::chrono::milliseconds(250)) {
+                nextFrame_ = now;  // far behind (a debugger stop): start pacing afresh
+            }
+            RunFrame();
+            return;
+        }
         if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
             Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
         }
-        if (!measuring_) {
-            engine_.Frame(kFrameMs);
-            return;
-        }
-        // The work a window frame does on the main thread: the frame and its draw list
-        // (the wait for workers above is the headless host's own).
-        auto began = std::chrono::steady_clock::now();
-        engine_.Frame(kFrameMs);
-        screen_.BuildFrame(1.0f, true);
-        stats_.Add(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        RunFrame();
     }
+
     // From now on each frame also builds its draw list, as a window would, and is timed.
     void MeasureFrames() { measuring_ = true; }
     const FrameStats& Stats() const { return stats_; }
@@ -70,7 +81,22 @@ public:
     }
 
 private:
+    void RunFrame() {
+        if (!measuring_) {
+            engine_.Frame(kFrameMs);
+            return;
+        }
+        // The work a window frame does on the main thread: the frame and its draw list
+        // (the pacing and the wait for workers are the headless host's own).
+        auto began = std::chrono::steady_clock::now();
+        engine_.Frame(kFrameMs);
+        screen_.BuildFrame(1.0f, true);
+        stats_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    }
+
     Engine engine_;
+    bool realtime_ = false;
+    std::chrono::steady_clock::time_point nextFrame_{};
     Screen screen_{engine_};
     bool measuring_ = false;
     FrameStats stats_;

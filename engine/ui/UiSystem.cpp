@@ -93,7 +93,12 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
         Collect();
         laidOutVersion_ = engine_.GetWorld().TreeVersion();
         laidOutFrame_ = engine_.GetClock().FrameCount();
-        // Typing no focused field took this frame belongs to nobody.
+        // Keys no component took go to the keyboard focus; then typing belongs to nobody.
+        // A key may press a button, which can move anything: the draw list lays out again.
+        const bool keys = !Input::Keys().empty();
+        focus_.Process(*this);
+        if (keys)
+            laidOutFrame_ = ~std::uint64_t{0};
         Input::TakeText();
         Input::TakeKeys();
     });

@@ -13,6 +13,7 @@
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Rect.hpp"
 #include "engine/trigger/TriggerSystem.hpp"
+#include "engine/ui/KeyboardFocus.hpp"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ public:
     Color BackgroundColor() const;
 
     EventSystem& Events() { return events_; }
+    KeyboardFocus& Focus() { return focus_; }
     TriggerSystem& Triggers() { return triggers_; }
 
 private:
@@ -96,6 +98,7 @@ private:
     Engine& engine_;
     EventSystem events_;
     TriggerSystem triggers_;
+    KeyboardFocus focus_;
     std::vector<UiElement> elements_;
     ScopedConnection beforeUpdate_;
     ScopedConnection afterUpdate_;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/RemoteConfigService.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
+#include "platform/ads/HouseAdNetwork.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/jokers/JokerPreview.hpp"
 #include "play/jokers/JokerPreviewItem.hpp"
@@ -136,11 +139,18 @@ TEST_P(RescueTest, ATapRescuesByVideoDuringTheCountdownAndByCoinsAfter) {
     const auto& c = GetParam();
     Load(c.balance);
     ASSERT_EQ(RemoteConfigService::RemoteConfig::UndoJokerCost(), 100);
-    RewardedAdManager::VideoAvailable() = [&c] { return c.videoAvailable; };
+    ads_->videoAvailable = c.videoAvailable;
     if (c.waitForCoins)
         host_.RunFor(5500);
     button_->Button->Press();
-    host_.RunFor(1500);
+    host_.RunFor(300);
+    EXPECT_EQ(ads_->showing, c.videoAvailable && !c.waitForCoins)
+        << "the video plays only before the countdown ends";
+    EXPECT_TRUE(ads_->calls.end() == std::find(ads_->calls.begin(), ads_->calls.end(), "ShowInterstitial"))
+        << "no interstitial in the middle of a game";
+    if (ads_->showing)
+        ads_->FinishVideo(true);
+    host_.RunFor(1200);
     EXPECT_EQ(Navigator::ActiveSteps(), c.states);
     EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
 }
@@ -152,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{false, false, 500, {GameState::IN_GAME, GameState::OOPS, GameState::WARN_ALERT}, 500},
         RescueCase{true, true, 150, {GameState::IN_GAME}, 50},
         RescueCase{true, false, 99, {GameState::IN_GAME, GameState::OOPS, GameState::STORE}, 99}));
+
+TEST_F(KeepPlayingTest, TheFreeRescueWithTheDesktopsVideoContinuesTheGameWhenWatchedToItsEnd) {
+    Load(500);
+    auto house = std::make_shared<platform::HouseAdNetwork>();
+    platform::AdNetwork::Set(house);
+    house->LoadRewardedVideo();
+    button_->Button->Press();
+    host_.RunFor(2000);
+    ASSERT_TRUE(house->Showing()) << "the video plays over the failed game";
+    EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{GameState::IN_GAME, GameState::OOPS}));
+    host_.RunFor(5500);
+    EXPECT_FALSE(house->Showing());
+    EXPECT_EQ(Navigator::ActiveSteps(), StateSet{GameState::IN_GAME})
+        << "watched to its end: the game goes on";
+    EXPECT_EQ(Player::GetBalance(), 500);
+}
 
 TEST_F(KeepPlayingTest, ShownAgainItStartsAFreshCountdown) {
     Load(500);
