@@ -91,7 +91,8 @@ private:
         auto began = std::chrono::steady_clock::now();
         engine_.Frame(kFrameMs);
         screen_.BuildFrame(1.0f, true);
-        stats_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        stats_.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
 
     Engine engine_;
