@@ -16,6 +16,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
 #include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
@@ -51,13 +52,8 @@ namespace {
 void UseDesktopServices(const std::filesystem::path& dataDir) {
     // The advert key and attribution token are the deployment's; without its settings the
     // scene's values serve.
-    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
-        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
-        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
-    } else {
-        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
-                            loaded.error);
-    }
+    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
+    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
     platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
     auto store = std::make_shared<platform::DesktopPurchaseService>();
     store->DescribeProduct = [](const std::string& productId) {
@@ -65,7 +61,7 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
         if (item && item->remove_ads)
             return LocalizationManager::GetString("store.confirm.remove-ads");
         return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           item ? item->coin_count : 0);
+                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
     };
     platform::PurchaseService::Set(store);
     platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());

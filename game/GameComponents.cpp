@@ -32,13 +32,22 @@
 #include "economy/ads/RewardedAdManager.hpp"
 #include "economy/daily/DailyReward.hpp"
 #include "economy/daily/DailyRewardScheduler.hpp"
+#include "economy/store/CloseStoreOnClick.hpp"
+#include "economy/store/GameStoreLink.hpp"
 #include "economy/store/IAPManager.hpp"
-#include "economy/store/StoreControls.hpp"
+#include "economy/store/NoAdsButtonToggle.hpp"
+#include "economy/store/NoAdsHomeButton.hpp"
+#include "economy/store/NoAdsItemPricer.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "economy/store/StoreItem.hpp"
+#include "economy/store/StoreLoader.hpp"
 #include "economy/video/DailyVideo.hpp"
 #include "economy/video/RewardVideoOnClick.hpp"
 #include "economy/video/SetLabelToCoinReward.hpp"
+#include "economy/video/SetLabelToStepCoinReward.hpp"
+#include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/http/Http.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
@@ -64,21 +73,26 @@
 #include "play/score/ScoreFlipper.hpp"
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
+#include "player/Deployment.hpp"
 #include "player/Player.hpp"
-#include "presentation/debug/DebugJumpToScene.hpp"
-#include "presentation/debug/DebugService.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
 #include "presentation/analytics/TrackEventOnTouch.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 
 namespace quillrun {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The advert layer answers navigation's requests for an interstitial.
+    static engine::ScopedConnection interstitials;
+    interstitials = Navigator::OnInterstitialRequested().Connect(
+        [](std::function<void()> navigate) { IntersticialManager::PresentAd(std::move(navigate)); });
     registry.Register<Initialization>("Initialization");
     registry.Register<Initializer>("Initializer");
     registry.Register<Loader>("Loader");
@@ -184,6 +198,16 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
         if (GameManager::CurrentGameMode != GameMode::NORMAL || !GameManager::Level)
             return std::nullopt;
         return GameManager::Level->LevelIndex();
+    };
+    // The store catalogue of the static host; the shipped copy serves when it cannot be had.
+    IAPManager::DownloadCatalogue() = []() -> engine::Task<std::optional<std::string>> {
+        if (!engine::Http::HasCurrent())
+            co_return std::nullopt;
+        auto response =
+            co_await engine::Http::Current().Get(Deployment::StaticUrl("/quillrun/android_store.json"));
+        if (!response.Answered())
+            co_return std::nullopt;
+        co_return std::move(response.body);
     };
     AnalyticsService::ListenToNavigation() = [] {
         return Navigator::OnNavigation(AnalyticsService::OnNavigation);

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
+#include "platform/ads/HouseAdNetwork.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/jokers/JokerPreview.hpp"
 #include "play/jokers/JokerPreviewItem.hpp"
@@ -161,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{false, false, 500, {GameState::IN_GAME, GameState::OOPS, GameState::WARN_ALERT}, 500},
         RescueCase{true, true, 150, {GameState::IN_GAME}, 50},
         RescueCase{true, false, 99, {GameState::IN_GAME, GameState::OOPS, GameState::STORE}, 99}));
+
+TEST_F(KeepPlayingTest, TheFreeRescueWithTheDesktopsVideoContinuesTheGameWhenWatchedToItsEnd) {
+    Load(500);
+    auto house = std::make_shared<platform::HouseAdNetwork>();
+    platform::AdNetwork::Set(house);
+    house->LoadRewardedVideo();
+    button_->Button->Press();
+    host_.RunFor(2000);
+    ASSERT_TRUE(house->Showing()) << "the video plays over the failed game";
+    EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{GameState::IN_GAME, GameState::OOPS}));
+    host_.RunFor(5500);
+    EXPECT_FALSE(house->Showing());
+    EXPECT_EQ(Navigator::ActiveSteps(), StateSet{GameState::IN_GAME})
+        << "watched to its end: the game goes on";
+    EXPECT_EQ(Player::GetBalance(), 500);
+}
 
 TEST_F(KeepPlayingTest, ShownAgainItStartsAFreshCountdown) {
     Load(500);
