@@ -227,6 +227,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     if (player)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    if (options.frameStats)
+        std::printf("%s\n", host.Stats().Line().c_str());
     // A game left before its end is recorded as it stands.
     if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
         exitCode = 1;
@@ -333,6 +335,8 @@ int RunApplication(const CommandLineOptions& options) {
     if (options.headless) {
         engine::HeadlessHost host;
         host.SetRealtime(options.realtime);
+        if (options.frameStats)
+            host.MeasureFrames();
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;

@@ -28,6 +28,7 @@ struct CommandLineOptions {
     bool realtime = false;              // headless frames paced at 60 a second of wall-clock time
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
     std::string link;  // a deep link handed over by the system (https://... or quillrun://...)
+    bool frameStats = false;            // print the main-thread time per frame at exit
     std::string input = "drag";         // how the autoplayer plays: drag, tap or keyboard
     std::string record;                 // write each game's move log here when it ends
     std::string exportFile;             // write the player's progress to this file and exit
