@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/navigation/Navigator.hpp"
 #include "app/startup/Initialization.hpp"
@@ -276,10 +278,13 @@ int RunApplication(const CommandLineOptions& options) {
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::string problem;
-        if (!options.link.empty() &&
-            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
-            std::printf("quillrun: link handed to the running game\n");
-            return 0;
+        // The running game may still be starting: its socket opens with its first frame.
+        for (int attempt = 0; !options.link.empty() && attempt < 30; ++attempt) {
+            if (engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
+                std::printf("quillrun: link handed to the running game\n");
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
         if (!problem.empty())
