@@ -17,6 +17,8 @@ class WordGraph {
 public:
     // Longest word the walk follows; deeper paths mean a damaged graph.
     static constexpr size_t kMaxWordLength = 255;
+    // Letters of all words together; the largest shipped list holds under two million.
+    static constexpr size_t kMaxTotalLetters = 32u << 20;
 
     // The graph held by these bytes, or null with the reason when they are not a sound graph.
     static std::unique_ptr<WordGraph> FromBytes(std::vector<std::byte> bytes, std::string& error);
@@ -80,9 +82,11 @@ bool WordGraph::ForEachWord(Visit&& visit) const {
                 stack.pop_back();
                 if (stack.empty())
                     return true;
+                const auto label = static_cast<dawgdic::UCharType>(key.back());
                 key.pop_back();
                 if (sibling != '\0') {
-                    if (!follow(sibling))
+                    // Siblings come in rising byte order; any other order is a damaged (looping) guide.
+                    if (sibling <= label || !follow(sibling))
                         return false;
                     break;
                 }

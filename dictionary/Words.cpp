@@ -277,6 +277,10 @@ WordRange Words::UsualLevelWordsArray() {
     return UsualLevelWordsSet();
 }
 
+bool Words::IsKnownCulture(std::string_view name) {
+    return ResolveCulture(name).has_value();
+}
+
 std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
     const auto suggestion = ResolveCulture(languageSuggestion);
     if (!suggestion) {

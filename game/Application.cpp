@@ -252,21 +252,22 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // A link for a game already running on this folder goes to it; this start ends there.
-    if (!options.link.empty()) {
+    // One game per data folder. A start with a deep link hands it to the game running on the
+    // folder, over the socket beside the lock, and ends there.
+    engine::InstanceLock lock(dataDir);
+    if (!lock.Held()) {
         std::string problem;
-        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+        if (!options.link.empty() && engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
             std::printf("quillrun: link handed to the running game\n");
             return 0;
         }
-        engine::DeepLinks::SetLaunchLink(options.link);
-    }
-    // One game per data folder (a link was handed over above when one is running).
-    engine::InstanceLock lock(dataDir);
-    if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
+        if (!problem.empty())
+            std::fprintf(stderr, "quillrun: the link could not be handed over: %s\n", problem.c_str());
         return 1;
     }
+    if (!options.link.empty())
+        engine::DeepLinks::SetLaunchLink(options.link);
     engine::StopSignal::Install();
     int earlyErrors = 0;
     int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {

@@ -89,6 +89,10 @@
 namespace quillrun {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The advert layer answers navigation's requests for an interstitial.
+    static engine::ScopedConnection interstitials;
+    interstitials = Navigator::OnInterstitialRequested().Connect(
+        [](std::function<void()> navigate) { IntersticialManager::PresentAd(std::move(navigate)); });
     registry.Register<Initialization>("Initialization");
     registry.Register<Initializer>("Initializer");
     registry.Register<Loader>("Loader");
