@@ -179,6 +179,23 @@ bool WordGraph::Count(size_t longerThan, size_t& words, size_t& chars) const {
     return true;
 }
 
+bool WordGraph::Branches(std::vector<Branch>& out, bool* ascending) const {
+    out.clear();
+    if (guide_.size() == 0)
+        return true;
+    const dawgdic::BaseType root = dictionary_.root();
+    for (dawgdic::UCharType label = guide_.child(root); label != '\0';) {
+        dawgdic::BaseType unit = root;
+        if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &unit) || out.size() > 255)
+            return false;
+        if (ascending && !out.empty() && label <= out.back().label)
+            *ascending = false;
+        out.push_back({label, unit});
+        label = guide_.sibling(unit);
+    }
+    return true;
+}
+
 bool WordGraph::Contains(std::string_view word) const {
     if (word.empty() || word.size() > kMaxWordLength)
         return false;

@@ -122,6 +122,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
         if (options.level)
             SelectLevelForRun(*options.level);
+        if (options.autoplay && options.levels)
+            SelectLevelForRun(options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     engine::ScopedConnection autoplayStart;
@@ -130,15 +132,20 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
                            : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
                                                          : autoplay::AutoPlayer::InputMode::Drag;
         player = std::make_unique<autoplay::AutoPlayer>(engine, input);
-        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player](const std::string& name) {
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player, &options](const std::string& name) {
             if (name != Initialization::kMainScene)
                 return;
-            (void)engine::Launch([&player]() -> engine::Task<void> {
+            (void)engine::Launch([&player, &options]() -> engine::Task<void> {
                 // Until the main scene carries the navigator service, its class-wide states serve.
                 if (Navigator::Instance())
                     co_await Navigator::WaitInitialization();
-                if (player)
+                if (!player)
+                    co_return;
+                if (options.levels) {
+                    player->RunLevels(options.levels->first, options.levels->second);
+                } else {
                     player->StartLevel();
+                }
             });
         });
     }
@@ -213,18 +220,27 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         }
         if (!step())
             break;
+        if (player) {
+            for (const auto& line : player->TakeLines()) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+        }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (player && player->Finished() && ++lingered > kResultLingerFrames) {
-            std::printf("%s\n", player->ResultLine().c_str());
+            if (!options.levels)
+                std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
             engine.RequestQuit(0);
         }
         if (counting && options.frames && ++countedFrames >= *options.frames)
             engine.RequestQuit(0);
     }
-    if (player)
+    if (player && !options.levels)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    if (options.frameStats)
+        std::printf("%s\n", host.Stats().Line().c_str());
     // A game left before its end is recorded as it stands.
     if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
         exitCode = 1;
@@ -257,7 +273,8 @@ int RunApplication(const CommandLineOptions& options) {
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::string problem;
-        if (!options.link.empty() && engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
+        if (!options.link.empty() &&
+            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
             std::printf("quillrun: link handed to the running game\n");
             return 0;
         }
@@ -327,6 +344,8 @@ int RunApplication(const CommandLineOptions& options) {
     if (options.headless) {
         engine::HeadlessHost host;
         host.SetRealtime(options.realtime);
+        if (options.frameStats)
+            host.MeasureFrames();
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;

@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "app/navigation/AgreeToTermsButton.hpp"
+#include "app/navigation/BackKey.hpp"
 #include "app/navigation/BackToHomeButton.hpp"
 #include "app/navigation/BackToLevelPreview.hpp"
 #include "app/navigation/CloseWhenTouchScreen.hpp"
@@ -51,6 +52,7 @@
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
+#include "home/HomeComponents.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -65,6 +67,7 @@
 #include "play/jokers/TrashJokerCountLabel.hpp"
 #include "play/jokers/UndoJokerCountLabel.hpp"
 #include "play/score/CharacterFlipper2.hpp"
+#include "play/score/CurrentScoreLabel.hpp"
 #include "play/score/InvalidWordPopup.hpp"
 #include "play/score/LevelIndexLabel.hpp"
 #include "play/score/LevelProgressBar.hpp"
@@ -75,6 +78,10 @@
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -85,6 +92,12 @@
 #include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/themes/ColorContrast.hpp"
+#include "presentation/themes/ColorSync.hpp"
+#include "presentation/themes/ThemeManager.hpp"
+#include "tournament/results/BannerVictoryController.hpp"
+#include "tournament/results/ScoreItem.hpp"
+#include "tournament/results/WinOverlay.hpp"
 
 namespace quillrun {
 
@@ -149,6 +162,27 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Debug tools.
     registry.Register<DebugService>("DebugService");
     registry.Register<DebugJumpToScene>("DebugJumpToScene");
+    // Home, themes and effects.
+    RegisterHomeComponents(registry);
+    registry.Register<ThemeManager>("ThemeManager");
+    registry.Register<ColorTheme>("ColorTheme");
+    registry.Register<ColorContrast>("ColorContrast");
+    registry.Register<ColorSync>("ColorSync");
+    registry.Register<ColorContrastSync>("ColorContrastSync");
+    registry.Register<ConfettiSpawn>("ConfettiSpawn");
+    registry.Register<ConfettiIndividual>("ConfettiIndividual");
+    registry.Register<FadeInScript>("FadeInScript");
+    registry.Register<Rotation>("Rotation");
+    registry.Register<BackKey>("BackKey");
+    registry.Register<CurrentScoreLabel>("CurrentScoreLabel");
+    registry.Register<StepRewardAmountLabel>("StepRewardAmountLabel");
+    registry.Register<WinOverlay>("WinOverlay");
+    registry.Register<ScoreItem>("ScoreItem");
+    registry.Register<BannerVictoryController>("BannerVictoryController");
+    registry.Register<FitGridLayout>("FitGridLayout");
+    registry.Register<ScaleFontSize>("ScaleFontSize");
+    // Our labels are rich-text labels too.
+    registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {

@@ -10,7 +10,6 @@
 #include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
 #include "play/KeyboardPlay.hpp"
-#include "play/HomeLevelUnlocker.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"
@@ -54,7 +53,6 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlaySoundOnClick>("PlaySoundOnClick");
     registry.Register<Vibrate>("Vibrate");
     registry.Register<ScorePlaceholder>("ScorePlaceholder");
-    registry.Register<HomeLevelUnlocker>("HomeLevelUnlocker");
 
     StartGame::Starter() = [] { (void)GameManager::RunFlow([] { return GameManager::StartGame(); }); };
     AudioPlayer::IsSoundOn() = [] { return Player::GetIsUsingSound(); };

@@ -9,12 +9,15 @@ namespace quillrun {
 std::string CommandLineUsage() {
     return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
            "                [--language CULTURE] [--states STATE,STATE...] [--realtime] [--settings FILE]\n"
-           "                [LINK]\n"
+           "                [--frame-stats] [LINK]\n"
            "  --headless         run the fixed-step headless host instead of a window\n"
            "  --level N          select the level at catalogue index N, unlocked for this run only\n"
            "  --seed N           seed the shared random generator, so a run repeats\n"
            "  --autoplay         start the selected level and play it to its end through the\n"
            "                     pointer; prints \"result: WIN|GAME_OVER score=S target=T\"\n"
+           "  --levels A-B       with --autoplay: play catalogue levels A to B in a row through\n"
+           "                     the screens, one \"result: WIN|GAME_OVER level=N score=S target=T\n"
+           "                     coins=C\" line per level\n"
            "  --input MODE       how --autoplay plays a card: drag (default), tap (the card, then\n"
            "                     its row) or keyboard (1-9, B, arrows and Space)\n"
            "  --record FILE      write the game's move log (JSON) to FILE when it ends\n"
@@ -40,6 +43,8 @@ std::string CommandLineUsage() {
            "                     with the same data directory receives it and this one exits\n"
            "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
            "                     always on; interstitial or video opens one over the screens\n"
+           "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\": the\n"
+           "                     milliseconds of main-thread work per frame (vsync wait left out)\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
@@ -76,11 +81,24 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (auto error = number("--seed", seed))
                 return R::Fail(*error);
             options.seed = seed;
+        } else if (argument == "--levels") {
+            const std::string* text = value();
+            auto dash = text ? text->find('-') : std::string::npos;
+            int first = -1, last = -1;
+            auto whole = [](std::string_view part, int& out) {
+                auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+                return !part.empty() && error == std::errc{} && end == part.data() + part.size() && out >= 0;
+            };
+            if (dash == std::string::npos || !whole(std::string_view(*text).substr(0, dash), first) ||
+                !whole(std::string_view(*text).substr(dash + 1), last) || last < first)
+                return R::Fail("--levels needs a range A-B of catalogue indices with A <= B");
+            options.levels = std::pair{first, last};
         } else if (argument == "--autoplay") {
             options.autoplay = true;
         } else if (argument == "--debug") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
+            if (!text || text->empty())
+                return R::Fail("--debug needs NAME=VALUE");
             options.debug.push_back(*text);
         } else if (argument == "--realtime") {
             options.realtime = true;
@@ -101,6 +119,8 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--frame-stats") {
+            options.frameStats = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--frames") {

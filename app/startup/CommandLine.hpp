@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/types/GameTypes.hpp"
@@ -28,6 +29,8 @@ struct CommandLineOptions {
     bool realtime = false;              // headless frames paced at 60 a second of wall-clock time
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
     std::string link;  // a deep link handed over by the system (https://... or quillrun://...)
+    bool frameStats = false;            // print the main-thread time per frame at exit
+    std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
     std::string input = "drag";         // how the autoplayer plays: drag, tap or keyboard
     std::string record;                 // write each game's move log here when it ends
     std::string exportFile;             // write the player's progress to this file and exit

@@ -6,6 +6,7 @@
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "presentation/localization/StageName.hpp"
 
 namespace quillrun {
 
@@ -15,8 +16,9 @@ void StageNameLabel::OnEnable() {
         auto* label = gameObject().GetComponent<engine::Label>();
         if (!label || !GameManager::Level)
             co_return;
-        const auto& name = GameManager::Level->Stage().Name;
-        label->SetText(name.ForISOLanguageName(LocalizationManager::GetSystemIsoLanguage(true)));
+        const auto& stage = GameManager::Level->Stage();
+        label->SetText(StageName(
+            stage.Id, stage.Name.ForISOLanguageName(LocalizationManager::GetSystemIsoLanguage(true))));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/device/FakeDevice.hpp"
 #include "game/Application.hpp"
+#include "home/PlayButton.hpp"
 #include "tests/play/PlayFixture.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 
@@ -59,14 +60,22 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
     ASSERT_TRUE(host_.RunUntil([&] { return player.Finished(); }, 60000));
     ASSERT_EQ(player.GetOutcome(), autoplay::AutoPlayer::Outcome::Win) << player.ResultLine();
     EXPECT_TRUE(LevelCatalogue::GetLevel(0)->IsCompleted());
-    host_.RunFor(1000);
+    // The results screen lists its lines and pays them before it offers to go on.
+    ASSERT_TRUE(host_.RunUntil([] { return engine::World::Current().FindObjectOfType<NextLevelButton>() != nullptr; },
+                               1200));
+    host_.RunFor(500);
 
     TapOn(engine::World::Current().FindObjectOfType<NextLevelButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOMESOLO}); }, 300));
     host_.RunFor(500);
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1)) << "the next level is selected";
-    EXPECT_TRUE(LevelCatalogue::GetLevel(1)->Unlocked);
+    ASSERT_TRUE(host_.RunUntil([] { return LevelCatalogue::GetLevel(1)->Unlocked; }, 200))
+        << "the carousel opens it a second after the return home";
+    host_.RunFor(300);
 
+    TapOn(engine::World::Current().FindObjectOfType<PlayButton>());
+    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::LEVEL_PREVIEW}); }, 300));
+    host_.RunFor(500);
     TapOn(engine::World::Current().FindObjectOfType<LetsGoButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::IN_GAME}); }, 300));
     ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));

@@ -2,14 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
+#include "app/navigation/LetsGoButton.hpp"
 #include "app/navigation/Navigator.hpp"
+#include "app/navigation/NextLevelButton.hpp"
 #include "app/navigation/RemoveStateOnClick.hpp"
+#include "catalogue/LevelCatalogue.hpp"
 #include "economy/wallet/Wallet.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "home/PlayButton.hpp"
 #include "play/GameManager.hpp"
 #include "play/KeyboardPlay.hpp"
 #include "play/LetterCell.hpp"
@@ -18,6 +25,8 @@
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
+#include "player/Player.hpp"
+#include "tournament/results/WinOverlay.hpp"
 
 namespace quillrun::autoplay {
 namespace {
@@ -80,16 +89,159 @@ BoardView AutoPlayer::ReadBoard() const {
 }
 
 void AutoPlayer::Frame() {
+    if (levelsRun_) {
+        LevelsFrame();
+        return;
+    }
     if (!started_ || Finished())
         return;
-    if (Navigator::HasState({GameState::WIN})) {
-        outcome_ = Outcome::Win;
+    outcome_ = PlayFrame();
+}
+
+AutoPlayer::Outcome AutoPlayer::PlayFrame() {
+    if (Navigator::HasState({GameState::WIN}))
+        return Outcome::Win;
+    if (Navigator::HasState({GameState::GAME_OVER, GameState::OOPS}))
+        return Outcome::GameOver;
+    PlayMoves();
+    return Outcome::None;
+}
+
+void AutoPlayer::RunLevels(int first, int last) {
+    levelsRun_ = true;
+    started_ = true;
+    current_ = first;
+    last_ = last;
+    phase_ = Phase::Home;
+    rewardedConnection_ = WinOverlay::OnWinRewarded().Connect([this](const auto&) { rewarded_ = true; });
+}
+
+std::vector<std::string> AutoPlayer::TakeLines() {
+    return std::exchange(lines_, {});
+}
+
+std::string AutoPlayer::LevelLine(Outcome outcome) const {
+    int target = GameManager::Level ? GameManager::Level->LevelDescriptor().TargetScore : 0;
+    return fmt::format("result: {} level={} score={} target={} coins={}",
+                       outcome == Outcome::Win ? "WIN" : "GAME_OVER", current_, GameManager::CurrentScore,
+                       target, Player::GetBalance());
+}
+
+void AutoPlayer::TapOn(const engine::GameObject& object) {
+    engine::Vec2 at = Centre(object);
+    steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
+    next_ = 0;
+}
+
+void AutoPlayer::LevelsFrame() {
+    // A tap under way goes on first.
+    if (phase_ != Phase::Playing && next_ < steps_.size()) {
+        const Step& step = steps_[next_++];
+        if (step.action == Step::Action::Down)
+            engine::Input::PointerDown(0, step.position);
+        else if (step.action == Step::Action::Up)
+            engine::Input::PointerUp(0, step.position);
         return;
     }
-    if (Navigator::HasState({GameState::GAME_OVER, GameState::OOPS})) {
-        outcome_ = Outcome::GameOver;
-        return;
+    // Screens open with an animation, and the home may be unlocking: act once all is still.
+    constexpr int kHoldFrames = 45;
+    auto& world = engine::World::Current();
+    switch (phase_) {
+        case Phase::Home: {
+            homeSeen_ = homeSeen_ || Navigator::HasState({GameState::HOME, GameState::HOMESOLO});
+            if (homeSeen_ && Navigator::HasState({GameState::IN_GAME})) {
+                // The carousel sends a new player straight into the first level.
+                phase_ = Phase::Playing;
+                return;
+            }
+            auto* level = LevelCatalogue::GetLevel(current_);
+            auto* button = world.FindObjectOfType<PlayButton>();
+            bool ready = Navigator::HasState({GameState::HOME, GameState::HOMESOLO}) && level &&
+                         GameManager::Level == level && level->Unlocked && button && button->Button &&
+                         button->Button->interactable;
+            held_ = ready ? held_ + 1 : 0;
+            if (held_ >= kHoldFrames) {
+                held_ = 0;
+                phase_ = Phase::Preview;
+                TapOn(button->gameObject());
+            }
+            return;
+        }
+        case Phase::Preview: {
+            auto* button = world.FindObjectOfType<LetsGoButton>();
+            held_ = Navigator::HasState({GameState::LEVEL_PREVIEW}) && button ? held_ + 1 : 0;
+            if (held_ >= kHoldFrames) {
+                held_ = 0;
+                phase_ = Phase::Playing;
+                steps_.clear();
+                next_ = 0;
+                TapOn(button->gameObject());
+                // The tap itself is played by the board's step runner.
+            }
+            return;
+        }
+        case Phase::Playing: {
+            if (!Navigator::HasState({GameState::IN_GAME}) && next_ >= steps_.size())
+                return;
+            Outcome outcome = PlayFrame();
+            if (outcome == Outcome::Win) {
+                rewarded_ = false;
+                phase_ = Phase::Results;
+            } else if (outcome == Outcome::GameOver) {
+                phase_ = Phase::Lost;
+            }
+            if (outcome != Outcome::None) {
+                steps_.clear();
+                next_ = 0;
+                held_ = 0;
+            }
+            return;
+        }
+        case Phase::Results: {
+            auto* button = world.FindObjectOfType<NextLevelButton>();
+            held_ = rewarded_ && button ? held_ + 1 : 0;
+            if (held_ < kHoldFrames)
+                return;
+            held_ = 0;
+            lines_.push_back(LevelLine(Outcome::Win));
+            if (current_ >= last_) {
+                phase_ = Phase::Done;
+                outcome_ = Outcome::Win;
+                return;
+            }
+            ++current_;
+            phase_ = Phase::Home;
+            homeSeen_ = false;
+            TapOn(button->gameObject());
+            return;
+        }
+        case Phase::Lost: {
+            if (++held_ < kHoldFrames)
+                return;
+            held_ = 0;
+            lines_.push_back(LevelLine(Outcome::GameOver));
+            if (current_ >= last_) {
+                phase_ = Phase::Done;
+                outcome_ = Outcome::GameOver;
+                return;
+            }
+            ++current_;
+            // The next level cannot be earned from here: it is opened for the run.
+            if (auto* next = LevelCatalogue::GetLevel(current_)) {
+                next->Unlocked = true;
+                GameManager::SetSelectedLevel(next);
+            }
+            phase_ = Phase::Home;
+            homeSeen_ = false;
+            Navigator::ResetStates({GameState::HOMESOLO});
+            return;
+        }
+        case Phase::Done:
+            return;
     }
+}
+
+void AutoPlayer::PlayMoves() {
     if (next_ < steps_.size()) {
         const Step& step = steps_[next_++];
         switch (step.action) {

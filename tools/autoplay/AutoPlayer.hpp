@@ -12,6 +12,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace quillrun::autoplay {
@@ -38,8 +39,25 @@ public:
     std::string ResultLine() const;
     int MovesMade() const { return moves_; }
 
+    // Plays catalogue levels first to last in a row through the screens: home and its play
+    // button, the preview, the game, the results (once paid), back home with its unlock.
+    // A lost level is left for home and the next one opened for the run, as --level does.
+    void RunLevels(int first, int last);
+    // "result: WIN|GAME_OVER level=N score=S target=T coins=C", one per level finished
+    // since the last call.
+    std::vector<std::string> TakeLines();
+
 private:
+    enum class Phase { Home, Preview, Playing, Results, Lost, Done };
+
     void Frame();
+    // One frame of play on the board; the outcome once the game has ended.
+    Outcome PlayFrame();
+    void PlayMoves();
+    void LevelsFrame();
+    // A press and release on the object's centre, over the next frames.
+    void TapOn(const engine::GameObject& object);
+    std::string LevelLine(Outcome outcome) const;
     void Plan();
     BoardView ReadBoard() const;
 
@@ -60,6 +78,15 @@ private:
     int moves_ = 0;
     Outcome outcome_ = Outcome::None;
     bool started_ = false;
+    bool levelsRun_ = false;
+    Phase phase_ = Phase::Home;
+    int current_ = 0;
+    int last_ = 0;
+    int held_ = 0;
+    bool rewarded_ = false;
+    bool homeSeen_ = false;
+    std::vector<std::string> lines_;
+    engine::ScopedConnection rewardedConnection_;
 };
 
 }  // namespace quillrun::autoplay
