@@ -86,6 +86,15 @@ std::optional<std::string> Check(const std::vector<StageLevels>& stages) {
 
 }  // namespace
 
+engine::Result<std::vector<StageLevels>> LevelCatalogue::Read(std::string_view text) {
+    auto result = engine::JsonBinder::Read<std::vector<StageLevels>>(text, engine::JsonNames::IgnoreCase);
+    if (!result.Ok())
+        return result;
+    if (auto problem = Check(result.Value()))
+        return engine::Result<std::vector<StageLevels>>::Fail(*problem);
+    return result;
+}
+
 engine::Result<std::vector<StageLevels>> LevelCatalogue::Parse(std::string_view text,
                                                                std::string_view source) {
     auto result = engine::JsonBinder::Read<std::vector<StageLevels>>(text, engine::JsonNames::IgnoreCase);

@@ -29,6 +29,8 @@ public:
     // the shipped catalogue.
     static engine::Result<std::vector<StageLevels>> Parse(std::string_view text,
                                                           std::string_view source = "levels");
+    // The same read and check without a log line (a download the caller reports itself).
+    static engine::Result<std::vector<StageLevels>> Read(std::string_view text);
     // The shipped catalogue, read and checked as above.
     static engine::Result<std::vector<StageLevels>> LoadShipped();
     // The catalogue of a cached or downloaded text, or the shipped one when that text is

@@ -1,5 +1,6 @@
 #include "game/Application.hpp"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
+#include "economy/ads/AdsManagerMediation.hpp"
+#include "economy/store/IAPManager.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
@@ -18,17 +21,65 @@
 #include "engine/host/InstanceLock.hpp"
 #include "engine/host/SdlHost.hpp"
 #include "engine/host/StopSignal.hpp"
+#include "engine/link/DeepLinks.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
+#include "platform/ads/HouseAdNetwork.hpp"
+#include "platform/analytics/JsonLinesEventLog.hpp"
+#include "platform/notifications/LibnotifyNotificationService.hpp"
+#include "platform/purchase/DesktopPurchaseService.hpp"
 #include "play/GameManager.hpp"
+#include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun {
 
 namespace {
+
+// The desktop's stand-ins for the phone's SDKs: house adverts, a store with a confirmation
+// dialog, libnotify, and events appended to a file of the data folder.
+void UseDesktopServices(const std::filesystem::path& dataDir) {
+    // The advert key and attribution token are the deployment's; without its settings the
+    // scene's values serve.
+    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
+        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
+        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
+    } else {
+        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
+                            loaded.error);
+    }
+    platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
+    auto store = std::make_shared<platform::DesktopPurchaseService>();
+    store->DescribeProduct = [](const std::string& productId) {
+        auto item = IAPManager::GetBoDescription(productId);
+        if (item && item->remove_ads)
+            return LocalizationManager::GetString("store.confirm.remove-ads");
+        return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
+                           item ? item->coin_count : 0);
+    };
+    platform::PurchaseService::Set(store);
+    platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());
+    auto events =
+        std::make_shared<platform::JsonLinesEventLog>(dataDir / platform::JsonLinesEventLog::kFileName);
+    platform::AttributionSdk::Set(std::make_shared<platform::JsonLinesAttribution>(events));
+    platform::SocialSdk::Set(std::make_shared<platform::JsonLinesSocial>(events));
+}
+
+void DropDesktopServices() {
+    platform::AdNetwork::Reset();
+    platform::PurchaseService::Reset();
+    platform::NotificationService::Reset();
+    platform::AttributionSdk::Reset();
+    platform::SocialSdk::Reset();
+}
 
 // The level at this catalogue index becomes the selected one, unlocked for this run only.
 void SelectLevelForRun(int index) {
@@ -42,11 +93,32 @@ void SelectLevelForRun(int index) {
     GameManager::CurrentGameMode = GameMode::NORMAL;
 }
 
+// Requests trust the deployment's own authority beside the system's.
+void ConfigureHttp(engine::Engine& engine) {
+    auto options = engine.GetHttp().Options();
+    options.caFile = Deployment::Settings().ca_file;
+    engine.GetHttp().SetOptions(options);
+}
+
+// The window opens where the player left it.
+engine::SdlHost::Options WindowOptions(const std::filesystem::path& dataDir) {
+    engine::SdlHost::Options options;
+    options.window.geometryFile = (dataDir / "window.json").string();
+    return options;
+}
+
 // Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
+
 template <typename Host, typename StepFn>
 int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn step) {
     auto& engine = host.GetEngine();
     RegisterGameComponents(engine.GetRegistry());
+    ConfigureHttp(engine);
+    // Links handed over by a second start arrive once a frame.
+    engine::LinkListener links(engine::Device::Current().DataDirectory());
+    if (!links.Listening())
+        engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links.Problem());
+    auto linkPoll = engine.BeforeUpdate.Connect([&links] { links.Poll(); });
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
@@ -82,6 +154,19 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         });
     }
 
+    // --level with the automatic player on: straight into the level, as the debug jump does.
+    engine::ScopedConnection debugJump;
+    if (options.level && !options.autoplay && DebugService::RunSwitches.EnableOriven.value_or(false)) {
+        debugJump = engine.GetScenes().SceneLoaded.Connect([](const std::string& name) {
+            if (name != Initialization::kMainScene)
+                return;
+            (void)engine::Launch([]() -> engine::Task<void> {
+                co_await engine::NextFrame();
+                engine::GameObject::Create("DebugJumpToScene").AddComponent<DebugJumpToScene>();
+            });
+        });
+    }
+
     // With --frames, the first error line ends the run.
     int observer = 0;
     if (options.frames) {
@@ -99,6 +184,23 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
         if (name == counted)
             counting = true;
+    });
+    // --advert shows a house advert over the screens once they are up.
+    auto advertLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
+        if (name != Initialization::kMainScene || options.advert.empty())
+            return;
+        (void)engine::Launch([kind = options.advert]() -> engine::Task<void> {
+            co_await Navigator::WaitInitialization();
+            co_await engine::Delay(500);
+            auto& network = platform::AdNetwork::Current();
+            if (kind == "video") {
+                network.LoadRewardedVideo();
+                network.ShowRewardedVideo("CommandLine");
+            } else {
+                network.LoadInterstitial();
+                network.ShowInterstitial();
+            }
+        });
     });
     // --states replaces the start-up states once the navigator has set them.
     auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
@@ -156,14 +258,28 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
 }  // namespace
 
 int RunApplication(const CommandLineOptions& options) {
+    auto switches = DebugSwitches::Parse(options.debug);
+    if (!switches) {
+        std::fprintf(stderr, "quillrun: %s\n", switches.Error().c_str());
+        return 2;
+    }
+    DebugService::RunSwitches = std::move(switches).Value();
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // One game per data folder. A start with a deep link will hand it to the running one
-    // here (through lock.Directory()) instead of stopping.
+    // A link for a game already running on this folder goes to it; this start ends there.
+    if (!options.link.empty()) {
+        std::string problem;
+        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+            std::printf("quillrun: link handed to the running game\n");
+            return 0;
+        }
+        engine::DeepLinks::SetLaunchLink(options.link);
+    }
+    // One game per data folder (a link was handed over above when one is running).
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
@@ -185,6 +301,15 @@ int RunApplication(const CommandLineOptions& options) {
         }
     }
     engine::Log::SetFile((dataDir / "quillrun.log").string());
+    auto settingsPath =
+        ResolveSettingsPath(options.settings.empty() ? std::nullopt : std::optional(options.settings));
+    if (auto settings = LoadDeploymentSettings(settingsPath)) {
+        Deployment::Set(std::move(*settings.settings));
+    } else {
+        // The game plays offline without them; every request then fails to connect.
+        engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",
+                              settings.error);
+    }
     InstallEngineDictionaryHost();
     if (!options.language.empty())
         LocalizationManager::SetLanguageOverride(options.language);
@@ -214,21 +339,25 @@ int RunApplication(const CommandLineOptions& options) {
     // "first error ends the run" observer below is in place.
     engine::Log::RemoveObserver(earlyObserver);
     engine::Audio::Open(options.headless ? "dummy" : "");
+    UseDesktopServices(dataDir);
     int exitCode = 0;
     if (options.headless) {
         engine::HeadlessHost host;
+        host.SetRealtime(options.realtime);
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;
         });
-    } else if (auto window = engine::SdlHost::Create({})) {
+    } else if (auto window = engine::SdlHost::Create(WindowOptions(dataDir))) {
         exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {
         exitCode = 1;
     }
+    DropDesktopServices();
     engine::Screen::Shutdown();
     engine::PrefsStore::Close();
     engine::Log::SetFile("");
+    DebugService::Reset();
     return exitCode;
 }
 

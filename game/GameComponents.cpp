@@ -25,8 +25,25 @@
 #include "app/startup/StartGame.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/RemoteConfigService.hpp"
+#include "economy/ads/AdSizer.hpp"
+#include "economy/ads/AdsManagerMediation.hpp"
+#include "economy/ads/BannerArea.hpp"
+#include "economy/ads/BannerManager.hpp"
+#include "economy/ads/IntersticialManager.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
+#include "economy/daily/DailyReward.hpp"
+#include "economy/daily/DailyRewardScheduler.hpp"
+#include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreControls.hpp"
+#include "economy/store/StoreItem.hpp"
+#include "economy/video/DailyVideo.hpp"
+#include "economy/video/RewardVideoOnClick.hpp"
+#include "economy/video/SetLabelToCoinReward.hpp"
+#include "economy/video/WinVideoBonusButton.hpp"
 #include "home/HomeComponents.hpp"
+#include "platform/ads/HouseAdPanel.hpp"
+#include "platform/purchase/PurchaseConfirmDialog.hpp"
+#include "play/GameManager.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -51,13 +68,27 @@
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Player.hpp"
-#include "presentation/effects/ConfettiSpawn.hpp"
-#include "presentation/effects/FadeInScript.hpp"
-#include "presentation/layout/FitGridLayout.hpp"
-#include "presentation/layout/ScaleFontSize.hpp"
 #include "player/SaveFailureNotice.hpp"
+#include "player/vouchers/DeeplinkService.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/analytics/AnalyticsToggle.hpp"
+#include "presentation/analytics/SocialSdkService.hpp"
+#include "presentation/analytics/TrackEventOnTouch.hpp"
+#include "presentation/debug/DebugJumpToScene.hpp"
+#include "presentation/debug/DebugService.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/CongratsImage.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/effects/LogoAnimation.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/GameUIScaler.hpp"
+#include "presentation/layout/IconController.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
+#include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/settings/Settings.hpp"
+#include "presentation/settings/SettingsToggle.hpp"
 #include "presentation/themes/ColorContrast.hpp"
 #include "presentation/themes/ColorSync.hpp"
 #include "presentation/themes/ThemeManager.hpp"
@@ -77,6 +108,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameConfiguration>("GameConfiguration");
     registry.Register<RemoteConfigService>("RemoteConfigService");
     registry.Register<Player>("Player");
+    registry.Register<DeeplinkService>("DeeplinkService");
     registry.Register<Navigator>("Navigator");
     // Navigation, screens and texts.
     registry.Register<NavigateOnClick>("NavigateOnClick");
@@ -133,19 +165,76 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Rotation>("Rotation");
     registry.Register<BackKey>("BackKey");
     registry.Register<CurrentScoreLabel>("CurrentScoreLabel");
-    registry.Register<StepRewardAmountLabel>("StepRewardAmountLabel");
     registry.Register<WinOverlay>("WinOverlay");
     registry.Register<ScoreItem>("ScoreItem");
     registry.Register<BannerVictoryController>("BannerVictoryController");
+    registry.Register<Settings>("Settings");
+    registry.Register<SettingsToggle>("SettingsToggle");
     registry.Register<FitGridLayout>("FitGridLayout");
+    registry.Register<GameUIScaler>("GameUIScaler");
+    registry.Register<IconController>("IconController");
+    registry.Register<SecondScrollRect>("SecondScrollRect");
+    registry.Register<CongratsImage>("CongratsImage");
+    registry.Register<LogoAnimation>("LogoAnimation");
+    registry.Register<LevelIndicatorAnimation>("LevelIndicatorAnimation");
     registry.Register<ScaleFontSize>("ScaleFontSize");
     // Our labels are rich-text labels too.
     registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
+    // Debug tools.
+    registry.Register<DebugService>("DebugService");
+    registry.Register<DebugJumpToScene>("DebugJumpToScene");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {
         if (auto* popup = PopupController::Instance())
             popup->Show(LocalizationManager::GetString(key));
+    };
+    RegisterEconomyComponents(registry);
+}
+
+void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
+    // Adverts, daily gift, videos, store and analytics.
+    registry.Register<AdsManagerMediation>("AdsManagerMediation");
+    registry.Register<IntersticialManager>("IntersticialManager");
+    registry.Register<RewardedAdManager>("RewardedAdManager");
+    registry.Register<BannerManager>("BannerManager");
+    registry.Register<AdSizer>("AdSizer");
+    registry.Register<BannerArea>("BannerArea");
+    registry.Register<platform::HouseAdPanel>("HouseAdPanel");
+    registry.Register<DailyRewardScheduler>("DailyRewardScheduler");
+    registry.Register<DailyReward>("DailyReward");
+    registry.Register<DailyVideo>("DailyVideo");
+    registry.Register<RewardVideoOnClick>("RewardVideoOnClick");
+    registry.Register<StepRewardVideoOnClick>("StepRewardVideoOnClick");
+    registry.Register<WinVideoBonusButton>("WinVideoBonusButton");
+    registry.Register<SetLabelToCoinReward>("SetLabelToCoinReward");
+    registry.Register<SetLabelToStepCoinReward>("SetLabelToStepCoinReward");
+    registry.Register<IAPManager>("IAPManager");
+    registry.Register<StoreCoinPackItem>("StoreCoinPackItem");
+    registry.Register<StoreLoader>("StoreLoader");
+    registry.Register<CloseStoreOnClick>("CloseStoreOnClick");
+    registry.Register<NoAdsButtonToggle>("NoAdsButtonToggle");
+    registry.Register<NoAdsItemPricer>("NoAdsItemPricer");
+    registry.Register<NoAdsHomeButton>("NoAdsHomeButton");
+    registry.Register<GameStoreLink>("GameStoreLink");
+    registry.Register<platform::PurchaseConfirmDialog>("PurchaseConfirmDialog");
+    registry.Register<AnalyticsService>("AnalyticsService");
+    registry.Register<SocialSdkService>("SocialSdkService");
+    registry.Register<TrackEventOnTouch>("TrackEventOnTouch");
+    registry.Register<AnalyticsToggle>("AnalyticsToggle");
+    // Adverts wait while a game is played: from the deal until the win or the game over.
+    IntersticialManager::MidPlay() = [] {
+        bool playing = Navigator::HasState({GameState::IN_GAME}) || Navigator::HasState({GameState::OOPS});
+        bool ended = Navigator::HasState({GameState::WIN}) || Navigator::HasState({GameState::GAME_OVER});
+        return playing && !ended;
+    };
+    AnalyticsService::LevelIndex() = []() -> std::optional<int> {
+        if (GameManager::CurrentGameMode != GameMode::NORMAL || !GameManager::Level)
+            return std::nullopt;
+        return GameManager::Level->LevelIndex();
+    };
+    AnalyticsService::ListenToNavigation() = [] {
+        return Navigator::OnNavigation(AnalyticsService::OnNavigation);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "play/KeyboardPlay.hpp"
 
+#include <vector>
+
 #include "app/navigation/Navigator.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/GameObject.hpp"
@@ -51,8 +53,14 @@ void KeyboardPlay::Focus(int row) {
 void KeyboardPlay::Update() {
     if (engine::Input::Keys().empty() || !BoardOnTop())
         return;
-    for (Key key : engine::Input::Keys()) {
+    // The keys of the board are taken here, so the screen's keyboard focus does not act too.
+    const std::vector<Key> keys = engine::Input::Keys();
+    for (Key key : keys) {
         const int digit = static_cast<int>(key) - static_cast<int>(Key::Digit1);
+        const bool ours = (digit >= 0 && digit < 9) || key == Key::Up || key == Key::Down ||
+                          key == Key::Space || key == Key::Return || key == Key::B || key == Key::H;
+        if (ours)
+            engine::Input::Consume(key);
         if (digit >= 0 && digit < 9) {
             Place(digit);
         } else if (key == Key::Up || key == Key::Down) {

@@ -40,6 +40,8 @@ struct PlayerStatics {
     PersistingInt paidForHintJoker{"PAID_FOR_HINT_JOKER", 0};
     std::optional<quillrun::PlayerData> playerData;
     bool isOffline = false;
+    std::optional<ClaimRewardBO> currentClaim;
+    bool currentClaimDone = false;
 };
 
 std::optional<PlayerStatics>& StaticsSlot() {
@@ -150,6 +152,20 @@ bool Player::IsOffline() {
 }
 void Player::SetIsOffline(bool offline) {
     Statics().isOffline = offline;
+}
+
+std::optional<ClaimRewardBO>& Player::CurrentClaim() {
+    return Statics().currentClaim;
+}
+bool Player::CurrentClaimDone() {
+    return Statics().currentClaimDone;
+}
+void Player::SetCurrentClaimDone(bool done) {
+    Statics().currentClaimDone = done;
+}
+bool Player::CurrentClaimSucceeded() {
+    const auto& claim = CurrentClaim();
+    return CurrentClaimDone() && claim && (!claim->error || claim->error->empty());
 }
 
 void Player::ResetStatics() {

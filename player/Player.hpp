@@ -7,9 +7,12 @@
 
 #include "app/services/AInGameSingleton.hpp"
 #include "app/types/GameTypes.hpp"
+#include "engine/task/Task.hpp"
 #include "player/AvatarsSO.hpp"
+#include "player/ClaimRewardBO.hpp"
 #include "player/PersistingInt.hpp"
 #include "player/PlayerData.hpp"
+#include "player/ScoreBO.hpp"
 
 namespace quillrun {
 
@@ -62,6 +65,27 @@ public:
     static bool IsOffline();
     static void SetIsOffline(bool offline);
 
+    // State of the last reward claim: the answer (none without one) and whether it has ended.
+    static std::optional<ClaimRewardBO>& CurrentClaim();
+    static bool CurrentClaimDone();
+    static void SetCurrentClaimDone(bool done);
+    // The last claim ended with an answer that carries no error: the reward may be paid.
+    static bool CurrentClaimSucceeded();
+
+    // Backend exchanges, routines of this service (they end with it). Defined with the
+    // backend client (target quillrun_backend).
+    // Creates the account; the answer lands in PlayerData() and, when it is an account,
+    // in the stored account.
+    engine::Task<void> LaunchCreateUser(std::string name, int avatarId);
+    // Posts the score of the tournament game just won, signed, with the game's move log
+    // (a JSON value) when there is one; pending scores follow a successful post.
+    engine::Task<void> SendScore(int tournamentId, int score,
+                                 std::optional<std::string> moves = std::nullopt);
+    // Claims the reward of a tournament, signed with the player's score in it.
+    engine::Task<void> ClaimReward(int tournamentId, int score);
+    // The answer to the last score post of a game just won; none while it runs.
+    const std::optional<quillrun::ScoreBO>& ScoreBO() const { return scoreBO_; }
+
     // The avatar catalogue named by the scene data, read at first use; a missing or
     // bad catalogue is logged and leaves it empty.
     const AvatarsSO& Avatars() const;
@@ -74,6 +98,10 @@ public:
     static void ResetStatics();
 
 private:
+    engine::Task<void> PostScore(quillrun::ScoreBO record, bool principal);
+    engine::Task<void> ResendPending();
+
+    std::optional<quillrun::ScoreBO> scoreBO_;
     std::string avatarsResource_{AvatarsSO::kCatalogueResource};
     mutable std::optional<AvatarsSO> avatars_;
 };

@@ -1,6 +1,11 @@
 #include "player/PlayerData.hpp"
 
+#include <fmt/format.h>
+
+#include "engine/json/JsonBinder.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "player/Crypto.hpp"
+#include "player/Deployment.hpp"
 
 namespace quillrun {
 
@@ -34,6 +39,35 @@ int PlayerData::AvatarID() {
 }
 void PlayerData::SetAvatarID(int value) {
     engine::PrefsStore::SetInt(kAvatarKey, value);
+}
+
+std::string PlayerData::SignatureBeforeComputation() const {
+    const auto& settings = Deployment::Settings();
+    const std::string& id = uuid && !uuid->empty() ? *uuid : settings.no_uuid_placeholder;
+    return fmt::format("{}{}{}-{}", id, settings.account_salt, username.value_or(""), avatar_id);
+}
+
+bool PlayerData::CalculateSingature() {
+    if (!username || username->empty())
+        return false;
+    signature = Crypto::Signature(SignatureBeforeComputation());
+    return true;
+}
+
+namespace {
+void EraseAll(std::string& text, std::string_view what) {
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+}  // namespace
+
+std::string PlayerData::ToJson() const {
+    std::string text = engine::JsonBinder::Write(*this);
+    if (!uuid || uuid->empty()) {
+        EraseAll(text, ",\"uuid\":\"\"");
+        EraseAll(text, ",\"error\":\"\"");
+    }
+    return text;
 }
 
 void PlayerData::Save(const PlayerData& playerData) {

@@ -26,6 +26,13 @@ struct PlayerData {
         field("error", self.error);
     }
 
+    // False, leaving the signature as it is, when the name is none or empty.
+    bool CalculateSingature();
+    // The uuid (or the placeholder when there is none), the account salt, username-avatar_id.
+    std::string SignatureBeforeComputation() const;
+    // The serializer's text; without a uuid the empty uuid and error members are left out.
+    std::string ToJson() const;
+
     // Stored account; absent keys read as "" and 0, never none.
     static std::string PlayerName();
     static void SetPlayerName(std::string_view value);

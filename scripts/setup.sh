@@ -13,6 +13,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libicu-dev
   libtweeny-dev libsqlite3-dev libfmt-dev xdg-utils
+  # desktop notifications (the daily gift reminder)
+  libnotify-dev
   # word graphs and the word lists they are compiled from
   libdawgdic-dev
   wngerman wbritish wbritish-large wbritish-small wamerican wamerican-large wamerican-small
@@ -20,12 +22,16 @@ packages=(
   hunspell hunspell-de-de hunspell-en-gb hunspell-en-us hunspell-fr hunspell-it hunspell-pt-br
   # fonts
   fonts-comfortaa fonts-noto-core
+  # HTTPS servers of the network tests (and what cpp-httplib's pkg-config file requires)
+  libcpp-httplib-dev zlib1g-dev libbrotli-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # tournament backend: HTTPS server, PostgreSQL client and a throwaway cluster for its tests
   libcpp-httplib-dev libpqxx-dev postgresql openssl
   # headless rendering under X for tests and tools, sound synthesis
   xvfb xauth sox
+  # the balance report's plot
+  gnuplot-nox
 )
 
 missing=()

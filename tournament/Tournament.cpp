@@ -67,6 +67,69 @@ engine::Result<T> ReadDocument(std::string_view text, std::string_view what) {
 
 }  // namespace
 
+std::string Tournament::Problem(const Tournament& t) {
+    // The board and deck of a tournament are built from these numbers: refuse one that
+    // would make an unplayable or unbounded game.
+    const int counts[] = {
+        t.Card_count,          t.Special_mystery_count, t.Special_double_count,   t.Special_triple_count,
+        t.Special_trash_count, t.Special_bomb_count,    t.Special_more_card_count};
+    long long total = 0;
+    bool negative = t.Coin_cost < 0 || t.Free_try_count < 0;
+    for (int count : counts) {
+        negative = negative || count < 0;
+        total += count;
+    }
+    if (t.Letter_count < LevelCatalogue::kMinLetterCount ||
+        t.Letter_count > LevelCatalogue::kMaxLetterCount) {
+        return fmt::format("Letter_count {} outside {}..{}", t.Letter_count, LevelCatalogue::kMinLetterCount,
+                           LevelCatalogue::kMaxLetterCount);
+    }
+    if (t.Line_count < 1 || t.Line_count > LevelCatalogue::kMaxLineCount) {
+        return fmt::format("Line_count {} outside 1..{}", t.Line_count, LevelCatalogue::kMaxLineCount);
+    }
+    if (negative)
+        return "negative count or cost";
+    if (total > LevelCatalogue::kMaxCardsPerLevel) {
+        return fmt::format("{} cards, more than {}", total, LevelCatalogue::kMaxCardsPerLevel);
+    }
+    return {};
+}
+
+engine::Result<std::vector<Tournament>> Tournament::ReadList(std::string_view text) {
+    using R = engine::Result<std::vector<Tournament>>;
+    std::string error;
+    auto document = engine::detail::Parse(text, error);
+    if (!document && error.empty())
+        error = "not JSON";
+    if (document && !document->is_array())
+        error = "document: expected an array";
+    if (!error.empty()) {
+        engine::Log::Warningf("Tournament: downloaded tournament list unreadable: {}", error);
+        return R::Fail(error);
+    }
+    std::vector<Tournament> list;
+    const auto& elements = *document;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        auto read = engine::JsonBinder::FromJson<Tournament>(elements[i], engine::JsonNames::IgnoreCase,
+                                                             engine::JsonNumbers::Lenient);
+        std::string problem = read ? Problem(read.Value()) : read.Error();
+        if (!problem.empty()) {
+            engine::Log::Warningf("Tournament: downloaded tournament list: [{}] skipped: {}", i, problem);
+            continue;
+        }
+        list.push_back(std::move(read).Value());
+    }
+    return list;
+}
+
+engine::Result<std::vector<quillrun::Rank>> Tournament::ReadRanking(std::string_view text) {
+    auto result = engine::JsonBinder::Read<std::vector<quillrun::Rank>>(text, engine::JsonNames::IgnoreCase,
+                                                                        engine::JsonNumbers::Lenient);
+    if (!result)
+        engine::Log::Warningf("Tournament: downloaded ranking unreadable: {}", result.Error());
+    return result;
+}
+
 int Tournament::SpecialCardCount() const {
     return Special_mystery_count + Special_double_count + Special_triple_count + Special_trash_count +
            Special_bomb_count + Special_more_card_count;
@@ -201,34 +264,11 @@ engine::Result<std::vector<Tournament>> Tournament::ParseList(std::string_view t
     if (!result.Ok()) {
         return result;
     }
-    // The board and deck of a tournament are built from these numbers: refuse a list
-    // that would make an unplayable or unbounded game.
     const auto& list = result.Value();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Tournament& t = list[i];
-        std::string problem;
-        const int counts[] = {
-            t.Card_count,          t.Special_mystery_count, t.Special_double_count,   t.Special_triple_count,
-            t.Special_trash_count, t.Special_bomb_count,    t.Special_more_card_count};
-        long long total = 0;
-        bool negative = t.Coin_cost < 0 || t.Free_try_count < 0;
-        for (int count : counts) {
-            negative = negative || count < 0;
-            total += count;
-        }
-        if (t.Letter_count < LevelCatalogue::kMinLetterCount ||
-            t.Letter_count > LevelCatalogue::kMaxLetterCount) {
-            problem = fmt::format("Letter_count {} outside {}..{}", t.Letter_count,
-                                  LevelCatalogue::kMinLetterCount, LevelCatalogue::kMaxLetterCount);
-        } else if (t.Line_count < 1 || t.Line_count > LevelCatalogue::kMaxLineCount) {
-            problem = fmt::format("Line_count {} outside 1..{}", t.Line_count, LevelCatalogue::kMaxLineCount);
-        } else if (negative) {
-            problem = "negative count or cost";
-        } else if (total > LevelCatalogue::kMaxCardsPerLevel) {
-            problem = fmt::format("{} cards, more than {}", total, LevelCatalogue::kMaxCardsPerLevel);
-        }
+        std::string problem = Problem(list[i]);
         if (!problem.empty()) {
-            auto message = fmt::format("[{}] (tournament {}): {}", i, t.Tournament_id, problem);
+            auto message = fmt::format("[{}] (tournament {}): {}", i, list[i].Tournament_id, problem);
             engine::Log::Errorf("Tournament: tournament list: {}", message);
             return engine::Result<std::vector<Tournament>>::Fail(message);
         }

@@ -113,6 +113,13 @@ struct Tournament {
     static engine::Result<std::vector<Tournament>> ParseList(std::string_view text);
     static engine::Result<std::vector<quillrun::Rank>> ParseRanking(std::string_view text);
     static engine::Result<quillrun::Reward> ParseReward(std::string_view text);
+    // A downloaded list: fails (with a warning) only when the text is no array; an element
+    // that cannot be read or played is skipped with a warning. Integers may be written
+    // 50.0 or "50".
+    static engine::Result<std::vector<Tournament>> ReadList(std::string_view text);
+    static engine::Result<std::vector<quillrun::Rank>> ReadRanking(std::string_view text);
+    // Why this tournament cannot be played, or empty.
+    static std::string Problem(const Tournament& tournament);
 
 private:
     mutable std::optional<gamelevel::Theme> theme_;

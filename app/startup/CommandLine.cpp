@@ -8,7 +8,8 @@ namespace quillrun {
 
 std::string CommandLineUsage() {
     return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
-           "                [--language CULTURE] [--states STATE,STATE...]\n"
+           "                [--language CULTURE] [--states STATE,STATE...] [--realtime] [--settings FILE]\n"
+           "                [LINK]\n"
            "  --headless         run the fixed-step headless host instead of a window\n"
            "  --level N          select the level at catalogue index N, unlocked for this run only\n"
            "  --seed N           seed the shared random generator, so a run repeats\n"
@@ -29,6 +30,19 @@ std::string CommandLineUsage() {
            "  --language CULTURE the device culture for the run (fr-FR, en-GB, pt-BR, ...)\n"
            "  --states LIST      once the main scene has loaded, reset the screens to these\n"
            "                     states (HOME, EULA, WARN_ALERT, ...)\n"
+           "  --debug NAME=VALUE set a debug switch for the run (repeatable): EnableOriven,\n"
+           "                     AllowEnterTournament, FreezeScore, InfiniteCards (true|false),\n"
+           "                     OrivenWaitingTime (ms), ModifierBlackList (BOMB,TRASH,...); with\n"
+           "                     --level and EnableOriven=true the level starts at once\n"
+           "  --realtime         pace headless frames at 60 a second of wall-clock time, so the\n"
+           "                     network is met as in a window\n"
+           "  --settings FILE    deployment settings (hosts, salts); default $QUILLRUN_SETTINGS,\n"
+           "                     else deploy/settings.json\n"
+           "  LINK               a voucher link (https://HOST/quillrun/coupon/CODE or\n"
+           "                     quillrun://HOST/quillrun/coupon/CODE); a game already running\n"
+           "                     with the same data directory receives it and this one exits\n"
+           "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
+           "                     always on; interstitial or video opens one over the screens\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
@@ -79,9 +93,26 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.levels = std::pair{first, last};
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--debug") {
+            const std::string* text = value();
+            if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
+            options.debug.push_back(*text);
+        } else if (argument == "--realtime") {
+            options.realtime = true;
+        } else if (argument == "--settings") {
+            const std::string* text = value();
+            if (!text || text->empty())
+                return R::Fail("--settings needs a file");
+            options.settings = *text;
+        } else if (!argument.starts_with("-") &&
+                   (argument.starts_with("https://") || argument.starts_with("quillrun://"))) {
+            if (!options.link.empty())
+                return R::Fail("only one link may be given");
+            options.link = argument;
         } else if (argument == "--record") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--record needs a file");
+            if (!text || text->empty())
+                return R::Fail("--record needs a file");
             options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
@@ -124,6 +155,11 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!states)
                 return R::Fail("--states: " + states.Error());
             options.states = std::move(states).Value();
+        } else if (argument == "--advert") {
+            const std::string* text = value();
+            if (!text || (*text != "interstitial" && *text != "video"))
+                return R::Fail("--advert needs interstitial or video");
+            options.advert = *text;
         } else if (argument == "--input") {
             const std::string* text = value();
             if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))

@@ -1,15 +1,33 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+
+#include "engine/object/Component.hpp"
 
 namespace quillrun {
 
-// Shows an interstitial advert between screens. Until an advert source exists none is
-// ever ready, so the completion runs at once: the caller's navigation is never held up.
-class IntersticialManager {
+// Interstitial adverts at navigation points, paced: never mid-play, never in the first
+// levels, never for a player who removed adverts, at most one per interval.
+class IntersticialManager : public engine::Component {
 public:
-    // Runs `onCompletion` once the advert is closed, or at once when none is shown.
+    using TimePoint = std::chrono::system_clock::time_point;
+    // What runs when the current request ends.
+    static std::function<void()> _onCompletion;
+    // When the last interstitial closed (UTC); the smallest time at every launch.
+    static TimePoint LastAdDateTime;
+
+    // Runs `onCompletion` exactly once: at once when no advert is shown, else when it closes.
     static void PresentAd(std::function<void()> onCompletion);
+    static bool ShouldSkipAd();
+    // Whether a game is being played (set by the game: the play flow sits above adverts).
+    static std::function<bool()>& MidPlay();
+    static void Reset();
+
+    std::string TypeName() const override { return "IntersticialManager"; }
+
+protected:
+    void Start() override;
 };
 
 }  // namespace quillrun

@@ -2,20 +2,29 @@
 
 #include <functional>
 
+#include "engine/object/Component.hpp"
+
 namespace quillrun {
 
-// Shows a rewarded video. Until an advert source exists no video is ever available, so a
-// request tells the player so (the game wires NoVideo to the WARN_ALERT popup) and grants
-// nothing. Tests script availability.
-class RewardedAdManager {
+// Rewarded videos: the reward runs when, and only when, the network reports the video
+// watched to its end. With none available the player is told so (the game wires NoVideo
+// to the WARN_ALERT popup).
+class RewardedAdManager : public engine::Component {
 public:
-    // Runs `onReward` once the player has watched a video; tells the player when none is ready.
+    // What the reward of the video being shown runs; a newer request replaces it.
+    static std::function<void()> rewardOnclose;
+
     static void PresentAd(std::function<void()> onReward);
-    // Whether a video can be shown now; the stand-in answers false.
-    static std::function<bool()>& VideoAvailable();
+    static bool RewardVideoReady();
+    static void LoadAd();
     // What a request without a video does (advertising sits below the navigator).
     static std::function<void()>& NoVideo();
     static void Reset();
+
+    std::string TypeName() const override { return "RewardedAdManager"; }
+
+protected:
+    void Start() override;
 };
 
 }  // namespace quillrun

@@ -1,5 +1,6 @@
 #include "economy/wallet/AnimatableCoin.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -28,6 +29,17 @@ void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
         copy.SetSprite(image->Sprite());
 }
 
+// A flight ends when its last coin is gone: destroyed on arrival, or by anything else (a
+// screen torn down, the canvas rebuilt) mid-air, so no caller waits for ever.
+engine::Task<void> UntilGone(std::vector<engine::Ref<engine::GameObject>> coins) {
+    auto alive = [&coins] {
+        return std::any_of(coins.begin(), coins.end(),
+                           [](const auto& coin) { return coin.Get() != nullptr; });
+    };
+    while (alive())
+        co_await engine::NextFrame();
+}
+
 // A copy of the coin's look for one flight, under the canvas.
 engine::GameObject& MakeCoin(const engine::GameObject& coin) {
     auto& clone = engine::GameObject::Create("Coin", engine::GameObject::FindWithTag("Canvas"), false);
@@ -47,13 +59,12 @@ int AnimatableCoin::CoinCount(int amount) {
 engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSource,
                                            engine::Vec2 positionTarget) {
     int n = CoinCount(amount);
-    std::vector<engine::Task<void>> flights;
+    std::vector<engine::Ref<engine::GameObject>> coins;
     for (int i = 0; i < n; ++i) {
         auto& clone = MakeCoin(gameObject());
         clone.transform().SetWorldPosition(positionSource);
         clone.transform().localScale = gameObject().transform().LossyScale();
         clone.transform().localRotation = 0;
-        auto done = std::make_shared<engine::TaskCompletionSource<>>();
         auto ref = engine::Ref<engine::GameObject>(clone);
         engine::Vec2 target = clone.Parent()
                                   ? clone.Parent()->transform().InverseTransformPoint(positionTarget)
@@ -65,14 +76,13 @@ engine::Task<void> AnimatableCoin::Animate(int amount, engine::Vec2 positionSour
                 if (auto* o = ref.Get())
                     o->SetActive(true);
             })
-            .OnComplete([ref, done] {
-                done->TrySetResult();
+            .OnComplete([ref] {
                 if (auto* o = ref.Get())
                     engine::GameObject::Destroy(*o);
             });
-        flights.push_back(done->Task());
+        coins.push_back(ref);
     }
-    return engine::WhenAll(std::move(flights));
+    return UntilGone(std::move(coins));
 }
 
 }  // namespace quillrun

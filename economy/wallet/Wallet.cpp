@@ -91,16 +91,29 @@ void Wallet::Start() {
     ShowNumber(Balance);
 }
 
+void Wallet::OnDisable() {
+    // A count or pulse cut short would leave the label on a partial number and the
+    // display off its size until the next change.
+    count_.Kill();
+    pulse_.Kill();
+    gameObject().transform().localScale = engine::Vec2{1, 1};
+    ShowNumber(Balance);
+}
+
 void Wallet::Update() {
     int stored = Player::GetBalance();
     if (stored == Balance)
         return;
     auto& object = gameObject();
     float pulse = stored > Balance ? 1.1f : 0.9f;
-    engine::Tweens::Scale(object, pulse, kPulseSeconds)
-        .SetEase(engine::Ease::OutBounce)
-        .SetLoops(2, engine::LoopType::Yoyo)
-        .SetTarget(object);
+    // A pulse over a pulse would bounce back to the scale the first had reached.
+    pulse_.Kill();
+    object.transform().localScale = engine::Vec2{1, 1};
+    pulse_ = engine::Tweens::Scale(object, pulse, kPulseSeconds)
+                 .SetEase(engine::Ease::OutBounce)
+                 .SetLoops(2, engine::LoopType::Yoyo)
+                 .SetTarget(object);
+    count_.Kill();
     count_ = engine::Tweens::Value(static_cast<float>(Balance), static_cast<float>(stored), kCountSeconds,
                                    [](float value) { ShowNumber(static_cast<int>(value)); })
                  .SetEase(engine::Ease::Linear)

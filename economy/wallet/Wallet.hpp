@@ -40,11 +40,13 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     static void ShowNumber(int number);
     static inline int shownNumber_ = 0;
     engine::Tween count_;
+    engine::Tween pulse_;
     engine::ScopedConnection click_;
 };
 

@@ -17,6 +17,7 @@ struct LogState {
     std::uintmax_t maxFileBytes = 0;
     std::uintmax_t fileBytes = 0;
     std::vector<std::string> debugLines;
+    std::vector<std::string> warningLines;
     std::vector<std::string> errorLines;
     std::map<int, Log::Observer> observers;
     int nextObserver = 1;
@@ -47,7 +48,9 @@ void Write(Log::Level level, std::string_view line) {
     std::map<int, Log::Observer> observers;
     {
         std::lock_guard lock(s.mutex);
-        const char* prefix = level == Log::Level::Error ? "[error] " : "[debug] ";
+        const char* prefix = level == Log::Level::Error     ? "[error] "
+                             : level == Log::Level::Warning ? "[warning] "
+                                                            : "[debug] ";
         if (s.echo) {
             std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
         }
@@ -60,7 +63,9 @@ void Write(Log::Level level, std::string_view line) {
                 OpenFile(s);
             }
         }
-        auto& kept = level == Log::Level::Error ? s.errorLines : s.debugLines;
+        auto& kept = level == Log::Level::Error     ? s.errorLines
+                     : level == Log::Level::Warning ? s.warningLines
+                                                    : s.debugLines;
         if (kept.size() >= kKeptLines)
             kept.erase(kept.begin(), kept.begin() + kKeptLines / 2);
         kept.emplace_back(line);
@@ -74,6 +79,9 @@ void Write(Log::Level level, std::string_view line) {
 
 void Log::Debug(std::string_view line) {
     Write(Level::Debug, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(Level::Warning, line);
 }
 void Log::Error(std::string_view line) {
     Write(Level::Error, line);
@@ -113,7 +121,7 @@ void Log::RemoveObserver(int id) {
 std::vector<std::string> Log::Lines(Level level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return level == Level::Error ? s.errorLines : s.debugLines;
+    return level == Level::Error ? s.errorLines : level == Level::Warning ? s.warningLines : s.debugLines;
 }
 
 bool Log::Contains(Level level, std::string_view text) {
@@ -128,6 +136,7 @@ void Log::Reset() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.debugLines.clear();
+    s.warningLines.clear();
     s.errorLines.clear();
     s.observers.clear();
 }

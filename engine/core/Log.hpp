@@ -10,18 +10,25 @@
 
 namespace engine {
 
-// The engine's two logs: plain text lines, to stderr and to a file in the data directory.
+// The engine's logs: plain text lines, to stderr and to a file in the data directory.
+// A warning is a normal state the game plays on through (offline, a failing server); tools
+// stop only at error lines.
 // Main thread and workers may both write; lines are never interleaved.
 class Log {
 public:
-    enum class Level { Debug, Error };
+    enum class Level { Debug, Warning, Error };
 
     static void Debug(std::string_view line);
+    static void Warning(std::string_view line);
     static void Error(std::string_view line);
 
     template <typename... Args>
     static void Debugf(fmt::format_string<Args...> format, Args&&... args) {
         Debug(fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void Warningf(fmt::format_string<Args...> format, Args&&... args) {
+        Warning(fmt::format(format, std::forward<Args>(args)...));
     }
     template <typename... Args>
     static void Errorf(fmt::format_string<Args...> format, Args&&... args) {

@@ -11,9 +11,9 @@ Engine::~Engine() {
     scheduler_.FlushGraveyard();
 }
 
-
 void Engine::Frame(double deltaMs) {
     clock_.Advance(deltaMs);
+    http_.Poll();
     BeforeUpdate.Invoke();
     world_.RunStarts();
     world_.RunUpdates();
@@ -26,7 +26,8 @@ void Engine::Frame(double deltaMs) {
 }
 
 void Engine::RequestQuit(int exitCode) {
-    if (quitRequested_) return;
+    if (quitRequested_)
+        return;
     quitRequested_ = true;
     exitCode_ = exitCode;
 }

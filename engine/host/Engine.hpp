@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
-
 #include <memory>
 
 #include "engine/core/Clock.hpp"
+#include "engine/core/Current.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/http/Http.hpp"
 #include "engine/object/World.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -38,6 +38,7 @@ public:
     TweenManager& GetTweens() { return tweens_; }
     ComponentRegistry& GetRegistry() { return registry_; }
     SceneManager& GetScenes() { return scenes_; }
+    Http& GetHttp() { return http_; }
 
     // Systems of the presentation layer hook in here.
     Event<> BeforeUpdate;  // after the clock, before starts (pointer input)
@@ -55,6 +56,8 @@ private:
     TweenManager tweens_;
     ComponentRegistry registry_;
     SceneManager scenes_;
+    // Polled at the start of each frame; requests still running die with the engine.
+    Http http_;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

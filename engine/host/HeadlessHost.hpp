@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
@@ -10,7 +12,8 @@
 namespace engine {
 
 // Steps frames at a fixed rate as fast as the machine goes, so tests are deterministic and
-// a 10 000 ms wait costs microseconds.
+// a 10 000 ms wait costs microseconds. In real time it paces the same frames at 60 a second
+// of wall-clock time, so a run meets the network and workers as a window does.
 class HeadlessHost {
 public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
@@ -24,27 +27,49 @@ public:
     // Layout, scripted pointer input and screenshots; frames are drawn only when captured.
     Screen& GetScreen() { return screen_; }
 
+    void SetRealtime(bool realtime) {
+        realtime_ = realtime;
+        nextFrame_ = std::chrono::steady_clock::now();
+    }
+    bool Realtime() const { return realtime_; }
+
     // Worker jobs count as instantaneous: each frame first waits for those in flight, so a
-    // run gives the same frames every time.
+    // run gives the same frames every time (not in real time, where they take what they take).
     void Step() {
+        if (realtime_) {
+            // Paced to the deadline, not by a fixed sleep, so slow frames do not add up.
+            nextFrame_ += std::chrono::microseconds(static_cast<std::int64_t>(kFrameMs * 1000.0));
+            auto now = std::chrono::steady_clock::now();
+            if (nextFrame_ > now) {
+                std::this_thread::sleep_until(nextFrame_);
+            } else if (now - nextFrame_ > std::chrono::milliseconds(250)) {
+                nextFrame_ = now;  // far behind (a debugger stop): start pacing afresh
+            }
+            engine_.Frame(kFrameMs);
+            return;
+        }
         if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
             Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
         }
         engine_.Frame(kFrameMs);
     }
     void RunFrames(std::uint64_t frames) {
-        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i) Step();
+        for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i)
+            Step();
     }
     // Runs frames until at least `milliseconds` of clock time have passed.
     void RunFor(double milliseconds) {
         double end = engine_.GetClock().NowMs() + milliseconds;
-        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested()) Step();
+        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested())
+            Step();
     }
     // Runs until `done` holds (checked after each frame); false if it never did within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, std::uint64_t maxFrames = 100000) {
         for (std::uint64_t i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            if (engine_.QuitRequested()) return false;
+            if (done())
+                return true;
+            if (engine_.QuitRequested())
+                return false;
             Step();
         }
         return done();
@@ -52,6 +77,8 @@ public:
 
 private:
     Engine engine_;
+    bool realtime_ = false;
+    std::chrono::steady_clock::time_point nextFrame_{};
     Screen screen_{engine_};
 };
 

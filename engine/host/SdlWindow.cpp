@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/host/WindowGeometry.hpp"
 #include "engine/input/Input.hpp"
 
 namespace engine {
@@ -13,8 +14,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSi
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = options.width;
+    int height = options.height;
+    bool fullscreen = false;
+    if (auto saved =
+            options.geometryFile.empty() ? std::nullopt : WindowGeometry::Load(options.geometryFile)) {
+        width = saved->width;
+        height = saved->height;
+        fullscreen = saved->fullscreen;
+        // A place on a display that is gone (unplugged, another machine) is not used.
+        SDL_Point centre{saved->x + saved->width / 2, saved->y + saved->height / 2};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
+                x = saved->x;
+                y = saved->y;
+                break;
+            }
+        }
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (window == nullptr) {
         Log::Errorf("Host: window could not be made: {}", SDL_GetError());
         return nullptr;
@@ -25,14 +46,50 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSi
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    Log::Debugf("Host: window {}x{} with the {} renderer", options.width, options.height, renderer->Name());
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer), canvasSize));
+    Log::Debugf("Host: window {}x{} with the {} renderer", width, height, renderer->Name());
+    auto result = std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer), canvasSize));
+    result->geometryFile_ = options.geometryFile;
+    if (fullscreen)
+        result->ToggleFullscreen();
+    return result;
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!IsFullscreen()) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    }
+    if (SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warningf("Host: full screen not available: {}", SDL_GetError());
+}
+
+void SdlWindow::KeepGeometry() {
+    if (geometryFile_.empty())
+        return;
+    WindowGeometry g;
+    g.fullscreen = IsFullscreen();
+    if (g.fullscreen) {
+        g.x = windowedX_;
+        g.y = windowedY_;
+        g.width = windowedW_;
+        g.height = windowedH_;
+    } else {
+        SDL_GetWindowPosition(window_, &g.x, &g.y);
+        SDL_GetWindowSize(window_, &g.width, &g.height);
+    }
+    if (g.width >= WindowGeometry::kMinWidth && g.height >= WindowGeometry::kMinHeight)
+        g.Save(geometryFile_);
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<Renderer> renderer, Vec2 canvasSize)
     : window_(window), renderer_(std::move(renderer)), canvasSize_(canvasSize) {}
 
 SdlWindow::~SdlWindow() {
+    KeepGeometry();
     if (textInput_)
         SDL_StopTextInput();
     renderer_.reset();
@@ -150,6 +207,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     Input::KeyPressed(Input::Key::Down);
                     break;
                 case SDLK_F11:
+                    ToggleFullscreen();
                     Input::KeyPressed(Input::Key::F11);
                     break;
                 case SDLK_b:

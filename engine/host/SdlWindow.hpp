@@ -22,6 +22,9 @@ public:
         std::string title = "Quillrun";
         bool hidden = false;
         Renderer::Backend backend = Renderer::Backend::Auto;
+        // Where the window's size, position and full-screen state are kept between runs;
+        // empty keeps nothing.
+        std::string geometryFile;
     };
 
     // The window, or null with a log line when video or the window cannot start.
@@ -43,16 +46,23 @@ public:
     SDL_Window* Sdl() const { return window_; }
     // A window pixel (event coordinates) in canvas units.
     Vec2 ToCanvas(float windowX, float windowY) const;
+    // F11: the whole screen, or back to the window it was.
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
 
 private:
     SdlWindow(SDL_Window* window, std::unique_ptr<Renderer> renderer, Vec2 canvasSize);
     void Handle(const SDL_Event& event);
+    void KeepGeometry();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     Vec2 canvasSize_;
     bool quit_ = false;
     bool textInput_ = false;
+    std::string geometryFile_;
+    // The windowed place, kept while full screen so leaving it (and the next start) returns there.
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace engine

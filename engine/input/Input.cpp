@@ -71,6 +71,15 @@ bool Input::WasPressed(Key key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool Input::Consume(Key key) {
+    auto& keys = State().keys;
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it == keys.end())
+        return false;
+    keys.erase(it);
+    return true;
+}
+
 int Input::TouchCount() {
     return static_cast<int>(State().down.size());
 }

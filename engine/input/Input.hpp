@@ -61,6 +61,8 @@ public:
     // update while a focused text field may still take them.
     static const std::vector<Key>& Keys();
     static bool WasPressed(Key key);
+    // Takes one press of `key` from this frame's keys, so nothing after acts on it too.
+    static bool Consume(Key key);
 
     // Pointers down now (mouse button or fingers).
     static int TouchCount();

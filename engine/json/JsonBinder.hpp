@@ -32,19 +32,20 @@ class JsonBinder {
 public:
     // Reads a whole document (object, array or value) into a T.
     template <typename T>
-    static Result<T> Read(std::string_view text, JsonNames names) {
+    static Result<T> Read(std::string_view text, JsonNames names, JsonNumbers numbers = JsonNumbers::Strict) {
         std::string error;
         auto document = detail::Parse(text, error);
         if (!document) {
             return Result<T>::Fail(std::move(error));
         }
-        return FromJson<T>(*document, names);
+        return FromJson<T>(*document, names, numbers);
     }
 
     // Reads an already parsed document into a T.
     template <typename T>
-    static Result<T> FromJson(const nlohmann::json& json, JsonNames names) {
-        detail::ReadContext context(names);
+    static Result<T> FromJson(const nlohmann::json& json, JsonNames names,
+                              JsonNumbers numbers = JsonNumbers::Strict) {
+        detail::ReadContext context(names, numbers);
         T value{};
         if (!detail::ReadValue(json, value, context)) {
             return Result<T>::Fail(context.Message());

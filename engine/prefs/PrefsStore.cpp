@@ -689,6 +689,15 @@ void PrefsStore::DeleteAll() {
     Flush(s);
 }
 
+bool PrefsStore::RunInTransaction(const std::function<void()>& writes) {
+    CheckThread();
+    {
+        Transaction transaction;
+        writes();
+    }
+    return S().db == nullptr || !S().failing;
+}
+
 std::vector<PrefsStore::Entry> PrefsStore::Entries() {
     CheckThread();
     std::vector<Entry> entries;

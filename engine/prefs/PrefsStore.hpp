@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -55,6 +56,10 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Runs `writes` inside one Transaction: every Set or Delete inside reaches the disk with
+    // the others or none does, whatever moment the process dies at. False when the disk
+    // refused them: they then wait in memory with every other refused write (CanSave).
+    static bool RunInTransaction(const std::function<void()>& writes);
     // Every stored key with its value, ordered by key.
     static std::vector<Entry> Entries();
     // Replaces the whole store by `entries` in one transaction: all of them or, when the

@@ -91,7 +91,8 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
         Layout();
         triggers_.Check(engine_.GetWorld());
         Collect();
-        // Typing no focused field took this frame belongs to nobody.
+        // Keys no component took go to the keyboard focus; then typing belongs to nobody.
+        focus_.Process(*this);
         Input::TakeText();
         Input::TakeKeys();
     });

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
 #include <optional>
 #include <vector>
 
+#include "engine/core/Current.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/EventSystem.hpp"
@@ -11,6 +11,7 @@
 #include "engine/render/Affine2.hpp"
 #include "engine/render/Rect.hpp"
 #include "engine/trigger/TriggerSystem.hpp"
+#include "engine/ui/KeyboardFocus.hpp"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ public:
     Color BackgroundColor() const;
 
     EventSystem& Events() { return events_; }
+    KeyboardFocus& Focus() { return focus_; }
     TriggerSystem& Triggers() { return triggers_; }
 
 private:
@@ -65,6 +67,7 @@ private:
     Engine& engine_;
     EventSystem events_;
     TriggerSystem triggers_;
+    KeyboardFocus focus_;
     std::vector<UiElement> elements_;
     ScopedConnection beforeUpdate_;
     ScopedConnection afterUpdate_;

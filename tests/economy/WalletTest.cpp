@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -119,6 +120,60 @@ TEST_F(WalletTest, TwoQuickCreditsEndOnTheFinalBalance) {
     host_.RunFor(2500);
     EXPECT_EQ(Wallet::ShownNumber(), 100);
     EXPECT_EQ(Wallet::Balance, 100);
+}
+
+engine::GameObject& WalletObject() {
+    return *engine::GameObject::FindWithTag("Canvas")->FindChild("Wallet");
+}
+
+TEST_F(WalletTest, FlightWhoseCoinsAreDestroyedStillCompletes) {
+    auto task = Wallet::Collect(100, engine::Vec2{540, 200});
+    host_.Step();
+    ASSERT_GT(FlyingCoins(), 0u);
+    auto* canvas = engine::GameObject::FindWithTag("Canvas");
+    for (size_t i = 0; i < canvas->ChildCount(); ++i) {
+        if (canvas->Child(i).Name() == "Coin")
+            engine::GameObject::Destroy(canvas->Child(i));
+    }
+    host_.RunUntil([&] { return task.IsCompleted(); }, 100);
+    EXPECT_TRUE(task.IsCompleted()) << "the hint, rescue and bin await this flight";
+}
+
+TEST_F(WalletTest, LabelShowsTheWholeBalanceWhenDisabledMidCount) {
+    Player::SetBalance(100);
+    host_.RunFor(2000);
+    Wallet::Collect(400);
+    host_.RunFor(500);
+    ASSERT_LT(Wallet::ShownNumber(), 500);
+    WalletObject().SetActive(false);
+    host_.RunFor(100);
+    EXPECT_EQ(Wallet::ShownNumber(), 500);
+}
+
+TEST_F(WalletTest, OverlappingPulsesEndAtFullSize) {
+    Player::SetBalance(100);
+    host_.RunFor(2000);
+    Wallet::Collect(10);
+    host_.RunFor(250);
+    Wallet::Collect(10);
+    host_.RunFor(3000);
+    EXPECT_NEAR(WalletObject().transform().localScale.x, 1.0f, 1e-4);
+    EXPECT_NEAR(WalletObject().transform().localScale.y, 1.0f, 1e-4);
+}
+
+TEST_F(WalletTest, BalanceChangeIsOnDiskWhenItHappens) {
+    Wallet::Collect(123);
+    int expected = Player::GetBalance();
+    // Another connection sees what a crash right now would leave.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir_.File("prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'BALANCE'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), expected);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 TEST(AnimatableCoinTest, CoinCountGrowsWithTheLogarithmOfTheAmount) {

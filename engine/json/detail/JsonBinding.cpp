@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
+
 namespace engine::detail {
 
 namespace {
@@ -91,6 +94,25 @@ const char* KindName(const nlohmann::json& value) {
         default:
             return "a value";
     }
+}
+
+std::optional<nlohmann::json> WholeNumber(const nlohmann::json& json) {
+    if (json.is_number_float()) {
+        double value = json.get<double>();
+        // Beyond 2^63 a double has no exact integer meaning for our fields.
+        if (!std::isfinite(value) || value != std::floor(value) || std::fabs(value) >= 9.2e18)
+            return std::nullopt;
+        return nlohmann::json(static_cast<std::int64_t>(value));
+    }
+    if (json.is_string()) {
+        const auto& text = json.get_ref<const std::string&>();
+        std::int64_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+        return nlohmann::json(value);
+    }
+    return std::nullopt;
 }
 
 std::string Describe(const nlohmann::json& value) {

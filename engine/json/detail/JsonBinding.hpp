@@ -55,8 +55,10 @@ const char* KindName(const nlohmann::json& value);
 
 class ReadContext {
 public:
-    explicit ReadContext(JsonNames names) : names_(names) {}
+    explicit ReadContext(JsonNames names, JsonNumbers numbers = JsonNumbers::Strict)
+        : names_(names), numbers_(numbers) {}
     JsonNames Names() const { return names_; }
+    JsonNumbers Numbers() const { return numbers_; }
     void PushMember(std::string_view name);
     void PushIndex(std::size_t index);
     void Pop();
@@ -66,6 +68,7 @@ public:
 
 private:
     JsonNames names_;
+    JsonNumbers numbers_;
     std::vector<std::string> path_;
     std::string message_;
 };
@@ -73,9 +76,21 @@ private:
 template <typename T>
 bool ReadValue(const nlohmann::json& json, T& out, ReadContext& context);
 
+// 50.0 or "50" as the integer 50 (Lenient); null when the value is no whole number.
+std::optional<nlohmann::json> WholeNumber(const nlohmann::json& json);
+
 template <typename T>
 bool ReadInteger(const nlohmann::json& json, T& out, ReadContext& context) {
     static_assert(sizeof(T) <= 8);
+    if (context.Numbers() == JsonNumbers::Lenient && (json.is_number_float() || json.is_string())) {
+        if (auto whole = WholeNumber(json)) {
+            ReadContext strict(context.Names());
+            if (ReadInteger(*whole, out, strict))
+                return true;
+        }
+        const char* expected = std::is_signed_v<T> ? "an integer in range" : "a non-negative integer";
+        return context.Fail(expected, json);
+    }
     const char* expected = std::is_signed_v<T> ? (sizeof(T) == 8 ? "a 64-bit integer" : "a 32-bit integer")
                                                : "a non-negative integer";
     if (json.is_number_unsigned()) {

@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Case{"StatesUnknownName", {"--states", "HOME,PAUSE"}, false, nullptr},
         Case{"StatesEmptyName", {"--states", "HOME,"}, false, nullptr},
-        Case{"LanguageMissing", {"--language"}, false, nullptr}),
+        Case{"LanguageMissing", {"--language"}, false, nullptr},
+        Case{"LevelsRange", {"--autoplay", "--levels", "3-7"}, true,
+             [](const auto& o) { ASSERT_TRUE(o.levels); EXPECT_EQ(o.levels->first, 3); EXPECT_EQ(o.levels->second, 7); }},
+        Case{"LevelsOne", {"--levels", "4-4"}, true, [](const auto& o) { EXPECT_EQ(o.levels->second, 4); }},
+        Case{"LevelsBackwards", {"--levels", "7-3"}, false, nullptr},
+        Case{"LevelsNoDash", {"--levels", "7"}, false, nullptr},
+        Case{"LevelsNegative", {"--levels", "-1-3"}, false, nullptr},
+        Case{"LevelsNotNumbers", {"--levels", "a-b"}, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/RemoteConfigService.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
 #include "engine/ui/Button.hpp"
@@ -136,11 +138,18 @@ TEST_P(RescueTest, ATapRescuesByVideoDuringTheCountdownAndByCoinsAfter) {
     const auto& c = GetParam();
     Load(c.balance);
     ASSERT_EQ(RemoteConfigService::RemoteConfig::UndoJokerCost(), 100);
-    RewardedAdManager::VideoAvailable() = [&c] { return c.videoAvailable; };
+    ads_->videoAvailable = c.videoAvailable;
     if (c.waitForCoins)
         host_.RunFor(5500);
     button_->Button->Press();
-    host_.RunFor(1500);
+    host_.RunFor(300);
+    EXPECT_EQ(ads_->showing, c.videoAvailable && !c.waitForCoins)
+        << "the video plays only before the countdown ends";
+    EXPECT_TRUE(ads_->calls.end() == std::find(ads_->calls.begin(), ads_->calls.end(), "ShowInterstitial"))
+        << "no interstitial in the middle of a game";
+    if (ads_->showing)
+        ads_->FinishVideo(true);
+    host_.RunFor(1200);
     EXPECT_EQ(Navigator::ActiveSteps(), c.states);
     EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
 }

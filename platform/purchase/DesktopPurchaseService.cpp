@@ -1,0 +1,249 @@
+#include "platform/purchase/DesktopPurchaseService.hpp"
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/ucurr.h>
+#include <unicode/unistr.h>
+#include <unicode/unum.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/task/Scheduler.hpp"
+#include "platform/purchase/PurchaseConfirmDialog.hpp"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+json ReceiptsDocument() {
+    auto text = engine::PrefsStore::GetString(DesktopPurchaseService::kReceiptsKey);
+    if (text.empty())
+        return json::array();
+    auto doc = json::parse(text, nullptr, false);
+    if (!doc.is_array()) {
+        // Never dropped: a later purchase appends to what could be read back, and the
+        // unreadable text stays in the log for whoever repairs it.
+        engine::Log::Errorf("DesktopPurchaseService: receipts unreadable: {}", text.substr(0, 200));
+        return json::array();
+    }
+    return doc;
+}
+
+Receipt ReceiptFrom(const json& entry) {
+    Receipt r;
+    r.transactionId = entry.value("transaction", "");
+    r.productId = entry.value("product", "");
+    r.time = entry.value("time", 0LL);
+    r.pending = entry.value("pending", false);
+    return r;
+}
+
+}  // namespace
+
+std::vector<Receipt> DesktopPurchaseService::Receipts() {
+    std::vector<Receipt> receipts;
+    for (const auto& entry : ReceiptsDocument()) {
+        if (entry.is_object())
+            receipts.push_back(ReceiptFrom(entry));
+    }
+    return receipts;
+}
+
+std::string DesktopPurchaseService::CurrencyOf(const std::string& culture) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
+    UChar code[8] = {};
+    status = U_ZERO_ERROR;
+    int32_t n = ucurr_forLocale(locale.getName(), code, 8, &status);
+    if (U_FAILURE(status) || n != 3)
+        return "USD";
+    std::string out;
+    icu::UnicodeString(code, n).toUTF8String(out);
+    return out;
+}
+
+std::string DesktopPurchaseService::FormatPrice(double amount, const std::string& currency,
+                                                const std::string& culture) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
+    status = U_ZERO_ERROR;
+    UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, locale.getName(), nullptr, &status);
+    std::string out;
+    if (U_SUCCESS(status)) {
+        UChar iso[4] = {};
+        for (size_t i = 0; i < 3 && i < currency.size(); ++i)
+            iso[i] = static_cast<UChar>(currency[i]);
+        UChar buffer[64] = {};
+        int32_t n = unum_formatDoubleCurrency(format, amount, iso, buffer, 64, nullptr, &status);
+        if (U_SUCCESS(status))
+            icu::UnicodeString(buffer, n).toUTF8String(out);
+    }
+    unum_close(format);
+    if (out.empty())
+        out = fmt::format("{:.2f} {}", amount, currency);
+    return out;
+}
+
+void DesktopPurchaseService::Initialize(std::vector<ProductDefinition> products, std::string culture,
+                                        std::weak_ptr<PurchaseListener> listener) {
+    listener_ = listener;
+    products_.clear();
+    initialized_ = false;
+    auto text = engine::Resources::LoadText(kPricesResource);
+    auto prices = text ? json::parse(*text, nullptr, false) : json();
+    if (!prices.is_object()) {
+        engine::Log::Errorf("DesktopPurchaseService: {} missing or unreadable", kPricesResource);
+        engine::Scheduler::Current().Post([listener] {
+            if (auto l = listener.lock())
+                l->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable, "no price list");
+        });
+        return;
+    }
+    std::string currency = CurrencyOf(culture);
+    for (auto& definition : products) {
+        auto entry = prices.find(definition.id);
+        if (entry == prices.end() || !entry->is_object()) {
+            engine::Log::Errorf("DesktopPurchaseService: no price for {}; not offered", definition.id);
+            continue;
+        }
+        std::string used = entry->contains(currency) ? currency : "USD";
+        auto amount = entry->find(used);
+        if (amount == entry->end() || !amount->is_number()) {
+            engine::Log::Errorf("DesktopPurchaseService: no {} price for {}; not offered", used,
+                                definition.id);
+            continue;
+        }
+        Product product;
+        product.definition = definition;
+        product.metadata.isoCurrencyCode = used;
+        product.metadata.localizedPrice = amount->get<double>();
+        product.metadata.localizedPriceString = FormatPrice(product.metadata.localizedPrice, used, culture);
+        products_.emplace(definition.id, std::move(product));
+    }
+    std::weak_ptr<DesktopPurchaseService> weak = weak_from_this();
+    engine::Scheduler::Current().Post([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->initialized_ = true;
+        auto l = self->listener_.lock();
+        if (!l)
+            return;
+        if (self->products_.empty()) {
+            l->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable, "no product has a price");
+            return;
+        }
+        // Paid but not credited (the game stopped in between), then what is owned for good.
+        for (const auto& receipt : Receipts()) {
+            const Product* product = self->GetProduct(receipt.productId);
+            if (receipt.pending) {
+                self->Deliver({receipt.productId, receipt.transactionId, false}, false);
+            } else if (product && product->definition.type == ProductType::NonConsumable) {
+                self->Deliver({receipt.productId, receipt.transactionId, true}, false);
+            }
+        }
+        l->OnInitialized();
+    });
+}
+
+const Product* DesktopPurchaseService::GetProduct(std::string_view id) const {
+    auto it = products_.find(id);
+    return it == products_.end() ? nullptr : &it->second;
+}
+
+void DesktopPurchaseService::Fail(std::string_view productId, PurchaseFailureReason reason) {
+    if (auto l = listener_.lock())
+        l->OnPurchaseFailed(productId, reason);
+}
+
+void DesktopPurchaseService::InitiatePurchase(std::string_view id) {
+    std::string productId(id);
+    const Product* product = initialized_ ? GetProduct(id) : nullptr;
+    if (!product) {
+        Fail(productId, initialized_ ? PurchaseFailureReason::ProductUnavailable
+                                     : PurchaseFailureReason::PurchasingUnavailable);
+        return;
+    }
+    if (dialog_.Get()) {
+        Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
+        return;
+    }
+    auto* canvas = engine::GameObject::FindWithTag("Canvas");
+    auto made = canvas && engine::SceneManager::HasCurrent()
+                    ? engine::SceneManager::Current().Instantiate(kDialogTemplate, canvas)
+                    : engine::Result<engine::Ref<engine::GameObject>>::Fail("no canvas");
+    auto* dialog = made.Ok() ? made.Value()->GetComponentInChildren<PurchaseConfirmDialog>(true) : nullptr;
+    if (!dialog) {
+        engine::Log::Errorf("DesktopPurchaseService: cannot show {}: {}", kDialogTemplate,
+                            made.Ok() ? "no PurchaseConfirmDialog" : made.Error());
+        if (made.Ok())
+            engine::GameObject::Destroy(*made.Value());
+        Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
+        return;
+    }
+    dialog_ = made.Value();
+    dialog->Show(DescribeProduct ? DescribeProduct(productId) : productId,
+                 product->metadata.localizedPriceString);
+    std::weak_ptr<DesktopPurchaseService> weak = weak_from_this();
+    dialog->Answered = [weak, productId](bool confirmed) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (confirmed) {
+            self->Complete(productId);
+        } else {
+            self->Fail(productId, PurchaseFailureReason::UserCancelled);
+        }
+    };
+}
+
+void DesktopPurchaseService::Complete(const std::string& productId) {
+    const Product* product = GetProduct(productId);
+    if (!product) {
+        Fail(productId, PurchaseFailureReason::ProductUnavailable);
+        return;
+    }
+    Deliver({productId, "", false}, true);
+}
+
+void DesktopPurchaseService::Deliver(Purchase purchase, bool recordNew) {
+    auto listener = listener_.lock();
+    if (!listener) {
+        engine::Log::Errorf("DesktopPurchaseService: nobody to deliver {} to", purchase.productId);
+        return;
+    }
+    // The coins and the receipt reach the disk together. A disk that refuses them keeps both
+    // in memory to try again, and the player is told once that progress cannot be saved.
+    bool stored = engine::PrefsStore::RunInTransaction([&] {
+        json receipts = ReceiptsDocument();
+        if (recordNew) {
+            int next = engine::PrefsStore::GetInt(kNextTransactionKey, 1);
+            purchase.transactionId = "desktop-" + std::to_string(next);
+            engine::PrefsStore::SetInt(kNextTransactionKey, next + 1);
+        }
+        auto result = listener->ProcessPurchase(purchase);
+        bool pending = result == PurchaseProcessingResult::Pending;
+        if (recordNew) {
+            receipts.push_back({{"transaction", purchase.transactionId},
+                                {"product", purchase.productId},
+                                {"time", static_cast<long long>(std::time(nullptr))},
+                                {"pending", pending}});
+        } else {
+            for (auto& entry : receipts) {
+                if (entry.is_object() && entry.value("transaction", "") == purchase.transactionId)
+                    entry["pending"] = pending;
+            }
+        }
+        engine::PrefsStore::SetString(kReceiptsKey, receipts.dump());
+    });
+    if (!stored)
+        engine::Log::Warningf("DesktopPurchaseService: {} delivered but not on disk yet", purchase.productId);
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillrun {
+
+// The digest behind every backend signature.
+class Crypto {
+public:
+    // SHA-256 of the text's UTF-8 bytes as 64 upper-case hex digits.
+    static std::string ComputeSHA256Hash(std::string_view text);
+    // The signature form of a text: its digest in lower case.
+    static std::string Signature(std::string_view text);
+};
+
+}  // namespace quillrun

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/navigation/Navigator.hpp"
+#include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreItem.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/object/World.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/GameComponents.hpp"
+#include "platform/purchase/DesktopPurchaseService.hpp"
+#include "platform/purchase/PurchaseConfirmDialog.hpp"
+#include "play/PlayComponents.hpp"
+#include "player/Player.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "tests/economy/store/buyer/BuyerProtocol.hpp"
+#include "tests/support/TestSupport.hpp"
+
+namespace quillrun {
+namespace {
+
+TEST(StoreCatalogueTest, FormatRewardGroupsDigitsByThree) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},          {999, "999"},           {1000, "1 000"},
+        {12500, "12 500"}, {1000000, "1 000 000"}, {100000, "100 000"}};
+    for (auto [reward, text] : cases)
+        EXPECT_EQ(StoreCoinPackItem::FormatReward(reward), text) << reward;
+}
+
+TEST(StoreCatalogueTest, EntriesReadWithoutRegardToCaseAndMissingMembersDefault) {
+    auto items = BackOfficeIAPItem::ParseCatalogue(
+        R"([{"COIN_COUNT": 900, "Sku_Android": "p1", "Details_Label": {"fr": "-20 %"}}, {"sku_android": "p2"}])");
+    ASSERT_TRUE(items.Ok()) << items.Error();
+    ASSERT_EQ(items.Value().size(), 2u);
+    EXPECT_EQ(items.Value()[0].coin_count, 900);
+    EXPECT_FALSE(items.Value()[0].remove_ads);
+    EXPECT_EQ(items.Value()[1].coin_count, 0);
+    EXPECT_FALSE(items.Value()[1].details_label);
+    for (const char* bad :
+         {"{}", "[1]", R"([{"sku_android": "p", "coin_count": "many"}])", R"([{"coin_count": 5}])",
+          R"([{"sku_android": "p", "coin_count": -5}])", "not json"})
+        EXPECT_FALSE(BackOfficeIAPItem::ParseCatalogue(bad).Ok()) << bad;
+}
+
+struct DiscountCase {
+    const char* culture;
+    std::optional<std::string> text;
+};
+
+TEST(StoreCatalogueTest, DiscountTextFallsBackToTheParentCulture) {
+    BackOfficeIAPItem item(1, true, {}, {}, false, "p", std::map<std::string, std::string>{{"fr", "remise"}});
+    const DiscountCase cases[] = {{"fr-FR", "remise"}, {"fr", "remise"}, {"en-GB", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(item.GetLocalizedDiscount(c.culture), c.text) << c.culture;
+    EXPECT_FALSE(BackOfficeIAPItem::RemoveAdsItem().GetLocalizedDiscount("fr-FR"));
+    EXPECT_TRUE(BackOfficeIAPItem::RemoveAdsItem().remove_ads);
+    EXPECT_EQ(BackOfficeIAPItem::RemoveAdsItem().coin_count, 0);
+}
+
+struct PriceCase {
+    const char* culture;
+    const char* price;  // of the 500-coin pack
+};
+
+// The desktop store over a real player store, with the game's listener.
+class DesktopStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlayState();
+        IAPManager::Reset();
+        engine::PrefsStore::Open(dir_.File("prefs.db"));
+        Player::ResetStatics();
+        Navigator::Reset();
+        RegisterGameComponents(host_.GetEngine().GetRegistry());
+    }
+    void TearDown() override {
+        IAPManager::Reset();
+        ResetPlayState();
+        Navigator::Reset();
+        Player::ResetStatics();
+        engine::PrefsStore::Close();
+    }
+    // A (re)start of the store, as at each launch of the game.
+    std::shared_ptr<platform::DesktopPurchaseService> Start() {
+        IAPManager::Reset();
+        auto service = buyer::StartStore();
+        host_.Step();
+        return service;
+    }
+
+    testsupport::TempDir dir_;
+    engine::HeadlessHost host_;
+};
+
+class PriceTest : public DesktopStoreTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceTest, PricesAreTheStoresTextsInThePlayersCurrency) {
+    auto text = engine::Resources::LoadText(IAPManager::kStoreResource);
+    IAPManager::BOItems = BackOfficeIAPItem::ParseCatalogue(*text).Value();
+    auto service = std::make_shared<platform::DesktopPurchaseService>();
+    service->Initialize({{"brontel.quillrun.coins500", platform::ProductType::Consumable}},
+                        GetParam().culture, IAPManager::Listener());
+    ASSERT_NE(service->GetProduct("brontel.quillrun.coins500"), nullptr);
+    // ICU puts a narrow no-break space in some cultures' prices; compare on plain spaces.
+    std::string price = service->GetProduct("brontel.quillrun.coins500")->metadata.localizedPriceString;
+    for (std::string nbsp : {"\u202F", "\u00A0"}) {
+        for (size_t at; (at = price.find(nbsp)) != std::string::npos;)
+            price.replace(at, nbsp.size(), " ");
+    }
+    EXPECT_EQ(price, GetParam().price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cultures, PriceTest,
+                         ::testing::Values(PriceCase{"en-US", "$0.99"}, PriceCase{"de-DE", "0,99 €"},
+                                           PriceCase{"fr-FR", "0,99 €"}, PriceCase{"en-GB", "£0.89"},
+                                           PriceCase{"pt-BR", "R$ 4,90"}, PriceCase{"ja-JP", "$0.99"}));
+
+TEST_F(DesktopStoreTest, EveryShippedPackHasADesktopPrice) {
+    auto service = Start();
+    ASSERT_TRUE(IAPManager::StoreController());
+    ASSERT_FALSE(IAPManager::BOItems.empty());
+    for (const auto& item : IAPManager::BOItems)
+        EXPECT_NE(service->GetProduct(item.sku_android), nullptr) << item.sku_android;
+    EXPECT_NE(service->GetProduct(BackOfficeIAPItem::kRemoveAdsId), nullptr);
+}
+
+TEST_F(DesktopStoreTest, APurchaseCreditsItsCoinsOnceWithItsReceipt) {
+    auto service = Start();
+    int before = Player::GetBalance();
+    service->Complete("brontel.quillrun.coins1200");
+    EXPECT_EQ(Player::GetBalance(), before + 1200);
+    auto receipts = platform::DesktopPurchaseService::Receipts();
+    ASSERT_EQ(receipts.size(), 1u);
+    EXPECT_EQ(receipts[0].productId, "brontel.quillrun.coins1200");
+    EXPECT_FALSE(receipts[0].pending);
+    EXPECT_EQ(AnalyticsService::TrackedEvents(), (std::vector<std::string>{"purchase completed"}));
+    EXPECT_FALSE(Player::GetIsPremium());
+    Start();
+    EXPECT_EQ(Player::GetBalance(), before + 1200) << "a restart credits a consumable nothing again";
+}
+
+TEST_F(DesktopStoreTest, RemovingAdsIsRestoredFromItsReceiptOnANewProfile) {
+    auto service = Start();
+    int before = Player::GetBalance();
+    service->Complete(BackOfficeIAPItem::kRemoveAdsId);
+    EXPECT_TRUE(Player::GetIsPremium());
+    EXPECT_EQ(engine::PrefsStore::GetInt("ADSREMOVED"), 1);
+    EXPECT_EQ(Player::GetBalance(), before);
+    // The profile's flags are lost (a reset profile); the receipt is not.
+    engine::PrefsStore::DeleteKey("IS_PREMIUM_USER");
+    engine::PrefsStore::DeleteKey("ADSREMOVED");
+    Player::ResetStatics();
+    ASSERT_FALSE(Player::GetIsPremium());
+    AnalyticsService::Reset();
+    Start();
+    EXPECT_TRUE(Player::GetIsPremium());
+    EXPECT_EQ(engine::PrefsStore::GetInt("ADSREMOVED"), 1);
+    EXPECT_EQ(Player::GetBalance(), before);
+    EXPECT_TRUE(AnalyticsService::TrackedEvents().empty()) << "a restore is no new purchase";
+    EXPECT_EQ(platform::DesktopPurchaseService::Receipts().size(), 1u);
+}
+
+TEST_F(DesktopStoreTest, APurchaseTheCatalogueDoesNotKnowWaitsAndIsCreditedOnceItDoes) {
+    auto service = Start();
+    int before = Player::GetBalance();
+    // Priced by the store, gone from this run's catalogue.
+    std::erase_if(IAPManager::BOItems,
+                  [](auto& item) { return item.sku_android == "brontel.quillrun.coins3500"; });
+    service->Complete("brontel.quillrun.coins3500");
+    EXPECT_EQ(Player::GetBalance(), before);
+    ASSERT_EQ(platform::DesktopPurchaseService::Receipts().size(), 1u);
+    EXPECT_TRUE(platform::DesktopPurchaseService::Receipts()[0].pending);
+    Start();
+    EXPECT_EQ(Player::GetBalance(), before + 3500);
+    EXPECT_FALSE(platform::DesktopPurchaseService::Receipts()[0].pending);
+    Start();
+    EXPECT_EQ(Player::GetBalance(), before + 3500);
+}
+
+TEST_F(DesktopStoreTest, TheConfirmationDialogBuysOnlyWhenConfirmed) {
+    auto loaded = engine::SceneManager::Current().LoadSceneFromText(
+        "Store",
+        R"({"objects": [{"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}}]})");
+    ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+    auto service = Start();
+    platform::PurchaseService::Set(service);
+    int before = Player::GetBalance();
+    auto dialog = [] {
+        auto* object = engine::World::Current().FindPath("Canvas/PurchaseConfirm");
+        return object ? object->GetComponent<platform::PurchaseConfirmDialog>() : nullptr;
+    };
+    IAPManager::InitiatePurchase("brontel.quillrun.coins500");
+    host_.Step();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->PriceLabel->Text(), "$0.99");
+    dialog()->CancelButton->onClick.Invoke();
+    host_.Step();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(Player::GetBalance(), before);
+    EXPECT_TRUE(platform::DesktopPurchaseService::Receipts().empty());
+    IAPManager::InitiatePurchase("brontel.quillrun.coins500");
+    host_.Step();
+    ASSERT_NE(dialog(), nullptr);
+    dialog()->ConfirmButton->onClick.Invoke();
+    host_.Step();
+    EXPECT_EQ(Player::GetBalance(), before + 500);
+    EXPECT_EQ(platform::DesktopPurchaseService::Receipts().size(), 1u);
+    platform::PurchaseService::Reset();
+}
+
+}  // namespace
+}  // namespace quillrun
