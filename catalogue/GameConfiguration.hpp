@@ -11,7 +11,7 @@
 #include "catalogue/GameLevel.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Result.hpp"
-#include "player/RewardsBO.hpp"
+#include "tournament/RewardsBO.hpp"
 #include "tournament/Tournament.hpp"
 
 namespace quillrun {

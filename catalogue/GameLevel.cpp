@@ -4,6 +4,7 @@
 #include "catalogue/RemoteConfigService.hpp"
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/json/JsonBinder.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
@@ -16,12 +17,27 @@ GameLevel::GameLevel(const quillrun::LevelDescriptor& level, const StageLevels& 
         auto progress = ParseProgress(stored);
         if (progress.Ok()) {
             static_cast<ALevelMutableData&>(*this) = progress.Value();
+            // Scores and counts are never negative: a stored one is refused, not believed.
+            for (auto [name, value] :
+                 {std::pair<const char*, int*>{"HighScore", &HighScore},
+                  std::pair<const char*, int*>{"BeatHighscoreCount", &BeatHighscoreCount}}) {
+                if (*value < 0) {
+                    engine::Log::Errorf(
+                        "Catalogue: stored progress of level {} has a negative {} ({}); read as 0", level.Id,
+                        name, *value);
+                    *value = 0;
+                }
+            }
         } else {
             // Keep the bad text for inspection and start the level afresh, so one
             // damaged record never stops the catalogue from loading.
+            // An earlier copy stays: each damaged record gets the first free name.
             std::string aside = level.Id + std::string(kCorruptRecordSuffix);
+            for (int n = 2; engine::PrefsStore::HasKey(aside); ++n)
+                aside = level.Id + std::string(kCorruptRecordSuffix) + "_" + std::to_string(n);
             engine::Log::Errorf("Catalogue: stored progress of level {} is unreadable ({}); kept under {}",
                                 level.Id, progress.Error(), aside);
+            engine::PrefsStore::Transaction move;
             engine::PrefsStore::SetString(aside, stored);
             engine::PrefsStore::DeleteKey(level.Id);
             hadCorruptRecord_ = true;
@@ -78,7 +94,7 @@ bool GameLevel::IsFirstInStage() const {
 
 void GameLevel::SaveScore(int score) {
     if (HighScore > 0) {
-        ++BeatHighscoreCount;
+        BeatHighscoreCount = engine::SaturatingAdd(BeatHighscoreCount, 1);
     }
     HighScore = score;
     PersistLevelData();

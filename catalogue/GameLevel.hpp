@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view kCorruptRecordSuffix = "_CORRUPT";
 
     // Reads the stored progress. A record that does not read as progress is logged,
-    // moved to Id + kCorruptRecordSuffix and the level starts from defaults.
+    // moved to Id + kCorruptRecordSuffix (then "_2", "_3"... when that key is taken) and
+    // the level starts from defaults; a negative score or count reads as 0, logged.
     // Level 0 is always unlocked; that is not written back here.
     GameLevel(const quillrun::LevelDescriptor& level, const StageLevels& stage);
 

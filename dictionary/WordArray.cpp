@@ -17,6 +17,13 @@ void WordArray::Add(std::string_view word) {
     ends_.push_back(static_cast<uint32_t>(chars_.size()));
 }
 
+void WordArray::ResizeForFill(size_t words, size_t bytes) {
+    assert(bytes <= std::numeric_limits<uint32_t>::max() &&
+           "WordArray: the arena holds at most 4 GiB; split the list");
+    chars_.resize(bytes);
+    ends_.resize(words);
+}
+
 void WordArray::Clear() {
     std::string().swap(chars_);
     std::vector<uint32_t>().swap(ends_);

@@ -48,6 +48,12 @@ public:
     void Reserve(size_t words, size_t bytes);
     void Add(std::string_view word);
     void Clear();
+    // Room for exactly `words` words of `bytes` letters in all, written in place through
+    // Chars() and Ends() (loaders that fill parts of the list side by side); every end must
+    // be written before the array is read.
+    void ResizeForFill(size_t words, size_t bytes);
+    char* Chars() { return chars_.data(); }
+    uint32_t* Ends() { return ends_.data(); }
 
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }

@@ -24,7 +24,8 @@ bool UnitsInRange(const dawgdic::Dictionary& dictionary) {
         // A leaf holds a value and nothing is followed from it; a transition never lands on
         // one (its label carries the leaf bit), but every walk starts at the root.
         if (raw & kLeafBit) {
-            if (i == dictionary.root()) return false;
+            if (i == dictionary.root())
+                return false;
             continue;
         }
         if (((i ^ units[i].offset()) | 0xFF) >= size)
@@ -61,6 +62,22 @@ std::unique_ptr<WordGraph> WordGraph::FromBytes(std::vector<std::byte> bytes, st
     graph->guide_.Map(graph->bytes_.data() + guideAt);
     if (!UnitsInRange(graph->dictionary_)) {
         error = "a transition leaves the graph";
+        return nullptr;
+    }
+    // A walk of the words must end, and soon: no loop, and no more letters than a word list
+    // of ours could hold.
+    size_t words = 0, chars = 0;
+    if (!graph->Count(0, words, chars)) {
+        error = "the graph loops or breaks off";
+        return nullptr;
+    }
+    if (chars > kMaxTotalLetters) {
+        error = "the graph holds more letters than any word list";
+        return nullptr;
+    }
+    // The compiler never stores the empty word; a root that holds a value is damage.
+    if (graph->dictionary_.has_value(graph->dictionary_.root())) {
+        error = "the graph holds the empty word";
         return nullptr;
     }
     return graph;
@@ -104,7 +121,11 @@ public:
             const uint64_t childWords = belowWords + (dictionary_.has_value(child) ? 1 : 0);
             words += childWords;
             chars += childWords + belowChars;
-            label = guide_.sibling(child);
+            // Siblings come in rising byte order; any other order is a damaged (looping) guide.
+            const dawgdic::UCharType next = guide_.sibling(child);
+            if (next != '\0' && next <= label)
+                return false;
+            label = next;
         }
         state_[block] = kDone;
         words_[block] = words;
@@ -155,6 +176,23 @@ bool WordGraph::Count(size_t longerThan, size_t& words, size_t& chars) const {
         shortOnes(shortOnes, dictionary_.root());
     words = static_cast<size_t>(totalWords);
     chars = static_cast<size_t>(totalChars);
+    return true;
+}
+
+bool WordGraph::Branches(std::vector<Branch>& out, bool* ascending) const {
+    out.clear();
+    if (guide_.size() == 0)
+        return true;
+    const dawgdic::BaseType root = dictionary_.root();
+    for (dawgdic::UCharType label = guide_.child(root); label != '\0';) {
+        dawgdic::BaseType unit = root;
+        if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &unit) || out.size() > 255)
+            return false;
+        if (ascending && !out.empty() && label <= out.back().label)
+            *ascending = false;
+        out.push_back({label, unit});
+        label = guide_.sibling(unit);
+    }
     return true;
 }
 

@@ -17,6 +17,8 @@ class WordGraph {
 public:
     // Longest word the walk follows; deeper paths mean a damaged graph.
     static constexpr size_t kMaxWordLength = 255;
+    // Letters of all words together; the largest shipped list holds under two million.
+    static constexpr size_t kMaxTotalLetters = 32u << 20;
 
     // The graph held by these bytes, or null with the reason when they are not a sound graph.
     static std::unique_ptr<WordGraph> FromBytes(std::vector<std::byte> bytes, std::string& error);
@@ -25,8 +27,22 @@ public:
 
     // Calls visit(word) for every word in the order the graph yields them (byte order).
     // False when the walk meets a damaged graph; the words visited so far stay visited.
+    // `ascending`, when given, is cleared if siblings came out of order (the words are then
+    // not strictly ascending), which costs one compare a branch instead of one a word.
     template <typename Visit>
-    bool ForEachWord(Visit&& visit) const;
+    bool ForEachWord(Visit&& visit, bool* ascending = nullptr) const;
+
+    // A first letter of the graph's words and the state it leads to: walks split by first
+    // letter can run side by side (each branch's words are contiguous in graph order).
+    struct Branch {
+        unsigned char label = 0;
+        dawgdic::BaseType unit = 0;
+    };
+    // The branches in graph order; false for a damaged graph. `ascending` as above.
+    bool Branches(std::vector<Branch>& out, bool* ascending = nullptr) const;
+    // ForEachWord over the words of one branch.
+    template <typename Visit>
+    bool ForEachWordIn(const Branch& branch, Visit&& visit, bool* ascending = nullptr) const;
 
     // The number of words longer than `longerThan` and their total length, counted over the
     // graph's shared states rather than word by word. False for a damaged graph.
@@ -37,6 +53,8 @@ public:
 
 private:
     WordGraph() = default;
+    template <typename Visit>
+    bool WalkFrom(dawgdic::BaseType start, std::string key, Visit&& visit, bool* ascending) const;
 
     std::vector<std::byte> bytes_;
     dawgdic::Dictionary dictionary_;
@@ -44,13 +62,24 @@ private:
 };
 
 template <typename Visit>
-bool WordGraph::ForEachWord(Visit&& visit) const {
-    // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
-    // bound on depth so that a cycle in damaged data cannot run away.
+bool WordGraph::ForEachWord(Visit&& visit, bool* ascending) const {
     if (guide_.size() == 0)
         return true;
-    std::string key;
-    std::vector<dawgdic::BaseType> stack{dictionary_.root()};
+    return WalkFrom(dictionary_.root(), std::string(), visit, ascending);
+}
+
+template <typename Visit>
+bool WordGraph::ForEachWordIn(const Branch& branch, Visit&& visit, bool* ascending) const {
+    if (guide_.size() == 0)
+        return true;
+    return WalkFrom(branch.unit, std::string(1, static_cast<char>(branch.label)), visit, ascending);
+}
+
+template <typename Visit>
+bool WordGraph::WalkFrom(dawgdic::BaseType start, std::string key, Visit&& visit, bool* ascending) const {
+    // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
+    // bound on depth so that a cycle in damaged data cannot run away; it ends back at `start`.
+    std::vector<dawgdic::BaseType> stack{start};
     auto follow = [&](dawgdic::UCharType label) {
         dawgdic::BaseType index = stack.back();
         if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &index))
@@ -80,8 +109,15 @@ bool WordGraph::ForEachWord(Visit&& visit) const {
                 stack.pop_back();
                 if (stack.empty())
                     return true;
+                const auto left = static_cast<dawgdic::UCharType>(key.back());
                 key.pop_back();
                 if (sibling != '\0') {
+                    // Siblings come in rising byte order; any other order is a damaged (looping) guide.
+                    if (sibling <= left) {
+                        if (ascending)
+                            *ascending = false;
+                        return false;
+                    }
                     if (!follow(sibling))
                         return false;
                     break;

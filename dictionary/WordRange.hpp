@@ -4,71 +4,101 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dictionary/LengthIndex.hpp"
 #include "dictionary/WordArray.hpp"
 
 namespace quillrun {
 
-// A read-only run of words in ordinal order: positions into one WordArray. It keeps the lists
-// it views alive, so a worker thread may go on reading it while the main thread loads new ones.
+// A read-only run of words in ordinal order: the words [first, last) of one ordered
+// WordArray that are at most `limit` letters long. It keeps the lists it views alive, so a
+// worker thread may go on reading it while the main thread loads new ones.
 class WordRange {
 public:
     class Iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = std::string_view;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
         using reference = std::string_view;
 
         Iterator() = default;
-        Iterator(const WordArray* words, const uint32_t* at) : words_(words), at_(at) {}
-        std::string_view operator*() const { return (*words_)[*at_]; }
-        std::string_view operator[](difference_type n) const { return (*words_)[at_[n]]; }
-        Iterator& operator++() { return ++at_, *this; }
-        Iterator operator++(int) { return {words_, at_++}; }
-        Iterator& operator--() { return --at_, *this; }
-        Iterator operator--(int) { return {words_, at_--}; }
-        Iterator& operator+=(difference_type n) { return at_ += n, *this; }
-        Iterator& operator-=(difference_type n) { return at_ -= n, *this; }
-        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
+        Iterator(const WordRange& range, size_t at)
+            : words_(range.words_), index_(range.index_), limit_(range.limit_), last_(range.last_), at_(at) {}
+        std::string_view operator*() const { return (*words_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            if (at_ < last_ && !index_->Fits(at_, limit_))
+                at_ = index_->NextFitting(limit_, at_, last_);
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
         friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.at_ <=> b.at_; }
 
     private:
+        // Its own copy of what it reads, so it never depends on the range object's life.
         const WordArray* words_ = nullptr;
-        const uint32_t* at_ = nullptr;
+        const LengthIndex* index_ = nullptr;
+        size_t limit_ = 0;
+        size_t last_ = 0;
+        size_t at_ = 0;
     };
 
     using value_type = std::string_view;
     using iterator = Iterator;
+    using const_iterator = Iterator;
 
     WordRange() = default;
-    WordRange(std::shared_ptr<const void> owner, const WordArray* words, std::span<const uint32_t> positions)
-        : owner_(std::move(owner)), words_(words), positions_(positions) {}
+    WordRange(std::shared_ptr<const void> owner, const WordArray* words, const LengthIndex* index,
+              size_t limit, size_t first, size_t last)
+        : owner_(std::move(owner)), words_(words), index_(index), limit_(limit), first_(first), last_(last) {
+        if (first_ < last_) {
+            rankBase_ = index_->Rank(limit_, first_);
+            count_ = index_->Rank(limit_, last_) - rankBase_;
+        }
+        if (count_ == 0)
+            first_ = last_ = 0;
+    }
 
-    size_t size() const { return positions_.size(); }
-    bool empty() const { return positions_.empty(); }
-    std::string_view operator[](size_t index) const { return (*words_)[positions_[index]]; }
-    Iterator begin() const { return {words_, positions_.data()}; }
-    Iterator end() const { return {words_, positions_.data() + positions_.size()}; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string_view operator[](size_t index) const {
+        return (*words_)[index_->Select(limit_, rankBase_ + index)];
+    }
+    Iterator begin() const {
+        return {*this, count_ == 0 ? last_ : index_->NextFitting(limit_, first_, last_)};
+    }
+    Iterator end() const { return {*this, last_}; }
 
     // Membership by binary search (the run is ordered).
-    bool Contains(std::string_view word) const { return std::binary_search(begin(), end(), word); }
+    bool Contains(std::string_view word) const {
+        if (count_ == 0)
+            return false;
+        auto from = words_->begin() + static_cast<std::ptrdiff_t>(first_);
+        auto to = words_->begin() + static_cast<std::ptrdiff_t>(last_);
+        auto it = std::lower_bound(from, to, word);
+        return it != to && *it == word && index_->Fits(static_cast<size_t>(it - words_->begin()), limit_);
+    }
 
     std::vector<std::string> ToStrings() const { return {begin(), end()}; }
 
 private:
     std::shared_ptr<const void> owner_;
     const WordArray* words_ = nullptr;
-    std::span<const uint32_t> positions_;
+    const LengthIndex* index_ = nullptr;
+    size_t limit_ = 0;
+    size_t first_ = 0;
+    size_t last_ = 0;
+    size_t rankBase_ = 0;
+    size_t count_ = 0;
 };
 
 }  // namespace quillrun

@@ -5,13 +5,17 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
+#include "dictionary/LengthIndex.hpp"
 #include "dictionary/WordGraph.hpp"
 
 namespace quillrun {
@@ -20,24 +24,27 @@ namespace {
 // Words of this length or shorter are never kept (DICTIONARY_FLITER_TO_DELETE).
 constexpr size_t kShortestDropped = 2;
 
-// The lists of one culture, immutable once Init has built them.
+// The lists of one culture, in order and without repeats, immutable once Init has built them.
 struct CultureLists {
     std::string culture;
     WordArray words;
     WordArray usual;
-    bool wordsOrdered = true;
-    bool usualOrdered = true;
+    // Word lengths of each list, so a level narrows them without copying.
+    LengthIndex wordsByLength;
+    LengthIndex usualByLength;
     // The main graph answers membership; it holds every word of the list.
     std::unique_ptr<WordGraph> graph;
     std::string version;
 };
 
-// An ordered selection of a culture's list: positions, four bytes a word.
+// A culture's list narrowed to words of at most `limit` letters.
 struct Level {
     const WordArray* words = nullptr;
-    std::vector<uint32_t> positions;
+    const LengthIndex* lengths = nullptr;
+    size_t limit = 0;
 
-    std::string_view operator[](uint32_t position) const { return (*words)[position]; }
+    std::string_view operator[](size_t at) const { return (*words)[at]; }
+    size_t size() const { return words ? words->size() : 0; }
 };
 
 // The narrowing for one game; it keeps the culture's lists it points into alive.
@@ -120,28 +127,95 @@ std::optional<Culture> ResolveCulture(std::string_view name) {
 
 // --- lists ----------------------------------------------------------------------------------
 
-// Fills a list in graph order, keeping words longer than 2 letters.
+// Runs job(i) for i in [0, count) on a few threads (this one included), each taking the
+// next index as it finishes one.
+template <typename Job>
+void Share(size_t count, Job&& job) {
+    const size_t threads = std::min<size_t>({count, 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+}
+
+// Fills a list in graph order, keeping words longer than 2 letters. The graph is walked
+// twice, one first letter at a time on a few threads: once to count each letter's words,
+// once to write them straight into their place in an arena of the final size.
 bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::string& error) {
-    // Counted first so the arena is allocated once, at its final size.
-    size_t count = 0;
-    size_t chars = 0;
-    if (!graph.Count(kShortestDropped, count, chars)) {
+    ordered = true;
+    std::vector<WordGraph::Branch> branches;
+    if (!graph.Branches(branches, &ordered)) {
         error = "the graph is damaged";
         return false;
     }
-    out.Reserve(count, chars);
-    ordered = true;
-    std::string_view previous;
-    const bool sound = graph.ForEachWord([&](std::string_view word) {
-        if (word.size() <= kShortestDropped)
-            return;
-        out.Add(word);
-        const std::string_view added = out[out.size() - 1];
-        if (out.size() > 1 && !(previous < added))
-            ordered = false;
-        previous = added;
+    struct Part {
+        size_t words = 0;
+        size_t chars = 0;
+        size_t firstWord = 0;
+        size_t firstChar = 0;
+        bool sound = true;
+        bool ascending = true;
+    };
+    std::vector<Part> parts(branches.size());
+    Share(branches.size(), [&](size_t i) {
+        Part& part = parts[i];
+        part.sound = graph.ForEachWordIn(
+            branches[i],
+            [&](std::string_view word) {
+                if (word.size() > kShortestDropped) {
+                    ++part.words;
+                    part.chars += word.size();
+                }
+            },
+            &part.ascending);
     });
-    if (!sound) {
+    size_t words = 0, chars = 0;
+    for (Part& part : parts) {
+        if (!part.sound) {
+            error = "the graph is damaged";
+            return false;
+        }
+        ordered = ordered && part.ascending;
+        part.firstWord = words;
+        part.firstChar = chars;
+        words += part.words;
+        chars += part.chars;
+    }
+    if (chars > std::numeric_limits<uint32_t>::max()) {
+        error = "the list is larger than 4 GiB";
+        return false;
+    }
+    out.ResizeForFill(words, chars);
+    char* arena = out.Chars();
+    uint32_t* ends = out.Ends();
+    std::atomic<bool> changed{false};
+    Share(branches.size(), [&](size_t i) {
+        const Part& part = parts[i];
+        size_t w = part.firstWord, c = part.firstChar;
+        const size_t lastWord = part.firstWord + part.words, lastChar = part.firstChar + part.chars;
+        graph.ForEachWordIn(branches[i], [&](std::string_view word) {
+            if (word.size() <= kShortestDropped)
+                return;
+            // The graph is read-only: the second walk meets the same words as the first.
+            if (w == lastWord || c + word.size() > lastChar) {
+                changed = true;
+                return;
+            }
+            std::memcpy(arena + c, word.data(), word.size());
+            c += word.size();
+            ends[w++] = static_cast<uint32_t>(c);
+        });
+        if (w != lastWord)
+            changed = true;
+    });
+    if (changed) {
         error = "the graph is damaged";
         out.Clear();
         return false;
@@ -157,6 +231,22 @@ std::unique_ptr<WordGraph> LoadGraph(std::optional<std::vector<std::byte>> bytes
     return WordGraph::FromBytes(std::move(*bytes), error);
 }
 
+// Graphs yield their words in order; a list that does not is sorted here once.
+void SortUnique(WordArray& words) {
+    std::vector<uint32_t> order(words.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
+    order.erase(
+        std::unique(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return words[a] == words[b]; }),
+        order.end());
+    WordArray sorted;
+    sorted.Reserve(order.size(), words.CharCount());
+    for (uint32_t i : order)
+        sorted.Add(words[i]);
+    words = std::move(sorted);
+}
+
 // FNV-1a over the graph's bytes: a move log names the exact graph its game was played on.
 std::string DigestOf(const std::vector<std::byte>& bytes) {
     uint64_t hash = 14695981039346656037ull;
@@ -165,26 +255,6 @@ std::string DigestOf(const std::vector<std::byte>& bytes) {
         hash *= 1099511628211ull;
     }
     return fmt::format("{:016x}", hash);
-}
-
-Level Narrow(const WordArray& words, bool ordered, size_t wordSize) {
-    Level level{&words, {}};
-    size_t count = 0;
-    for (std::string_view word : words)
-        count += word.size() <= wordSize;
-    level.positions.reserve(count);
-    for (uint32_t i = 0; i < words.size(); ++i) {
-        if (words[i].size() <= wordSize)
-            level.positions.push_back(i);
-    }
-    if (!ordered) {
-        // Graphs yield their words in order; a list that does not is sorted here once.
-        auto& p = level.positions;
-        std::sort(p.begin(), p.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
-        p.erase(std::unique(p.begin(), p.end(), [&](uint32_t a, uint32_t b) { return words[a] == words[b]; }),
-                p.end());
-    }
-    return level;
 }
 
 // --- continuation ranges --------------------------------------------------------------------
@@ -203,16 +273,41 @@ int CompareWithNext(std::string_view word, std::string_view prefix, char c) {
     return word.size() == prefix.size() + 1 ? 0 : 1;
 }
 
-// The words between prefix + "A" and prefix + "z", both included.
-std::span<const uint32_t> Continuations(const Level& level, std::string_view prefix) {
-    const auto& p = level.positions;
+// The words between prefix + "A" and prefix + "z", both included, as places in the whole
+// list (longer words than the level's among them).
+struct Span {
+    size_t first = 0;
+    size_t last = 0;
+};
+Span Continuations(const Level& level, std::string_view prefix) {
+    const size_t n = level.size();
     if (prefix.empty())
-        return p;
-    auto first = std::partition_point(p.begin(), p.end(),
-                                      [&](uint32_t w) { return CompareWithNext(level[w], prefix, 'A') < 0; });
-    auto last = std::partition_point(first, p.end(),
-                                     [&](uint32_t w) { return CompareWithNext(level[w], prefix, 'z') <= 0; });
-    return {first, last};
+        return {0, n};
+    auto word = [&](size_t at) { return level[at]; };
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (CompareWithNext(word(mid), prefix, 'A') < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const size_t first = lo;
+    hi = n;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (CompareWithNext(word(mid), prefix, 'z') <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return {first, lo};
+}
+
+WordRange RangeOf(std::shared_ptr<const void> owner, const Level& level, Span span) {
+    if (!level.words)
+        return {};
+    return {std::move(owner), level.words, level.lengths, level.limit, span.first, span.last};
 }
 
 char NextLetter(std::string_view word, std::string_view prefix) {
@@ -231,11 +326,11 @@ std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const
     std::vector<std::optional<char>> letters;
     letters.reserve(rows.size());
     for (const auto& row : rows) {
-        const auto range = Continuations(level, row);
+        const auto range = RangeOf(nullptr, level, Continuations(level, row));
         if (range.empty()) {
             letters.emplace_back();
         } else {
-            letters.emplace_back(NextLetter(level[range[randomIndex(range.size())]], row));
+            letters.emplace_back(NextLetter(range[randomIndex(range.size())], row));
         }
     }
     return letters;
@@ -263,7 +358,7 @@ const WordArray& Words::UsualWordsArray() {
 WordRange Words::LevelWordsSet() {
     auto level = LevelSnapshot();
     const Level& words = level->words;
-    return {std::move(level), words.words, words.positions};
+    return RangeOf(std::move(level), words, {0, words.size()});
 }
 WordRange Words::LevelWordsArray() {
     return LevelWordsSet();
@@ -271,10 +366,14 @@ WordRange Words::LevelWordsArray() {
 WordRange Words::UsualLevelWordsSet() {
     auto level = LevelSnapshot();
     const Level& usual = level->usual;
-    return {std::move(level), usual.words, usual.positions};
+    return RangeOf(std::move(level), usual, {0, usual.size()});
 }
 WordRange Words::UsualLevelWordsArray() {
     return UsualLevelWordsSet();
+}
+
+bool Words::IsKnownCulture(std::string_view name) {
+    return ResolveCulture(name).has_value();
 }
 
 std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
@@ -325,11 +424,12 @@ bool Words::Init(std::string_view language) {
 
     const std::string mainPath = "Dictionnary/" + lists->culture + "/lang";
     std::string error;
+    bool ordered = true;
     auto mainBytes = DictionaryHost::Read(mainPath);
     if (mainBytes)
         lists->version = DigestOf(*mainBytes);
     lists->graph = LoadGraph(std::move(mainBytes), error);
-    if (!lists->graph || !FillFromGraph(*lists->graph, lists->words, lists->wordsOrdered, error)) {
+    if (!lists->graph || !FillFromGraph(*lists->graph, lists->words, ordered, error)) {
         DictionaryHost::Error(fmt::format("Dictionary: {}: {}", mainPath, error));
         return false;
     }
@@ -337,12 +437,19 @@ bool Words::Init(std::string_view language) {
     const std::string usualPath = "Dictionnary/" + lists->culture + "/usual_lang";
     if (auto usualBytes = DictionaryHost::Read(usualPath)) {
         auto usual = LoadGraph(std::move(usualBytes), error);
-        if (!usual || !FillFromGraph(*usual, lists->usual, lists->usualOrdered, error)) {
+        bool usualOrdered = true;
+        if (!usual || !FillFromGraph(*usual, lists->usual, usualOrdered, error)) {
             // The game goes on with the full list only.
             DictionaryHost::Error(fmt::format("Dictionary: {}: {}", usualPath, error));
             lists->usual.Clear();
+        } else if (!usualOrdered) {
+            SortUnique(lists->usual);
         }
     }
+    if (!ordered)
+        SortUnique(lists->words);
+    lists->wordsByLength.Build(lists->words);
+    lists->usualByLength.Build(lists->usual);
     DictionaryHost::Debug(fmt::format("Dictionary: {} for \"{}\": {} words, {} usual", lists->culture,
                                       language, lists->words.size(), lists->usual.size()));
     state.culture = std::move(lists);
@@ -353,8 +460,9 @@ void Words::LoadWords(int wordSize) {
     auto level = std::make_shared<LevelLists>();
     level->culture = Current().culture;
     level->wordSize = wordSize < 0 ? 0 : static_cast<size_t>(wordSize);
-    level->words = Narrow(level->culture->words, level->culture->wordsOrdered, level->wordSize);
-    level->usual = Narrow(level->culture->usual, level->culture->usualOrdered, level->wordSize);
+    // The lists were indexed by length when loaded: narrowing them is a number.
+    level->words = {&level->culture->words, &level->culture->wordsByLength, level->wordSize};
+    level->usual = {&level->culture->usual, &level->culture->usualByLength, level->wordSize};
     PublishLevel(std::move(level));
 }
 
@@ -368,34 +476,46 @@ bool Words::IsValidWord(std::string_view word) {
 
 WordRange Words::GetPossibleWords(std::string_view partialWord) {
     auto level = LevelSnapshot();
-    const auto positions = Continuations(level->words, partialWord);
-    const WordArray* words = level->words.words;
-    return {std::move(level), words, positions};
+    const Span span = Continuations(level->words, partialWord);
+    const Level& words = level->words;
+    return RangeOf(std::move(level), words, span);
 }
 
 WordRange Words::UsualGetPossibleWords(std::string_view partialWord) {
     auto level = LevelSnapshot();
-    const auto positions = Continuations(level->usual, partialWord);
-    const WordArray* words = level->usual.words;
-    return {std::move(level), words, positions};
+    const Span span = Continuations(level->usual, partialWord);
+    const Level& usual = level->usual;
+    return RangeOf(std::move(level), usual, span);
 }
 
 bool Words::HasPossibleWords(std::string_view partialWord) {
-    return !Continuations(LevelSnapshot()->words, partialWord).empty();
+    auto level = LevelSnapshot();
+    return !RangeOf(nullptr, level->words, Continuations(level->words, partialWord)).empty();
 }
 
 std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partialWords) {
     const LevelLists& level = *Current().level;
     std::vector<char> letters;
+    const Level& words = level.words;
+    if (!words.words)
+        return letters;
     for (const auto& row : RowsOrOneEmpty(partialWords)) {
-        auto range = Continuations(level.words, row);
-        // Words sharing the next letter are adjacent: take the letter once, skip past them.
-        for (auto it = range.begin(); it != range.end();) {
-            const char letter = NextLetter(level.words[*it], row);
+        const Span span = Continuations(words, row);
+        // Words sharing the next letter are adjacent: take the letter once (if one of them
+        // is short enough for the level), then jump past them.
+        for (size_t at = words.lengths->NextFitting(words.limit, span.first, span.last); at < span.last;) {
+            const char letter = NextLetter(words[at], row);
             if (std::find(letters.begin(), letters.end(), letter) == letters.end())
                 letters.push_back(letter);
-            it = std::partition_point(it, range.end(),
-                                      [&](uint32_t w) { return NextLetter(level.words[w], row) == letter; });
+            size_t lo = at + 1, hi = span.last;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (NextLetter(words[mid], row) == letter)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            at = words.lengths->NextFitting(words.limit, lo, span.last);
         }
     }
     return letters;

@@ -51,6 +51,8 @@ public:
     static bool Init(std::string_view language);
     // The supported culture for a name: exact, then by parent culture, else DEFAULT_LANGUAGE.
     static std::string GetSupportedCulture(std::string_view languageSuggestion);
+    // Whether the culture data knows the name (GetSupportedCulture falls back for one it does not).
+    static bool IsKnownCulture(std::string_view name);
     // Narrows the lists to words of at most wordSize letters; call before each game.
     static void LoadWords(int wordSize);
 

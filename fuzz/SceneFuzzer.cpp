@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A template that names itself must end in an error, not a loop.
     engine::TemplateLoader loader = [text](const std::string&) { return std::optional<std::string>(text); };
     auto scene = engine::ParseScene(text, "Fuzz", "fuzz", loader);
-    if (!scene.Ok() && scene.Error().empty()) __builtin_trap();
+    if (!scene.Ok() && scene.Error().empty())
+        __builtin_trap();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
 #include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DesktopDevice.hpp"
@@ -49,13 +50,8 @@ namespace {
 void UseDesktopServices(const std::filesystem::path& dataDir) {
     // The advert key and attribution token are the deployment's; without its settings the
     // scene's values serve.
-    if (auto loaded = LoadDeploymentSettings(ResolveSettingsPath(std::nullopt))) {
-        AdsManagerMediation::DeployedKey() = loaded.settings->ad_key;
-        AnalyticsService::DeployedToken() = loaded.settings->attribution_token;
-    } else {
-        engine::Log::Debugf("Application: no deployment settings ({}); advert key and token from the scene",
-                            loaded.error);
-    }
+    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
+    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
     platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
     auto store = std::make_shared<platform::DesktopPurchaseService>();
     store->DescribeProduct = [](const std::string& productId) {
@@ -63,7 +59,7 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
         if (item && item->remove_ads)
             return LocalizationManager::GetString("store.confirm.remove-ads");
         return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           item ? item->coin_count : 0);
+                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
     };
     platform::PurchaseService::Set(store);
     platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());
@@ -243,6 +239,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     if (player && !options.levels)
         std::printf("%s\n", player->ResultLine().c_str());
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
+    if (options.frameStats)
+        std::printf("%s\n", host.Stats().Line().c_str());
     // A game left before its end is recorded as it stands.
     if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
         exitCode = 1;
@@ -270,21 +268,23 @@ int RunApplication(const CommandLineOptions& options) {
     if (ec)
         engine::Log::Errorf("Application: cannot create data directory {}: {}", dataDir.string(),
                             ec.message());
-    // A link for a game already running on this folder goes to it; this start ends there.
-    if (!options.link.empty()) {
+    // One game per data folder. A start with a deep link hands it to the game running on the
+    // folder, over the socket beside the lock, and ends there.
+    engine::InstanceLock lock(dataDir);
+    if (!lock.Held()) {
         std::string problem;
-        if (engine::DeepLinks::SendToRunning(dataDir, options.link, &problem)) {
+        if (!options.link.empty() &&
+            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
             std::printf("quillrun: link handed to the running game\n");
             return 0;
         }
-        engine::DeepLinks::SetLaunchLink(options.link);
-    }
-    // One game per data folder (a link was handed over above when one is running).
-    engine::InstanceLock lock(dataDir);
-    if (!lock.Held()) {
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
+        if (!problem.empty())
+            std::fprintf(stderr, "quillrun: the link could not be handed over: %s\n", problem.c_str());
         return 1;
     }
+    if (!options.link.empty())
+        engine::DeepLinks::SetLaunchLink(options.link);
     engine::StopSignal::Install();
     int earlyErrors = 0;
     int earlyObserver = engine::Log::AddObserver([&earlyErrors](engine::Log::Level level, std::string_view) {
@@ -344,6 +344,8 @@ int RunApplication(const CommandLineOptions& options) {
     if (options.headless) {
         engine::HeadlessHost host;
         host.SetRealtime(options.realtime);
+        if (options.frameStats)
+            host.MeasureFrames();
         exitCode = Run(host, options, earlyErrors, [&host] {
             host.Step();
             return true;

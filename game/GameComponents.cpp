@@ -33,17 +33,26 @@
 #include "economy/ads/RewardedAdManager.hpp"
 #include "economy/daily/DailyReward.hpp"
 #include "economy/daily/DailyRewardScheduler.hpp"
+#include "economy/store/CloseStoreOnClick.hpp"
+#include "economy/store/GameStoreLink.hpp"
 #include "economy/store/IAPManager.hpp"
-#include "economy/store/StoreControls.hpp"
+#include "economy/store/NoAdsButtonToggle.hpp"
+#include "economy/store/NoAdsHomeButton.hpp"
+#include "economy/store/NoAdsItemPricer.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "economy/store/StoreItem.hpp"
+#include "economy/store/StoreLoader.hpp"
 #include "economy/video/DailyVideo.hpp"
 #include "economy/video/RewardVideoOnClick.hpp"
 #include "economy/video/SetLabelToCoinReward.hpp"
+#include "economy/video/SetLabelToStepCoinReward.hpp"
+#include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
 #include "home/HomeComponents.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
+#include "engine/http/Http.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -67,7 +76,12 @@
 #include "play/score/ScoreFlipper.hpp"
 #include "play/score/StageNameLabel.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
+#include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -76,14 +90,10 @@
 #include "presentation/analytics/TrackEventOnTouch.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
-#include "presentation/effects/ConfettiSpawn.hpp"
 #include "presentation/effects/CongratsImage.hpp"
-#include "presentation/effects/FadeInScript.hpp"
 #include "presentation/effects/LogoAnimation.hpp"
-#include "presentation/layout/FitGridLayout.hpp"
 #include "presentation/layout/GameUIScaler.hpp"
 #include "presentation/layout/IconController.hpp"
-#include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
@@ -99,6 +109,10 @@
 namespace quillrun {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // The advert layer answers navigation's requests for an interstitial.
+    static engine::ScopedConnection interstitials;
+    interstitials = Navigator::OnInterstitialRequested().Connect(
+        [](std::function<void()> navigate) { IntersticialManager::PresentAd(std::move(navigate)); });
     registry.Register<Initialization>("Initialization");
     registry.Register<Initializer>("Initializer");
     registry.Register<Loader>("Loader");
@@ -152,6 +166,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<JokerPreview>("JokerPreview");
     registry.Register<JokerRow>("JokerRow");
     registry.Register<JokerPreviewItem>("JokerPreviewItem");
+    // Debug tools.
+    registry.Register<DebugService>("DebugService");
+    registry.Register<DebugJumpToScene>("DebugJumpToScene");
     // Home, themes and effects.
     RegisterHomeComponents(registry);
     registry.Register<ThemeManager>("ThemeManager");
@@ -181,8 +198,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Our labels are rich-text labels too.
     registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     // Debug tools.
-    registry.Register<DebugService>("DebugService");
-    registry.Register<DebugJumpToScene>("DebugJumpToScene");
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {
@@ -232,6 +247,16 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
         if (GameManager::CurrentGameMode != GameMode::NORMAL || !GameManager::Level)
             return std::nullopt;
         return GameManager::Level->LevelIndex();
+    };
+    // The store catalogue of the static host; the shipped copy serves when it cannot be had.
+    IAPManager::DownloadCatalogue() = []() -> engine::Task<std::optional<std::string>> {
+        if (!engine::Http::HasCurrent())
+            co_return std::nullopt;
+        auto response =
+            co_await engine::Http::Current().Get(Deployment::StaticUrl("/quillrun/android_store.json"));
+        if (!response.Answered())
+            co_return std::nullopt;
+        co_return std::move(response.body);
     };
     AnalyticsService::ListenToNavigation() = [] {
         return Navigator::OnNavigation(AnalyticsService::OnNavigation);

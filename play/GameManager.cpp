@@ -7,6 +7,7 @@
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "economy/wallet/Wallet.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "play/LetterCell.hpp"
@@ -265,7 +266,7 @@ engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
     if (std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end()) {
         LetterSpawn::AddCards(static_cast<int>(word.size()), CardType::REGULAR);
     }
-    CurrentScore += row->GetRewardCount();
+    CurrentScore = engine::SaturatingAdd(CurrentScore, row->GetRewardCount());
     co_await row->CashWord();
     if (HasWinningScore())
         co_await WonLevel();

@@ -1,8 +1,11 @@
 #include "play/LetterSlot.hpp"
 
+#include <optional>
+
 #include "app/navigation/Navigator.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "economy/wallet/Wallet.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -111,10 +114,19 @@ engine::Color LetterSlot::BackgroundColor() const {
 engine::Task<void> LetterSlot::BuyHintJoker() {
     auto self = engine::Ref<LetterSlot>(this);
     int cost = static_cast<int>(RemoteConfigService::RemoteConfig::HintJokerCost());
-    bool paid = co_await Wallet::Spend(cost, detail::WorldPosition(gameObject()));
+    // The coins and the "paid" flag are one purchase: stored together, before the coin flies,
+    // so a slot gone mid-flight cannot leave the coins spent and the hint unpaid.
+    const bool canPay = Wallet::CanSpend(cost);
+    std::optional<engine::Task<bool>> payment;
+    {
+        engine::PrefsStore::Transaction purchase;
+        payment.emplace(Wallet::Spend(cost, detail::WorldPosition(gameObject())));
+        if (canPay)
+            Player::SetDidPayForHintJoker();
+    }
+    bool paid = co_await *payment;
     if (!paid || !self)
         co_return;
-    Player::SetDidPayForHintJoker();
     GameManager::RecordMove(rules::MoveAction::Kind::Hint, WordList::IndexOf(WordRow.Get()));
     AudioPlayer::PlaySound(Clip::JOKER_SEARCH);
     if (auto* banner = MagnifierJokerBanner::Instance()) {

@@ -9,7 +9,9 @@ namespace quillrun {
 // is per run: a change made to the key by other means during the run is not seen.
 class PersistingInt {
 public:
-    PersistingInt(std::string id, int defaultValue);
+    // A `nonNegative` value (a balance) refuses a negative stored value: it reads as 0, with
+    // a log line.
+    PersistingInt(std::string id, int defaultValue, bool nonNegative = false);
 
     const std::string& Id() const { return id_; }
     int DefaultValue() const { return defaultValue_; }
@@ -22,6 +24,7 @@ public:
 private:
     std::string id_;
     int defaultValue_;
+    bool nonNegative_;
     std::optional<int> cached_;
 };
 

@@ -1,6 +1,7 @@
 #include "player/Player.hpp"
 
 #include "catalogue/RemoteConfigService.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
 namespace quillrun {
@@ -36,7 +37,8 @@ struct PlayerStatics {
     PersistingInt isUsingSound{"IS_USING_SOUND", 1};
     PersistingInt isReceivingNotifications{"IS_USING_NOTIFICATIONS", 1};
     PersistingInt isUsingVibrate{"IS_USING_VIBRATE", 1};
-    PersistingInt balance{"BALANCE", static_cast<int>(RemoteConfigService::RemoteConfig::InitialCoinCount())};
+    PersistingInt balance{"BALANCE", static_cast<int>(RemoteConfigService::RemoteConfig::InitialCoinCount()),
+                          true};
     PersistingInt paidForHintJoker{"PAID_FOR_HINT_JOKER", 0};
     std::optional<quillrun::PlayerData> playerData;
     bool isOffline = false;
@@ -88,6 +90,11 @@ int Player::GetBalance() {
 int Player::SetBalance(int newBalance) {
     Balance().SetValue(newBalance);
     return newBalance;
+}
+
+int Player::AddToBalance(int amount) {
+    int balance = engine::SaturatingAdd(GetBalance(), amount);
+    return SetBalance(balance < 0 ? 0 : balance);
 }
 
 bool Player::GetIsNewPlayer() {

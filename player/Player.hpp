@@ -36,6 +36,9 @@ public:
     static int GetBalance();
     // Stores the balance and returns it.
     static int SetBalance(int newBalance);
+    // Adds coins (or takes them, negative), held between 0 and the largest int; returns the
+    // new balance.
+    static int AddToBalance(int amount);
 
     static bool GetIsNewPlayer();
     static bool GetIsPremium();

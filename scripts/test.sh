@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh dev
 cmake --build --preset dev
 ctest --preset dev
+# Every fuzz target a few seconds on its corpus: a finding fails the run.
+scripts/fuzz.sh "${QUILLRUN_FUZZ_SECONDS:-5}"

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "server/ServerLog.hpp"
+
 namespace quillrun::server {
 namespace {
 
@@ -17,7 +19,7 @@ bool ParseId(const std::string& text, std::int64_t& out) {
 }
 
 int Fail(std::ostream& err, const std::string& line) {
-    err << "quillrun-server admin: " << line << "\n";
+    err << "quillrun-server admin: " << OneLine(line) << "\n";
     return 1;
 }
 

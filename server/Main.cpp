@@ -8,6 +8,7 @@
 #include "server/Admin.hpp"
 #include "server/Api.hpp"
 #include "server/HttpServer.hpp"
+#include "server/ScoreVerifier.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerOptions.hpp"
 #include "settings/DeploymentSettings.hpp"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
                        std::chrono::system_clock::now().time_since_epoch())
                 .count();
         };
+        // The culture most games are played in is ready before the first post.
+        PreloadWords("en-GB");
         Api api(*settings.settings, store, ReplayMoves, now);
         Documents documents(options.staticDir, QUILLRUN_SOURCE_RESOURCES);
         HttpServer http(options, api, store, documents);
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
     } catch (const std::exception& e) {
-        std::cerr << "quillrun-server: " << e.what() << "\n";
+        std::cerr << "quillrun-server: " << OneLine(e.what()) << "\n";
         return 1;
     }
     return 0;

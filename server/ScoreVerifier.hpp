@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "rules/LevelRules.hpp"
 #include "server/TournamentRecord.hpp"
 
 namespace quillrun::server {
@@ -13,20 +14,28 @@ enum class MovesVerdict {
     Verified,     // the log replays from the player's deal to the posted score
     Mismatch,     // it replays to another score, or breaks a rule of the game
     Malformed,    // it is not a move log
-    Unavailable,  // this build cannot replay games
+    Unavailable,  // this server cannot replay it (no dictionary for its culture)
 };
 
 struct MovesCheck {
     const std::string& userUuid;
     const TournamentRecord& tournament;
     std::int64_t score;
-    const nlohmann::ordered_json& moves;  // the post's `moves` member as sent
+    const nlohmann::ordered_json& moves;  // the post's `moves` member as sent: the log or its text
 };
 
 // The one place where a posted move log is judged.
 using ScoreVerifier = std::function<MovesVerdict(const MovesCheck&)>;
 
-// Replays the log with the game's rules over the deal of (player, tournament, try).
+// The rules a tournament's game is played under, from its record (absent members take the
+// record's defaults) and the scoring table of the built-in configuration.
+rules::LevelRules TournamentRules(const TournamentRecord& tournament);
+
+// Rebuilds the deal of (player, tournament, try) and replays the log with the game's rules on
+// the dictionary the log names; verified when the game is won with exactly the posted score.
 MovesVerdict ReplayMoves(const MovesCheck& check);
+
+// Loads a culture's words ahead of the first post that needs them.
+void PreloadWords(const std::string& culture);
 
 }  // namespace quillrun::server

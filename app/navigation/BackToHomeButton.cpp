@@ -1,7 +1,6 @@
 #include "app/navigation/BackToHomeButton.hpp"
 
 #include "app/navigation/Navigator.hpp"
-#include "economy/ads/IntersticialManager.hpp"
 
 namespace quillrun {
 
@@ -11,7 +10,7 @@ std::function<GameMode()>& BackToHomeButton::CurrentGameMode() {
 }
 
 void BackToHomeButton::Click() {
-    IntersticialManager::PresentAd(NavigateHome);
+    Navigator::AfterInterstitial(NavigateHome);
 }
 
 void BackToHomeButton::NavigateHome() {

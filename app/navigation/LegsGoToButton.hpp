@@ -5,11 +5,12 @@
 
 namespace quillrun {
 
-// Resets the states to [_stateToGo], after an interstitial when _ShowInterstitial is set.
+// Resets the states to [StateToGo], after an interstitial when ShowInterstitial is set. The
+// scene data names them "_stateToGo" and "_ShowInterstitial".
 class LegsGoToButton : public NavigationButton {
 public:
-    GameState _stateToGo = GameState::HOME;
-    bool _ShowInterstitial = false;
+    GameState StateToGo = GameState::HOME;
+    bool ShowInterstitial = false;
     LegsGoToButton() : NavigationButton(AttachWhen::FirstEnable) {}
     void Fields(engine::FieldVisitor& v) override;
     void Click() override;

@@ -25,15 +25,36 @@ bool Contains(const StateSet& set, GameState state) {
 
 void AppendUnique(StateSet& into, const StateSet& from) {
     for (GameState state : from) {
-        if (!Contains(into, state)) into.push_back(state);
+        if (!Contains(into, state))
+            into.push_back(state);
     }
 }
 
 }  // namespace
 
-const StateSet& Navigator::ActiveSteps() { return State().activeSteps; }
-void Navigator::SetActiveSteps(StateSet states) { State().activeSteps = std::move(states); }
-NavigationChanged& Navigator::OnNavigationChanged() { return State().changed; }
+const StateSet& Navigator::ActiveSteps() {
+    return State().activeSteps;
+}
+void Navigator::SetActiveSteps(StateSet states) {
+    State().activeSteps = std::move(states);
+}
+NavigationChanged& Navigator::OnNavigationChanged() {
+    return State().changed;
+}
+
+InterstitialRequested& Navigator::OnInterstitialRequested() {
+    static InterstitialRequested requested;
+    return requested;
+}
+
+void Navigator::AfterInterstitial(std::function<void()> navigate) {
+    auto& requested = OnInterstitialRequested();
+    if (requested.ListenerCount() == 0) {
+        navigate();
+        return;
+    }
+    requested.Invoke(std::move(navigate));
+}
 
 void Navigator::Change(StateSet next) {
     // Listeners get a copy of the stored set: a nested change must not alter what they see.
@@ -52,15 +73,19 @@ void Navigator::AddStates(const StateSet& states) {
 void Navigator::RemoveStates(const StateSet& states) {
     StateSet next;
     for (GameState state : State().activeSteps) {
-        if (!Contains(states, state) && !Contains(next, state)) next.push_back(state);
+        if (!Contains(states, state) && !Contains(next, state))
+            next.push_back(state);
     }
     Change(std::move(next));
 }
 
-void Navigator::ResetStates(const StateSet& states) { Change(states); }
+void Navigator::ResetStates(const StateSet& states) {
+    Change(states);
+}
 
 bool Navigator::HasState(const StateSet& states) {
-    return std::any_of(states.begin(), states.end(), [](GameState s) { return Contains(State().activeSteps, s); });
+    return std::any_of(states.begin(), states.end(),
+                       [](GameState s) { return Contains(State().activeSteps, s); });
 }
 
 bool Navigator::HasNewState(GameState state, const StateSet& prevStates, const StateSet& newStates) {

@@ -12,6 +12,8 @@ namespace quillrun {
 using StateSet = std::vector<GameState>;
 // Listeners take (current set, next set).
 using NavigationChanged = engine::Event<const StateSet&, const StateSet&>;
+// The advert layer's listener gets the navigation to run once its advert has closed.
+using InterstitialRequested = engine::Event<std::function<void()>>;
 
 // Holds the set of active screen states. Every change is announced to the listeners with
 // (stored set, next set) first and stored only once they have all returned, so inside a
@@ -35,7 +37,14 @@ public:
     // Subscribes; the returned action unsubscribes that same listener.
     static std::function<void()> OnNavigation(std::function<void(const StateSet&, const StateSet&)> action);
 
-    // Clears the set and every listener (tests).
+    // A navigation that an interstitial advert may come before: raises OnInterstitialRequested,
+    // whose listener (the advert layer) runs it when the advert closes; with no listener it
+    // runs at once. Navigation never calls the adverts itself.
+    static void AfterInterstitial(std::function<void()> navigate);
+    // Kept through Reset: the advert layer connects once for the run.
+    static InterstitialRequested& OnInterstitialRequested();
+
+    // Clears the set and every navigation listener (tests).
     static void Reset();
 
 protected:

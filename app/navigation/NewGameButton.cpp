@@ -1,7 +1,6 @@
 #include "app/navigation/NewGameButton.hpp"
 
 #include "app/navigation/Navigator.hpp"
-#include "economy/ads/IntersticialManager.hpp"
 
 namespace quillrun {
 
@@ -12,7 +11,7 @@ void NewGameButton::OnEnable() {
 }
 
 void NewGameButton::Click() {
-    IntersticialManager::PresentAd([] { Navigator::ResetStates({GameState::LEVEL_PREVIEW}); });
+    Navigator::AfterInterstitial([] { Navigator::ResetStates({GameState::LEVEL_PREVIEW}); });
 }
 
 }  // namespace quillrun

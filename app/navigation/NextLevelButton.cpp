@@ -1,7 +1,6 @@
 #include "app/navigation/NextLevelButton.hpp"
 
 #include "app/navigation/Navigator.hpp"
-#include "economy/ads/IntersticialManager.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 
 namespace quillrun {
@@ -14,7 +13,7 @@ void NextLevelButton::Update() {
     if (!ShouldNavigate)
         return;
     ShouldNavigate = false;
-    IntersticialManager::PresentAd([] { Navigator::ResetStates({GameState::HOMESOLO}); });
+    Navigator::AfterInterstitial([] { Navigator::ResetStates({GameState::HOMESOLO}); });
 }
 
 }  // namespace quillrun

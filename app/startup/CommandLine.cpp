@@ -9,7 +9,7 @@ namespace quillrun {
 std::string CommandLineUsage() {
     return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
            "                [--language CULTURE] [--states STATE,STATE...] [--realtime] [--settings FILE]\n"
-           "                [LINK]\n"
+           "                [--frame-stats] [LINK]\n"
            "  --headless         run the fixed-step headless host instead of a window\n"
            "  --level N          select the level at catalogue index N, unlocked for this run only\n"
            "  --seed N           seed the shared random generator, so a run repeats\n"
@@ -43,6 +43,8 @@ std::string CommandLineUsage() {
            "                     with the same data directory receives it and this one exits\n"
            "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
            "                     always on; interstitial or video opens one over the screens\n"
+           "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\": the\n"
+           "                     milliseconds of main-thread work per frame (vsync wait left out)\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
@@ -95,7 +97,8 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.autoplay = true;
         } else if (argument == "--debug") {
             const std::string* text = value();
-            if (!text || text->empty()) return R::Fail("--debug needs NAME=VALUE");
+            if (!text || text->empty())
+                return R::Fail("--debug needs NAME=VALUE");
             options.debug.push_back(*text);
         } else if (argument == "--realtime") {
             options.realtime = true;
@@ -116,6 +119,8 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             options.record = *text;
         } else if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--frame-stats") {
+            options.frameStats = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--frames") {

@@ -25,11 +25,12 @@ struct CommandLineOptions {
     std::optional<int> level;           // play the level at this catalogue index (unlocked for the run)
     std::optional<std::uint32_t> seed;  // seed of the shared random generator, so a run repeats
     bool autoplay = false;              // start the selected level and play it to its end
-    std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
     std::vector<std::string> debug;     // "NAME=VALUE" switches of the debug service, in order
     bool realtime = false;              // headless frames paced at 60 a second of wall-clock time
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
     std::string link;  // a deep link handed over by the system (https://... or quillrun://...)
+    bool frameStats = false;            // print the main-thread time per frame at exit
+    std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
     std::string input = "drag";         // how the autoplayer plays: drag, tap or keyboard
     std::string record;                 // write each game's move log here when it ends
     std::string exportFile;             // write the player's progress to this file and exit

@@ -1,6 +1,11 @@
-// Words against a plain baseline: the same words read from a text file into a std::set.
+// Words against a plain baseline: the same words read from a text file into a std::set,
+// queried the way a careful engineer would (in place, no copies of ranges). Every
+// benchmark sets up the culture and level it needs itself, so the figures do not depend on
+// the order the benchmarks run in; the largest culture (by words) is named in its label.
+// Init is measured warm (again and again in one process) and cold (once in a fresh process).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +16,8 @@
 #include <new>
 #include <random>
 #include <set>
+#include <cstdio>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -66,6 +73,7 @@ namespace {
 using quillrun::Words;
 
 const std::vector<std::string> kCultures(Words::SupportedCultures.begin(), Words::SupportedCultures.end());
+constexpr int kLevelSize = 10;
 
 // The baseline's text files, removed when the run ends.
 std::map<std::string, std::string>& TextFiles() {
@@ -77,7 +85,7 @@ std::map<std::string, std::string>& TextFiles() {
 std::string TextFile(const std::string& culture) {
     auto& file = TextFiles()[culture];
     if (file.empty()) {
-        file = (std::filesystem::temp_directory_path() / ("quillrun-bench-" + culture + ".txt")).string();
+        file = (std::filesystem::temp_directory_path() / ("quillrun-bench-" + std::to_string(::getpid()) + "-" + culture + ".txt")).string();
         Words::Init(culture);
         std::ofstream out(file, std::ios::trunc);
         for (std::string_view word : Words::WordsArray())
@@ -92,7 +100,7 @@ std::set<std::string> ReadSet(const std::string& file) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.size() > 2)
-            words.insert(line);
+            words.insert(words.end(), line);
     }
     return words;
 }
@@ -106,28 +114,39 @@ std::set<std::string> Narrow(const std::set<std::string>& all, size_t size) {
     return level;
 }
 
-// The baseline's continuation walk: prefix + "A" .. prefix + "z" on the set.
-std::vector<std::string> BaselineRange(const std::set<std::string>& set, const std::string& prefix) {
+// The baseline's continuation range, in place: prefix + "A" .. prefix + "z".
+std::pair<std::set<std::string>::const_iterator, std::set<std::string>::const_iterator> BaselineRange(
+    const std::set<std::string>& set, const std::string& prefix) {
     if (prefix.empty())
         return {set.begin(), set.end()};
     return {set.lower_bound(prefix + "A"), set.upper_bound(prefix + "z")};
 }
 
+// Words loaded for the culture at this level size, whatever ran before.
+void Use(const std::string& culture, int size = kLevelSize) {
+    static std::string loaded;
+    if (loaded != culture) {
+        Words::Init(culture);
+        loaded = culture;
+    }
+    Words::LoadWords(size);
+}
+
 struct Fixture {
-    std::set<std::string> baseline;
-    std::set<std::string> baselineUsual;
+    std::set<std::string> baseline;       // the level's words
+    std::set<std::string> baselineUsual;  // the level's usual words
     std::vector<std::string> probes;             // half words, half near misses
     std::vector<std::string> prefixes;           // 1-3 letters
     std::vector<std::vector<std::string>> rows;  // 4 rows that can continue
 };
 
-// Loads the culture in Words (level 10) and the baseline, with fixed random queries.
+// The culture's baseline and fixed random queries (built once per culture, the same
+// whatever ran before), with Words loaded at the level size.
 Fixture& Prepare(const std::string& culture) {
     static std::map<std::string, Fixture> fixtures;
-    static std::string loaded;
     auto& f = fixtures[culture];
     if (f.baseline.empty()) {
-        f.baseline = Narrow(ReadSet(TextFile(culture)), 10);
+        f.baseline = Narrow(ReadSet(TextFile(culture)), kLevelSize);
         std::mt19937 random(11);
         std::vector<std::string> words(f.baseline.begin(), f.baseline.end());
         for (int i = 0; i < 4096; ++i) {
@@ -145,25 +164,41 @@ Fixture& Prepare(const std::string& culture) {
             }
             f.rows.push_back(row);
         }
-    }
-    if (loaded != culture) {
-        Words::Init(culture);
-        Words::LoadWords(10);
-        f.baselineUsual = {};
+        Use(culture);
         for (std::string_view w : Words::UsualLevelWordsArray())
-            f.baselineUsual.emplace(w);
-        loaded = culture;
+            f.baselineUsual.emplace_hint(f.baselineUsual.end(), w);
     }
+    Use(culture);
     return f;
 }
 
+// The culture with the most words, found once.
+const std::string& Largest() {
+    static const std::string largest = [] {
+        std::string best;
+        size_t most = 0;
+        for (const auto& culture : kCultures) {
+            Words::Init(culture);
+            if (Words::WordsArray().size() > most) {
+                most = Words::WordsArray().size();
+                best = culture;
+            }
+        }
+        Words::Reset();
+        return best;
+    }();
+    return largest;
+}
+
 void SetCulture(benchmark::State& state) {
-    state.SetLabel(kCultures[state.range(0)]);
+    const auto& culture = kCultures[state.range(0)];
+    state.SetLabel(culture == Largest() ? culture + " (largest)" : culture);
 }
 
 // --- Init ------------------------------------------------------------------------------------
 
-void BM_Init(benchmark::State& state) {
+// Again and again in one process: a warm heap and hot caches.
+void BM_InitWarm(benchmark::State& state) {
     const auto& culture = kCultures[state.range(0)];
     TextFile(culture);
     for (auto _ : state) {
@@ -172,6 +207,36 @@ void BM_Init(benchmark::State& state) {
     }
     state.counters["words"] = static_cast<double>(Words::WordsArray().size());
     SetCulture(state);
+}
+
+std::string gSelf;  // this program, to start fresh copies of it
+
+// Once in a fresh process (its first Init: a new heap, nothing touched yet); the graph
+// files themselves may be in the system's file cache.
+void BM_InitCold(benchmark::State& state) {
+    const auto& culture = kCultures[state.range(0)];
+    for (auto _ : state) {
+        std::string command = gSelf + " --cold-init=" + culture;
+        FILE* child = popen(command.c_str(), "r");
+        double ms = -1;
+        if (!child || std::fscanf(child, "%lf", &ms) != 1 || ms < 0) {
+            if (child)
+                pclose(child);
+            state.SkipWithError("the fresh process gave no time");
+            return;
+        }
+        pclose(child);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    SetCulture(state);
+}
+
+int ColdInit(const std::string& culture) {
+    auto start = std::chrono::steady_clock::now();
+    bool ok = Words::Init(culture);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%f\n", ok ? ms : -1.0);
+    return ok ? 0 : 1;
 }
 
 void BM_BaselineInit(benchmark::State& state) {
@@ -184,12 +249,12 @@ void BM_BaselineInit(benchmark::State& state) {
 // --- LoadWords -------------------------------------------------------------------------------
 
 void BM_LoadWords(benchmark::State& state) {
-    Prepare(kCultures[state.range(0)]);
+    Use(kCultures[state.range(0)]);
     for (auto _ : state) {
         Words::LoadWords(static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(Words::LevelWordsArray().size());
     }
-    Words::LoadWords(10);
+    state.counters["words"] = static_cast<double>(Words::LevelWordsArray().size());
     SetCulture(state);
 }
 
@@ -231,14 +296,15 @@ void BM_GetPossibleWords(benchmark::State& state) {
     SetCulture(state);
 }
 
+// Walks the set between the two bounds, in place.
 void BM_BaselineGetPossibleWords(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
     size_t i = 0;
     for (auto _ : state) {
-        const auto words = BaselineRange(f.baseline, f.prefixes[i++ & 4095]);
+        auto [first, last] = BaselineRange(f.baseline, f.prefixes[i++ & 4095]);
         size_t letters = 0;
-        for (const auto& w : words)
-            letters += w.size();
+        for (auto it = first; it != last; ++it)
+            letters += it->size();
         benchmark::DoNotOptimize(letters);
     }
     SetCulture(state);
@@ -252,16 +318,20 @@ void BM_GetPossibleLetters(benchmark::State& state) {
     SetCulture(state);
 }
 
+// In place and skipping: after each letter found, the walk jumps to the first word past
+// that letter with one more search, as a careful engineer would write it on a set.
 void BM_BaselineGetPossibleLetters(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
     size_t i = 0;
     for (auto _ : state) {
         std::vector<char> letters;
         for (const auto& row : f.rows[i++ & 255]) {
-            for (const auto& word : BaselineRange(f.baseline, row)) {
-                const char c = word[row.size()];
+            auto [it, last] = BaselineRange(f.baseline, row);
+            while (it != last) {
+                const char c = (*it)[row.size()];
                 if (std::find(letters.begin(), letters.end(), c) == letters.end())
                     letters.push_back(c);
+                it = f.baseline.lower_bound(row + static_cast<char>(c + 1));
             }
         }
         benchmark::DoNotOptimize(letters);
@@ -278,18 +348,20 @@ void BM_GetLetterSuggestion(benchmark::State& state) {
     SetCulture(state);
 }
 
-// The same two passes on the sets: a random element of a range costs a walk along it.
+// The same two passes on the sets: a random element of a range costs a walk along it
+// (std::distance, then std::next), the set's own way, with no copy.
 void BM_BaselineGetLetterSuggestion(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
     std::mt19937 random(5);
     auto draw = [&](const std::set<std::string>& set, const std::vector<std::string>& rows) {
         std::vector<std::optional<char>> letters;
         for (const auto& row : rows) {
-            const auto words = BaselineRange(set, row);
-            if (words.empty()) {
+            auto [first, last] = BaselineRange(set, row);
+            const auto count = std::distance(first, last);
+            if (count == 0) {
                 letters.emplace_back();
             } else {
-                letters.emplace_back(words[random() % words.size()][row.size()]);
+                letters.emplace_back((*std::next(first, static_cast<long>(random() % count)))[row.size()]);
             }
         }
         return letters;
@@ -313,13 +385,13 @@ void BM_BaselineGetLetterSuggestion(benchmark::State& state) {
 void BM_PeakMemory(benchmark::State& state) {
     const auto& culture = kCultures[state.range(0)];
     TextFile(culture);
-    size_t peak = 0, held = 0, wordBytes = 0, baselinePeak = 0;
+    size_t peak = 0, held = 0, wordBytes = 0, baselinePeak = 0, baselineHeld = 0;
     for (auto _ : state) {
         Words::Reset();
         const size_t before = gLive;
         gPeak = before;
         Words::Init(culture);
-        Words::LoadWords(10);
+        Words::LoadWords(kLevelSize);
         peak = gPeak - before;
         held = gLive - before;
         wordBytes = Words::WordsArray().CharCount() + Words::UsualWordsArray().CharCount();
@@ -328,15 +400,18 @@ void BM_PeakMemory(benchmark::State& state) {
         gPeak = baseBefore;
         {
             auto all = ReadSet(TextFile(culture));
-            auto level = Narrow(all, 10);
+            auto level = Narrow(all, kLevelSize);
             baselinePeak = gPeak - baseBefore;
+            baselineHeld = gLive - baseBefore;
         }
     }
     state.counters["word_MB"] = wordBytes / 1e6;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["held_MB"] = held / 1e6;
+    state.counters["held_ratio"] = static_cast<double>(held) / wordBytes;
     state.counters["peak_ratio"] = static_cast<double>(peak) / wordBytes;
     state.counters["baseline_peak_MB"] = baselinePeak / 1e6;
+    state.counters["baseline_held_MB"] = baselineHeld / 1e6;
     SetCulture(state);
 }
 
@@ -344,31 +419,43 @@ void Cultures(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(kCultures.size()); ++i)
         b->Arg(i);
 }
+// Every culture at 5 and 10 letters; the largest at every length up to its longest word.
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(kCultures.size()); ++i) {
-        b->Args({i, 5});
-        b->Args({i, 10});
+        if (kCultures[i] == Largest()) {
+            for (int size : {3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 20, 30})
+                b->Args({i, size});
+        } else {
+            b->Args({i, 5});
+            b->Args({i, 10});
+        }
     }
 }
-
-BENCHMARK(BM_Init)->Apply(Cultures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineInit)->Apply(Cultures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWords)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineLoadWords)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IsValidWord)->Apply(Cultures);
-BENCHMARK(BM_BaselineIsValidWord)->Apply(Cultures);
-BENCHMARK(BM_GetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineGetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineGetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineGetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PeakMemory)->Apply(Cultures)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
+    gSelf = argv[0];
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument.starts_with("--cold-init="))
+            return ColdInit(argument.substr(12));
+    }
+    BENCHMARK(BM_InitWarm)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_InitCold)->Apply(Cultures)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineInit)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_LoadWords)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BaselineLoadWords)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_IsValidWord)->Apply(Cultures);
+    BENCHMARK(BM_BaselineIsValidWord)->Apply(Cultures);
+    BENCHMARK(BM_GetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BaselineGetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_GetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BaselineGetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_GetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_BaselineGetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_PeakMemory)->Apply(Cultures)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,13 @@
-// The hint list of the empty beginning on a 10-letter level of the largest dictionary:
-// the continuations are looked up on a worker thread while the main thread keeps its
-// frames, then the list grows by one line a frame. Each frame is timed on the main thread
-// (the engine's frame plus the layout and draw list of the screen, no pixels); the worker
-// is not waited for, as on a device.
+// The hint list of the empty beginning on a 10-letter level of the largest dictionary
+// (pt-BR, 949 750 words): the continuations are looked up on a worker thread while the
+// main thread keeps its frames, then the list grows by one line a frame, then it closes.
+// Each frame is timed on the main thread (the engine's frame plus the layout and draw list
+// of the screen, no pixels); the worker is not waited for, as on a device.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <vector>
 
@@ -32,42 +34,69 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The main thread's own processor time: on a busy machine the wall clock also counts the
+// times the thread was waiting for a processor.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_HintListOfTheEmptyBeginning(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    if (!Words::Init("de-DE")) {
-        state.SkipWithError("the de-DE dictionary is not built");
+    if (!Words::Init("pt-BR")) {
+        state.SkipWithError("the pt-BR dictionary is not built");
         return;
     }
     Words::LoadWords(10);
     const auto lines = static_cast<size_t>(state.range(0));
-    double worst = 0, total = 0, lookupWorst = 0;
+    double worst = 0, total = 0, lookupWorst = 0, closeWorst = 0, worstCpu = 0, closeWorstCpu = 0;
     std::vector<double> times;
     std::int64_t frames = 0, lookupFrames = 0;
+    size_t rows = 0, children = 0, shownLines = 0;
     for (auto _ : state) {
         engine::HeadlessHost host;
         RegisterGameComponents(host.GetEngine().GetRegistry());
         auto loaded = engine::SceneManager::Current().LoadSceneFromText("Hint", kScreen);
         host.RunUntil([&] { return loaded.IsCompleted(); }, 100);
         host.RunFrames(2);
+        // A window has drawn the screen before the list opens (its pictures are made).
+        host.GetScreen().BuildFrame(1.0f, true);
         auto* banner = MagnifierJokerBanner::Instance();
         auto* content = banner->ScrollViewContent.Get();
         auto fill = banner->Populate("");
         bool listed = false;
-        while (!fill.IsCompleted() && content->ChildCount() < lines) {
+        double cpu = 0;
+        auto frame = [&] {
             auto start = Clock::now();
+            double cpuStart = ThreadCpuMs();
             host.GetEngine().Frame(engine::HeadlessHost::kFrameMs);
-            host.GetScreen().BuildFrame();
-            double ms = Ms(Clock::now() - start);
+            host.GetScreen().BuildFrame(1.0f, true);
+            cpu = ThreadCpuMs() - cpuStart;
+            return Ms(Clock::now() - start);
+        };
+        while (!fill.IsCompleted() && banner->LineCount() < lines) {
+            double ms = frame();
             worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, cpu);
             times.push_back(ms);
             total += ms;
             ++frames;
-            if (!listed && content->ChildCount() == 0) {
+            if (!listed && banner->LineCount() == 0) {
                 lookupWorst = std::max(lookupWorst, ms);
                 ++lookupFrames;
             } else {
                 listed = true;
             }
+        }
+        rows = banner->RowCount();
+        children = content->ChildCount();
+        shownLines = banner->LineCount();
+        // Closing: the list is emptied and its rows go at the end of that frame.
+        banner->gameObject().SetActive(false);
+        for (int i = 0; i < 3; ++i) {
+            closeWorst = std::max(closeWorst, frame());
+            closeWorstCpu = std::max(closeWorstCpu, cpu);
         }
         host.GetEngine().GetScheduler().WaitForWorkers(60000);
         ResetPlayState();
@@ -82,6 +111,12 @@ void BM_HintListOfTheEmptyBeginning(benchmark::State& state) {
     state.counters["lookup_worst_frame_ms"] = lookupWorst;
     state.counters["lookup_frames"] =
         benchmark::Counter(static_cast<double>(lookupFrames), benchmark::Counter::kAvgIterations);
+    state.counters["close_worst_frame_ms"] = closeWorst;
+    state.counters["worst_frame_cpu_ms"] = worstCpu;
+    state.counters["close_worst_frame_cpu_ms"] = closeWorstCpu;
+    state.counters["lines"] = static_cast<double>(shownLines);
+    state.counters["row_objects"] = static_cast<double>(rows);
+    state.counters["content_children"] = static_cast<double>(children);
     state.counters["words"] = static_cast<double>(Words::GetPossibleWords("").size());
     engine::Screen::Shutdown();
 }

@@ -1,6 +1,7 @@
 // The cost of one placement: a card played on a row, through the placement rule, its
 // flight into the slot, and the deal of the next card, on a 5-row, 10-letter board with
-// the largest dictionary. The headless frames the flight takes are part of the cost.
+// the largest dictionary (pt-BR). Every frame the flight takes is part of the cost, each
+// with its draw list, as a window would build it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,6 +37,7 @@ constexpr const char* kBoard = R"({"objects": [
 class Board {
 public:
     Board() {
+        host_.MeasureFrames();
         RegisterGameComponents(host_.GetEngine().GetRegistry());
         auto loaded = engine::SceneManager::Current().LoadSceneFromText("Board", kBoard);
         host_.RunUntil([&] { return loaded.IsCompleted(); }, 100);
@@ -84,8 +86,8 @@ private:
 // The largest dictionary, a fixed seed and logs kept quiet; false when the graph is missing.
 bool PrepareDictionary(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    if (!Words::Init("de-DE")) {
-        state.SkipWithError("the de-DE dictionary is not built");
+    if (!Words::Init("pt-BR")) {
+        state.SkipWithError("the pt-BR dictionary is not built");
         return false;
     }
     IEnumerableExtension::Seed(11);
@@ -121,11 +123,15 @@ void BM_Placement(benchmark::State& state) {
     }
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    const auto& stats = board.Host().Stats();
+    state.counters["frame_p50_ms"] = stats.Percentile(0.5);
+    state.counters["frame_p99_ms"] = stats.Percentile(0.99);
+    state.counters["frame_max_ms"] = stats.Max();
 }
 BENCHMARK(BM_Placement)->Unit(benchmark::kMillisecond);
 
-// One frame of the same board at rest (a card on offer, nothing moving): what each of the
-// frames of a placement costs before the game does anything.
+// One frame of the same board at rest (a card on offer, nothing moving), draw list
+// included: what each of the frames of a placement costs before the game does anything.
 void BM_BoardFrame(benchmark::State& state) {
     if (!PrepareDictionary(state))
         return;

@@ -1,5 +1,7 @@
-// The presentation layer's cost for a busy screen: 100 cards, each a rotated,
-// semi-transparent rounded image with a label and an icon (300 elements, 100 labels).
+// The presentation layer's cost for a busy screen: cards, each a rotated, semi-transparent
+// rounded image with a label and an icon (three elements a card): 100 cards for a busy
+// screen of 300 elements, 3 334 for 10 000. Frames are measured still and with one card
+// moving (the list is then put together again from that card on).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -49,8 +51,8 @@ void BuildCards(int cards) {
 
 struct Fixture {
     HeadlessHost host;
-    Fixture() {
-        BuildCards(100);
+    explicit Fixture(int cards = 100) {
+        BuildCards(cards);
         host.Step();
         host.GetScreen().BuildFrame();  // renders the label pictures once
     }
@@ -60,17 +62,30 @@ struct Fixture {
 // The engine's own work for a frame: layout, updates, pointer and trigger passes, and the
 // draw list, without rasterising.
 void BM_EngineFrame(benchmark::State& state) {
-    Fixture f;
+    Fixture f(static_cast<int>(state.range(0)));
+    const bool moving = state.range(1) != 0;
+    GameObject* card =
+        GameObject::FindWithTag("Canvas") ? &GameObject::FindWithTag("Canvas")->Child(0) : nullptr;
     auto rendersBefore = TextLayout::RenderCount();
     size_t vertices = 0;
+    float x = 0;
     for (auto _ : state) {
+        if (moving && card)
+            card->transform().localPosition.x = 140.0f + (x = x > 100 ? 0 : x + 1);
         f.host.Step();
-        vertices = f.host.GetScreen().BuildFrame().Vertices().size();
+        vertices = f.host.GetScreen().BuildFrame(1.0f, true).Vertices().size();
     }
+    state.counters["elements"] = static_cast<double>(f.host.GetScreen().Ui().Elements().size());
     state.counters["text_renders"] = static_cast<double>(TextLayout::RenderCount() - rendersBefore);
     state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)
+    ->ArgNames({"cards", "moving"})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({3334, 0})
+    ->Args({3334, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Rasterising the same frame at 1080 x 1920 (includes reading the pixels back).
 void BM_Rasterise(benchmark::State& state, Renderer::Backend backend) {

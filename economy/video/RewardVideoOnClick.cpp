@@ -1,7 +1,6 @@
 #include "economy/video/RewardVideoOnClick.hpp"
 
 #include "app/navigation/Navigator.hpp"
-#include "catalogue/RemoteConfigService.hpp"
 #include "economy/ads/RewardedAdManager.hpp"
 #include "economy/wallet/Wallet.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -17,10 +16,6 @@ void RewardVideoOnClick::Fields(engine::FieldVisitor& v) {
 
 int RewardVideoOnClick::Amount() const {
     return GameManager::Level ? GameManager::Level->LevelDescriptor().CoinReward : 0;
-}
-
-int StepRewardVideoOnClick::Amount() const {
-    return static_cast<int>(RemoteConfigService::RemoteConfig::IntermediateLevelReward());
 }
 
 void RewardVideoOnClick::OnEnable() {

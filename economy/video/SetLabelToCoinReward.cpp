@@ -1,6 +1,5 @@
 #include "economy/video/SetLabelToCoinReward.hpp"
 
-#include "catalogue/RemoteConfigService.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
@@ -15,10 +14,6 @@ void Show(engine::Component& self, long long amount) {
 
 void SetLabelToCoinReward::OnEnable() {
     Show(*this, GameManager::Level ? GameManager::Level->LevelDescriptor().CoinReward : 0);
-}
-
-void SetLabelToStepCoinReward::OnEnable() {
-    Show(*this, RemoteConfigService::RemoteConfig::IntermediateLevelReward());
 }
 
 }  // namespace quillrun

@@ -13,13 +13,4 @@ protected:
     void OnEnable() override;
 };
 
-// "+" and the step reward.
-class SetLabelToStepCoinReward : public engine::Component {
-public:
-    std::string TypeName() const override { return "SetLabelToStepCoinReward"; }
-
-protected:
-    void OnEnable() override;
-};
-
 }  // namespace quillrun

@@ -42,12 +42,12 @@ bool Wallet::Spend(int amount) {
         Navigator::AddStates({GameState::STORE});
         return false;
     }
-    Player::SetBalance(Player::GetBalance() - amount);
+    Player::AddToBalance(-amount);
     return true;
 }
 
 void Wallet::Collect(int amount) {
-    Player::SetBalance(Player::GetBalance() + amount);
+    Player::AddToBalance(amount);
 }
 
 engine::Task<bool> Wallet::Spend(int amount, engine::Vec2 animationTarget) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
+#include "engine/host/FrameStats.hpp"
 #include "engine/host/Screen.hpp"
 
 namespace engine {
@@ -51,8 +52,21 @@ public:
         if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
             Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
         }
+        if (!measuring_) {
+            engine_.Frame(kFrameMs);
+            return;
+        }
+        // The work a window frame does on the main thread: the frame and its draw list
+        // (the wait for workers above is the headless host's own).
+        auto began = std::chrono::steady_clock::now();
         engine_.Frame(kFrameMs);
+        screen_.BuildFrame(1.0f, true);
+        stats_.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
+    // From now on each frame also builds its draw list, as a window would, and is timed.
+    void MeasureFrames() { measuring_ = true; }
+    const FrameStats& Stats() const { return stats_; }
     void RunFrames(std::uint64_t frames) {
         for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i)
             Step();
@@ -80,6 +94,8 @@ private:
     bool realtime_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
     Screen screen_{engine_};
+    bool measuring_ = false;
+    FrameStats stats_;
 };
 
 }  // namespace engine

@@ -23,9 +23,9 @@ Screen::~Screen() {
     Input::Reset();
 }
 
-const DrawList& Screen::BuildFrame(float pixelSize) {
+const DrawList& Screen::BuildFrame(float pixelSize, bool afterFrame) {
     list_.SetPixelSize(pixelSize);
-    ui_.BuildDrawList(list_);
+    ui_.BuildDrawList(list_, afterFrame);
     return list_;
 }
 

@@ -32,8 +32,10 @@ public:
     std::string RendererName() const { return renderer_ ? renderer_->Name() : std::string(); }
 
     // Lays out and builds the draw list of the current frame (no pixels); `pixelSize` is
-    // the canvas units one output pixel covers (soft edges are one pixel wide).
-    const DrawList& BuildFrame(float pixelSize = 1.0f);
+    // the canvas units one output pixel covers (soft edges are one pixel wide). A host that
+    // calls it right after the engine's frame passes `afterFrame`: the frame's own layout
+    // pass is then used unless something was destroyed since.
+    const DrawList& BuildFrame(float pixelSize = 1.0f, bool afterFrame = false);
     // Draws the frame at width x height pixels (the canvas scaled to fit); the caller frees it.
     SDL_Surface* Capture(int width = 1080, int height = 1920);
     // Draws the frame at the canvas's full size into a PNG file; false (logged) on failure.

@@ -30,6 +30,7 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Step() {
+    Uint64 began = SDL_GetPerformanceCounter();
     if (!window_->PumpEvents())
         return false;
     Uint64 now = SDL_GetPerformanceCounter();
@@ -41,9 +42,12 @@ bool SdlHost::Step() {
     lastCounter_ = now;
     engine_.Frame(deltaMs);
     Rect viewport = window_->GetRenderer().Viewport(Canvas::kReferenceSize.x, Canvas::kReferenceSize.y);
-    const DrawList& list = screen_.BuildFrame(Canvas::kReferenceSize.x / std::max(1.0f, viewport.w));
-    window_->GetRenderer().Present(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
-                                   screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
+    const DrawList& list = screen_.BuildFrame(Canvas::kReferenceSize.x / std::max(1.0f, viewport.w), true);
+    window_->GetRenderer().DrawFrame(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
+                                     screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
+    stats_.Add(static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency()));
+    window_->GetRenderer().Show();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/host/Engine.hpp"
+#include "engine/host/FrameStats.hpp"
 #include "engine/host/Screen.hpp"
 #include "engine/host/SdlWindow.hpp"
 
@@ -28,6 +29,9 @@ public:
     Engine& GetEngine() { return engine_; }
     Screen& GetScreen() { return screen_; }
     SdlWindow& Window() { return *window_; }
+    // Main-thread work of every frame so far (events, engine, draw list, drawing; the
+    // wait for vsync left out).
+    const FrameStats& Stats() const { return stats_; }
 
     // One real-time frame: events, the engine's frame with the time since the last one,
     // drawing and presenting. False once the window was closed.
@@ -44,6 +48,7 @@ private:
     Screen screen_{engine_};
     std::unique_ptr<SdlWindow> window_;
     std::uint64_t lastCounter_ = 0;
+    FrameStats stats_;
 };
 
 }  // namespace engine

@@ -18,7 +18,8 @@ template <typename T>
 concept HasOwnRole = requires {
     typename T::RoleType;
     T::kRole;
-} && std::is_same_v<typename T::RoleType, T>;
+}
+&&std::is_same_v<typename T::RoleType, T>;
 
 // A node of the scene tree: name, tag, active flag, transform, components, children.
 // The tree owns its objects; everyone else keeps a Ref.
@@ -51,7 +52,7 @@ public:
     GameObject* Parent() const { return parent_; }
     // Moves the object under `parent` (null: to the root) at `siblingIndex` (-1: last).
     void SetParent(GameObject* parent, int siblingIndex = -1);
-    size_t ChildCount() const { return children_.size(); }
+    size_t ChildCount() const { return Kids().size(); }
     GameObject& Child(size_t index) const;
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -76,7 +77,8 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_)
+                return t;
         }
         return nullptr;
     }
@@ -84,7 +86,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_) found.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_)
+                found.push_back(t);
         }
         return found;
     }
@@ -100,10 +103,13 @@ public:
     // Depth first, this object included.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (const auto& child : children_) {
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
+        for (const auto& child : Kids()) {
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -116,7 +122,8 @@ public:
     template <typename T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_) {
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -125,14 +132,32 @@ public:
 private:
     friend class World;
     explicit GameObject(std::string name);
+    using ChildList = std::vector<std::unique_ptr<GameObject>>;
+
+    // A detached child leaves an empty place behind (O(1), so tearing down a long list is
+    // linear); the places are closed up, in one pass, the next time the list is read.
+    ChildList& Kids() const {
+        if (holes_ != 0)
+            CloseUp(children_, holes_);
+        return children_;
+    }
+    static void CloseUp(ChildList& list, size_t& holes);
+    // Gives list[from..] their indices again after an insertion or a move.
+    static void Renumber(ChildList& list, size_t from);
+    static void Insert(ChildList& list, std::unique_ptr<GameObject> object, int index);
+    // Takes the object out of its place in `list`, leaving a hole unless it was last.
+    static std::unique_ptr<GameObject> TakeOut(ChildList& list, size_t& holes, GameObject& object);
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInHierarchy_)
+            return;
         for (const auto& c : components_) {
-            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_) found.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyQueued_)
+                found.push_back(t);
         }
-        for (const auto& child : children_) child->CollectInChildren<T>(found, includeInactive);
+        for (const auto& child : Kids())
+            child->CollectInChildren<T>(found, includeInactive);
     }
 
     std::string name_;
@@ -144,7 +169,9 @@ private:
     GameObject* parent_ = nullptr;  // the owner; valid for the object's whole life
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    size_t siblingIndex_ = 0;  // place in the parent's (or the world's) raw list
+    mutable ChildList children_;
+    mutable size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -47,6 +47,11 @@ Object::~Object() {
     table.free.push_back(slot_);
 }
 
+std::size_t Object::LiveCount() {
+    const auto& table = Table();
+    return table.slots.size() - table.free.size();
+}
+
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
     auto& table = Table();
     if (slot >= table.slots.size()) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -20,6 +21,8 @@ public:
 
     // The live object in a slot, or null.
     static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    // Objects alive in the process (tests check that a test leaves none behind).
+    static std::size_t LiveCount();
 
 private:
     std::uint32_t slot_;

@@ -13,6 +13,18 @@ Vec2 AnchorReference(const Transform& t, const Rect& parent) {
 
 }  // namespace
 
+Affine2 Transform::LocalMatrix() const {
+    if (localRotation == 0.0f)
+        return Affine2::FromTrs(localPosition, 0.0f, localScale);
+    if (localRotation != turnedBy_) {
+        Affine2 turn = Affine2::FromTrs({}, localRotation, {1, 1});
+        turnedBy_ = localRotation;
+        cosine_ = turn.a;
+        sine_ = turn.b;
+    }
+    return Affine2::FromTrs(localPosition, cosine_, sine_, localScale);
+}
+
 Transform* Transform::Parent() const {
     GameObject* parent = owner_.Parent();
     return parent ? &parent->transform() : nullptr;

@@ -59,7 +59,7 @@ public:
     // Moves the pivot but not the rectangle.
     void SetPivotKeepingRect(Vec2 value);
 
-    Affine2 LocalMatrix() const { return Affine2::FromTrs(localPosition, localRotation, localScale); }
+    Affine2 LocalMatrix() const;
     Affine2 WorldMatrix() const;
     Vec2 WorldPosition() const;
     void SetWorldPosition(Vec2 world);
@@ -93,6 +93,10 @@ public:
 private:
     GameObject& owner_;
     std::optional<Rect> laidOutParentRect_;
+    // The rotation's cosine and sine, worked out again only when the angle changes.
+    mutable float turnedBy_ = 0.0f;
+    mutable float cosine_ = 1.0f;
+    mutable float sine_ = 0.0f;
 };
 
 }  // namespace engine

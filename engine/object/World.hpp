@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
-
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Current.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/object/GameObject.hpp"
 
@@ -33,23 +33,25 @@ public:
     // Destroys everything, survivors included.
     void DestroyAll();
 
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return RootList(); }
     GameObject* FindRoot(std::string_view name) const;
     // A descendant of any root by a path of names ("Canvas/Panel/Title").
     GameObject* FindPath(std::string_view path) const;
 
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& root : roots_) {
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        for (const auto& root : RootList()) {
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& root : roots_) {
-            for (auto* t : root->GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+        for (const auto& root : RootList()) {
+            for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
+                found.push_back(t);
         }
         return found;
     }
@@ -59,6 +61,9 @@ public:
     // Raised just before an object is freed.
     Event<GameObject&> ObjectDestroyed;
 
+    // Changes whenever objects or components come, go, move in the tree or change state.
+    std::uint64_t TreeVersion() const { return treeVersion_; }
+
     // True while a lifecycle callback runs; structural operations that cannot happen then assert.
     bool InCallback() const { return callbackDepth_ > 0; }
 
@@ -66,6 +71,11 @@ private:
     friend class GameObject;
     friend class Component;
 
+    std::vector<std::unique_ptr<GameObject>>& RootList() const {
+        if (rootHoles_ != 0)
+            GameObject::CloseUp(roots_, rootHoles_);
+        return roots_;
+    }
     void AddRoot(std::unique_ptr<GameObject> object, int index);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void Activate(GameObject& object);
@@ -94,11 +104,17 @@ private:
     static void LogCallbackFailure(Component& component, const char* step, const char* what);
     void CollectUpdatable(GameObject& object);
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    mutable std::vector<std::unique_ptr<GameObject>> roots_;  // read through RootList()
+    mutable size_t rootHoles_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
-    std::vector<Component*> updateList_;  // rebuilt each frame; valid because destruction is deferred
+    // Rebuilt when the tree or a component's state changed since the last walk; valid for a
+    // frame because destruction is deferred.
+    std::vector<Component*> updateList_;
+    std::uint64_t treeVersion_ = 1;
+    std::uint64_t listedVersion_ = 0;
+    void TreeChanged() { ++treeVersion_; }
     int callbackDepth_ = 0;
 };
 

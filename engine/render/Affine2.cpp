@@ -6,10 +6,17 @@
 namespace engine {
 
 Affine2 Affine2::FromTrs(Vec2 translation, float degrees, Vec2 scale) {
+    if (degrees == 0.0f)
+        return {scale.x, 0, 0, scale.y, translation.x, translation.y};
     float r = degrees * std::numbers::pi_v<float> / 180.0f;
     float cs = std::cos(r);
     float sn = std::sin(r);
-    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
+    return FromTrs(translation, cs, sn, scale);
+}
+
+Affine2 Affine2::FromTrs(Vec2 translation, float cosine, float sine, Vec2 scale) {
+    return {cosine * scale.x, sine * scale.x, -sine * scale.y,
+            cosine * scale.y, translation.x,  translation.y};
 }
 
 Affine2 Affine2::Inverse() const {

@@ -13,9 +13,26 @@ SDL_Color ToSdl(const Color& c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+// Unit points of a quarter circle from -90 degrees, segments + 1 of them; made once per count.
+const std::vector<Vec2>& QuarterArc(int segments) {
+    constexpr int kMost = 64;
+    static std::vector<Vec2> arcs[kMost + 1];
+    segments = std::clamp(segments, 1, kMost);
+    auto& arc = arcs[segments];
+    if (arc.empty()) {
+        constexpr double kPi = std::numbers::pi;
+        for (int i = 0; i <= segments; ++i) {
+            double angle = -kPi * 0.5 + (kPi * 0.5) * static_cast<double>(i) / static_cast<double>(segments);
+            arc.push_back({static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))});
+        }
+    }
+    return arc;
+}
+
 }  // namespace
 
 void DrawList::Clear() {
+    ++stamp_;
     vertices_.clear();
     indices_.clear();
     commands_.clear();
@@ -35,6 +52,7 @@ void DrawList::PopClip() {
 }
 
 void DrawList::BeginShape(Texture* texture) {
+    ++stamp_;
     if (!commands_.empty()) {
         Command& last = commands_.back();
         if (last.texture == texture && last.clip == clip_)
@@ -48,9 +66,50 @@ void DrawList::BeginShape(Texture* texture) {
     commands_.push_back({texture, clip_, static_cast<int>(indices_.size()), 0});
 }
 
-int DrawList::AddVertex(Vec2 p, const Color& color, Vec2 uv) {
-    vertices_.push_back({{p.x, p.y}, ToSdl(color), {uv.x, uv.y}});
+int DrawList::AddVertex(Vec2 p, SDL_Color color, Vec2 uv) {
+    vertices_.push_back({{p.x, p.y}, color, {uv.x, uv.y}});
     return static_cast<int>(vertices_.size()) - 1;
+}
+
+void DrawList::Translate(Vec2 offset) {
+    ++stamp_;
+    for (auto& v : vertices_) {
+        v.position.x += offset.x;
+        v.position.y += offset.y;
+    }
+}
+
+DrawList::Mark DrawList::GetMark() const {
+    return {vertices_.size(), indices_.size(), commands_.size(),
+            commands_.empty() ? 0 : commands_.back().indexCount};
+}
+
+void DrawList::Truncate(const Mark& mark) {
+    ++stamp_;
+    vertices_.resize(mark.vertices);
+    indices_.resize(mark.indices);
+    commands_.resize(mark.commands);
+    if (!commands_.empty())
+        commands_.back().indexCount = mark.lastCount;
+}
+
+void DrawList::Append(const DrawList& other) {
+    if (other.indices_.empty() || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
+        return;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (const Command& command : other.commands_) {
+        if (command.indexCount == 0)
+            continue;
+        BeginShape(command.texture);
+        const int* from = other.indices_.data() + command.firstIndex;
+        const size_t at = indices_.size();
+        indices_.resize(at + static_cast<size_t>(command.indexCount));
+        int* to = indices_.data() + at;
+        for (int i = 0; i < command.indexCount; ++i)
+            to[i] = from[i] + base;
+        commands_.back().indexCount += command.indexCount;
+    }
 }
 
 void DrawList::AddTriangle(int a, int b, int c) {
@@ -65,11 +124,12 @@ void DrawList::AddQuad(const Affine2& world, const Rect& rect, const Color& colo
     if (color.a <= 0.0f || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
         return;
     BeginShape(texture);
+    const SDL_Color c = ToSdl(color);
     // uv v runs down the picture while y runs up the canvas.
-    int v0 = AddVertex(world.Apply({rect.x, rect.y}), color, {uv.x, uv.y + uv.h});
-    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), color, {uv.x + uv.w, uv.y + uv.h});
-    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), color, {uv.x + uv.w, uv.y});
-    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), color, {uv.x, uv.y});
+    int v0 = AddVertex(world.Apply({rect.x, rect.y}), c, {uv.x, uv.y + uv.h});
+    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), c, {uv.x + uv.w, uv.y + uv.h});
+    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), c, {uv.x + uv.w, uv.y});
+    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), c, {uv.x, uv.y});
     AddTriangle(v0, v1, v2);
     AddTriangle(v0, v2, v3);
 }
@@ -79,10 +139,12 @@ void DrawList::AddGradientQuad(const Affine2& world, const Rect& rect, const Col
     if ((top.a <= 0.0f && bottom.a <= 0.0f) || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
         return;
     BeginShape(nullptr);
-    int v0 = AddVertex(world.Apply({rect.x, rect.y}), bottom);
-    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), bottom);
-    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), top);
-    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), top);
+    const SDL_Color b = ToSdl(bottom);
+    const SDL_Color t = ToSdl(top);
+    int v0 = AddVertex(world.Apply({rect.x, rect.y}), b);
+    int v1 = AddVertex(world.Apply({rect.XMax(), rect.y}), b);
+    int v2 = AddVertex(world.Apply({rect.XMax(), rect.YMax()}), t);
+    int v3 = AddVertex(world.Apply({rect.x, rect.YMax()}), t);
     AddTriangle(v0, v1, v2);
     AddTriangle(v0, v2, v3);
 }
@@ -106,12 +168,16 @@ void DrawList::RoundedPath(const Rect& rect, float radius, float inset, int segm
         y0 = y1 = (y0 + y1) * 0.5f;
     r = std::min({r, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
     const Vec2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
-    constexpr float kPi = std::numbers::pi_v<float>;
+    const std::vector<Vec2>& arc = QuarterArc(segments);
+    out.reserve(4 * arc.size());
     for (int corner = 0; corner < 4; ++corner) {
-        float start = -kPi * 0.5f + corner * kPi * 0.5f;
-        for (int i = 0; i <= segments; ++i) {
-            float angle = start + (kPi * 0.5f) * static_cast<float>(i) / static_cast<float>(segments);
-            out.push_back(centres[corner] + Vec2{std::cos(angle), std::sin(angle)} * r);
+        // The arc of the first corner, turned a quarter per corner.
+        for (Vec2 p : arc) {
+            Vec2 turned = corner == 0   ? p
+                          : corner == 1 ? Vec2{-p.y, p.x}
+                          : corner == 2 ? Vec2{-p.x, -p.y}
+                                        : Vec2{p.y, -p.x};
+            out.push_back(centres[corner] + turned * r);
         }
     }
 }
@@ -128,20 +194,26 @@ void DrawList::AddRoundedRect(const Affine2& world, const Rect& rect, float radi
     RoundedPath(rect, radius, feather * 0.5f, segments, scratchA_);
     RoundedPath(rect, radius, -feather * 0.5f, segments, scratchB_);
     int n = static_cast<int>(scratchA_.size());
-    int centre = AddVertex(world.Apply(rect.Center()), color);
+    const SDL_Color solid = ToSdl(color);
+    const SDL_Color rim = ToSdl(WithAlpha(color, 0));
+    int centre = AddVertex(world.Apply(rect.Center()), solid);
     int inner = static_cast<int>(vertices_.size());
     for (Vec2 p : scratchA_)
-        AddVertex(world.Apply(p), color);
+        AddVertex(world.Apply(p), solid);
     int outer = static_cast<int>(vertices_.size());
-    Color rim = WithAlpha(color, 0);
     for (Vec2 p : scratchB_)
         AddVertex(world.Apply(p), rim);
+    // Written in place: three triangles a step, known in number beforehand.
+    const size_t at = indices_.size();
+    indices_.resize(at + static_cast<size_t>(9 * n));
+    int* out = indices_.data() + at;
     for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        AddTriangle(centre, inner + i, inner + j);
-        AddTriangle(inner + i, outer + i, outer + j);
-        AddTriangle(inner + i, outer + j, inner + j);
+        int j = i + 1 == n ? 0 : i + 1;
+        const int triangles[9] = {centre,    inner + i, inner + j, inner + i, outer + i,
+                                  outer + j, inner + i, outer + j, inner + j};
+        std::copy(triangles, triangles + 9, out + 9 * i);
     }
+    commands_.back().indexCount += 9 * n;
 }
 
 void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float radius, float width,
@@ -152,10 +224,11 @@ void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float r
     float scale = std::max(1e-6f, std::min(world.ScaleX(), world.ScaleY()));
     float feather = pixelSize_ / scale;
     int segments = CornerSegments(world, std::max(radius, 1.0f));
-    Color rim = WithAlpha(color, 0);
+    const SDL_Color rim = ToSdl(WithAlpha(color, 0));
+    const SDL_Color solid = ToSdl(color);
     // Four rings from outside in: clear, solid, solid, clear.
     const float insets[4] = {-feather * 0.5f, feather * 0.5f, width - feather * 0.5f, width + feather * 0.5f};
-    const Color colors[4] = {rim, color, color, rim};
+    const SDL_Color colors[4] = {rim, solid, solid, rim};
     int first[4];
     int n = 0;
     for (int ring = 0; ring < 4; ++ring) {
@@ -165,15 +238,23 @@ void DrawList::AddRoundedOutline(const Affine2& world, const Rect& rect, float r
         for (Vec2 p : scratchA_)
             AddVertex(world.Apply(p), colors[ring]);
     }
+    const size_t at = indices_.size();
+    indices_.resize(at + static_cast<size_t>(18 * n));
+    int* out = indices_.data() + at;
     for (int ring = 0; ring < 3; ++ring) {
         int a = first[ring];
         int b = first[ring + 1];
-        for (int i = 0; i < n; ++i) {
-            int j = (i + 1) % n;
-            AddTriangle(a + i, b + i, b + j);
-            AddTriangle(a + i, b + j, a + j);
+        for (int i = 0; i < n; ++i, out += 6) {
+            int j = i + 1 == n ? 0 : i + 1;
+            out[0] = a + i;
+            out[1] = b + i;
+            out[2] = b + j;
+            out[3] = a + i;
+            out[4] = b + j;
+            out[5] = a + j;
         }
     }
+    commands_.back().indexCount += 18 * n;
 }
 
 void DrawList::AddMesh(const Affine2& world, std::span<const Vec2> vertices, std::span<const int> triangles,
@@ -182,8 +263,9 @@ void DrawList::AddMesh(const Affine2& world, std::span<const Vec2> vertices, std
         return;
     BeginShape(nullptr);
     int base = static_cast<int>(vertices_.size());
+    const SDL_Color c = ToSdl(color);
     for (Vec2 p : vertices)
-        AddVertex(world.Apply(p), color);
+        AddVertex(world.Apply(p), c);
     int count = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         int a = triangles[i];

@@ -2,6 +2,7 @@
 
 #include <SDL_render.h>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,13 +53,30 @@ public:
     // Free triangles (local units) in one colour.
     void AddMesh(const Affine2& world, std::span<const Vec2> vertices, std::span<const int> triangles,
                  const Color& color);
+    // Adds another list's triangles (kept geometry of one element) under the current clip.
+    void Append(const DrawList& other);
+    // Moves every vertex by an offset (kept geometry whose element only moved).
+    void Translate(Vec2 offset);
+    // How far the list has come: going back to a mark drops all that was added after it.
+    struct Mark {
+        size_t vertices = 0;
+        size_t indices = 0;
+        size_t commands = 0;
+        int lastCount = 0;  // the index count of the last command at the mark
+    };
+    Mark GetMark() const;
+    void Truncate(const Mark& mark);
+    bool Empty() const { return indices_.empty(); }
+    // Changes with every change of the list's contents (a list kept between frames can be
+    // told from one drawn into since).
+    std::uint64_t Stamp() const { return stamp_; }
 
     const std::vector<SDL_Vertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
     const std::vector<Command>& Commands() const { return commands_; }
 
 private:
-    int AddVertex(Vec2 p, const Color& color, Vec2 uv = {});
+    int AddVertex(Vec2 p, SDL_Color color, Vec2 uv = {});
     void AddTriangle(int a, int b, int c);
     void BeginShape(Texture* texture);
     // The outline of a rounded rectangle inset by `inset` (local units), counter-clockwise.
@@ -71,6 +89,7 @@ private:
     std::vector<std::optional<Rect>> clipStack_;
     std::optional<Rect> clip_;
     float pixelSize_ = 1.0f;
+    std::uint64_t stamp_ = 0;
     std::vector<Vec2> scratchA_;
     std::vector<Vec2> scratchB_;
 };

@@ -194,6 +194,16 @@ void Renderer::Draw(const DrawList& list, const Rect& viewport, float canvasHeig
 
 void Renderer::Present(const DrawList& list, float canvasWidth, float canvasHeight, const Color& clear,
                        const Color& letterbox) {
+    DrawFrame(list, canvasWidth, canvasHeight, clear, letterbox);
+    Show();
+}
+
+void Renderer::Show() {
+    SDL_RenderPresent(renderer_);
+}
+
+void Renderer::DrawFrame(const DrawList& list, float canvasWidth, float canvasHeight, const Color& clear,
+                         const Color& letterbox) {
     SDL_SetRenderTarget(renderer_, nullptr);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -204,7 +214,6 @@ void Renderer::Present(const DrawList& list, float canvasWidth, float canvasHeig
     SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderFillRectF(renderer_, &area);
     Draw(list, viewport, canvasHeight, viewport.w / canvasWidth);
-    SDL_RenderPresent(renderer_);
 }
 
 SDL_Surface* Renderer::Capture(const DrawList& list, float canvasWidth, float canvasHeight, int width,

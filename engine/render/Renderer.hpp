@@ -42,9 +42,13 @@ public:
     const std::string& Name() const { return name_; }
     SDL_Renderer* Sdl() const { return renderer_; }
 
-    // Draws the canvas (canvasSize units) letterboxed into the current output.
+    // Draws the canvas (canvasSize units) letterboxed into the current output, then shows it.
     void Present(const DrawList& list, float canvasWidth, float canvasHeight, const Color& clear,
                  const Color& letterbox);
+    // Present in two steps: the drawing, then showing it (where a vsync wait happens).
+    void DrawFrame(const DrawList& list, float canvasWidth, float canvasHeight, const Color& clear,
+                   const Color& letterbox);
+    void Show();
     // Draws into an off-screen target of width x height pixels and returns its pixels
     // (RGBA32; the caller frees the surface), or null with a log line.
     SDL_Surface* Capture(const DrawList& list, float canvasWidth, float canvasHeight, int width, int height,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Current.hpp"
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Current.hpp"
 #include "engine/task/Task.hpp"
 
 namespace engine {
@@ -46,7 +45,7 @@ public:
     void Bury(detail::TokenPtr token);
     void FlushGraveyard();
 
-    size_t PendingTimers() const { return timers_.size(); }
+    size_t PendingTimers() const { return timers_.size() + inOrder_.size(); }
 
 private:
     struct Timer {
@@ -62,6 +61,11 @@ private:
     double nowMs_ = 0.0;
     std::uint64_t sequence_ = 0;
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers_;
+    // Timers set in due order (the common case: equal delays started one after another)
+    // queue here at O(1); only the others pay for the heap.
+    std::deque<Timer> inOrder_;
+    // The earliest pending timer if it is due now: taken out of its queue.
+    bool TakeDue(detail::TokenPtr& token);
     std::vector<detail::TokenPtr> nextFrame_;
     std::vector<detail::TokenPtr> graveyard_;
 

@@ -26,6 +26,7 @@ namespace detail {
 struct FrameToken {
     std::coroutine_handle<> handle;
     RoutineOwner* owner = nullptr;
+    size_t ownerIndex = 0;  // place in the owner's list, so an ending routine leaves it in O(1)
     bool running = false;
     bool cancelled = false;
     // Every live frame is listed, so an engine going away can destroy the ones still waiting.
@@ -78,7 +79,8 @@ struct StateBase {
     void Finish();
     void RethrowIfFailed() {
         observed = true;
-        if (error) std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     }
 };
 
@@ -122,10 +124,8 @@ struct Promise : PromiseBase {
     FinalAwaiter<Promise> final_suspend() noexcept { return {}; }
     void unhandled_exception() { state->error = std::current_exception(); }
     template <typename U>
-        requires std::convertible_to<U&&, T>
-    void return_value(U&& value) {
-        state->value.emplace(std::forward<U>(value));
-    }
+    requires std::convertible_to<U&&, T>
+    void return_value(U&& value) { state->value.emplace(std::forward<U>(value)); }
 };
 
 template <>
@@ -150,12 +150,14 @@ struct StateAwaiter {
     template <EnginePromise P>
     void await_suspend(std::coroutine_handle<P> handle) {
         auto token = handle.promise().token;
-        if (!SuspendPoint(token)) return;
+        if (!SuspendPoint(token))
+            return;
         state->AddWaiter([token] { Resume(token); });
     }
     T await_resume() {
         state->RethrowIfFailed();
-        if constexpr (!std::is_void_v<T>) return *state->value;
+        if constexpr (!std::is_void_v<T>)
+            return *state->value;
     }
 };
 
@@ -183,11 +185,13 @@ public:
     decltype(auto) Result() const {
         ENGINE_ASSERT(IsCompleted(), "Task::Result before completion: await the task instead");
         state_->RethrowIfFailed();
-        if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*state_->value);
+        if constexpr (!std::is_void_v<T>)
+            return static_cast<const T&>(*state_->value);
     }
     // Marks a failure as seen (the caller handles it itself) and returns it.
     std::exception_ptr Error() const {
-        if (!state_) return nullptr;
+        if (!state_)
+            return nullptr;
         state_->observed = true;
         return state_->error;
     }
@@ -208,7 +212,8 @@ public:
 
     // Keeps `object` alive for as long as the coroutine or any copy of the task lives.
     void KeepAlive(std::shared_ptr<void> object) const {
-        if (state_) state_->keepAlive = std::move(object);
+        if (state_)
+            state_->keepAlive = std::move(object);
     }
 
 private:
@@ -252,22 +257,24 @@ public:
 
     // Each returns false when the source was already completed.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
-        if (state_->done) return false;
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
+        if (state_->done)
+            return false;
         state_->value.emplace(std::move(value));
         state_->Finish();
         return true;
     }
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
-        if (state_->done) return false;
+        if (state_->done)
+            return false;
         state_->Finish();
         return true;
     }
     bool TrySetException(std::exception_ptr error) {
-        if (state_->done) return false;
+        if (state_->done)
+            return false;
         state_->error = std::move(error);
         state_->Finish();
         return true;
@@ -295,12 +302,15 @@ public:
         return Launch(std::forward<Start>(start));
     }
     void StopAllRoutines();
-    size_t RoutineCount() const { return routines_.size(); }
+    size_t RoutineCount() const { return routines_.size() - holes_; }
 
 private:
     friend void detail::AdoptByAmbientOwner(const detail::TokenPtr&);
     friend void detail::ReleaseFromOwner(detail::FrameToken*);
+    // A routine that ends leaves an empty place (O(1)); the places are closed up once they
+    // are half of the list, so the cost per routine stays constant.
     std::vector<detail::TokenPtr> routines_;
+    size_t holes_ = 0;
 };
 
 }  // namespace engine

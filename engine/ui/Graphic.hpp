@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/Math.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/render/Affine2.hpp"
@@ -17,7 +20,8 @@ class Graphic : public Component {
 public:
     static constexpr std::uint32_t kRole = roles::kGraphic;
     using RoleType = Graphic;
-    Graphic() { AddRole(kRole); }
+    Graphic();
+    ~Graphic() override;
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     // Multiplied into the colour by a button's colour transition.
@@ -32,6 +36,34 @@ public:
     virtual bool HitTest(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
     // The colour drawn: colour times tint, with the fade.
     Color DrawColor(float alpha) const;
+
+    // The triangles Draw gives for this placement, kept from the last call and made again
+    // only when the placement, the fade, the pixel size, the colour or the look changed.
+    const DrawList& Geometry(const Affine2& world, const Rect& rect, float alpha, float pixelSize);
+    // Counts the times the geometry was made (a new count means new triangles).
+    std::uint64_t GeometryVersion() const { return geometryVersion_; }
+
+protected:
+    // Whether anything else Draw reads (shape, picture, text...) changed since the last
+    // call; it notes the current look. Called every frame before the kept geometry is used.
+    virtual bool LookChanged(const Rect& rect) {
+        (void)rect;
+        return false;
+    }
+
+private:
+    struct Placement {
+        Affine2 world;
+        Rect rect;
+        float alpha = 0;
+        float pixelSize = 0;
+        Color color;
+        Color tint;
+        bool operator==(const Placement&) const = default;
+    };
+    std::unique_ptr<DrawList> geometry_;
+    Placement placement_;
+    std::uint64_t geometryVersion_ = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,16 @@ const TexturePtr& Image::SpriteTexture() {
     return texture_;
 }
 
+bool Image::LookChanged(const Rect&) {
+    Look now{shape,        radius,         outlineWidth,         outlineColor,  fillMethod,
+             fillAmount,   fillOrigin,     preserveAspect,       gradientColor, shadowColor,
+             shadowOffset, shadowSoftness, SpriteTexture().get()};
+    if (now == drawnLook_)
+        return false;
+    drawnLook_ = now;
+    return true;
+}
+
 void Image::Draw(DrawList& list, const Affine2& world, const Rect& rectIn, float alpha) {
     Rect rect = rectIn;
     Rect uv{0, 0, 1, 1};

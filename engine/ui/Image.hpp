@@ -39,7 +39,28 @@ public:
 
     void Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) override;
 
+protected:
+    bool LookChanged(const Rect& rect) override;
+
 private:
+    struct Look {
+        Shape shape;
+        float radius;
+        float outlineWidth;
+        Color outlineColor;
+        FillMethod fillMethod;
+        float fillAmount;
+        int fillOrigin;
+        bool preserveAspect;
+        Color gradientColor;
+        Color shadowColor;
+        Vec2 shadowOffset;
+        float shadowSoftness;
+        const Texture* texture;
+        bool operator==(const Look&) const = default;
+    };
+    Look drawnLook_{};
+
     std::string spritePath_;
     std::string loadedPath_;
     TexturePtr texture_;

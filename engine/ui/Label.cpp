@@ -47,6 +47,7 @@ void Label::Refresh(float width) {
     if (rendered_ && renderedText_ == text && renderedStyle_ == style && renderedWidth_ == layoutWidth)
         return;
     rendered_ = true;
+    ++renders_;
     renderedText_ = text;
     renderedStyle_ = style;
     renderedWidth_ = layoutWidth;
@@ -76,6 +77,16 @@ Rect Label::TextBlockRect(const Rect& rect) const {
     if (verticalAlignment == VerticalAlignment::Bottom)
         y = rect.y;
     return {std::round(x), std::round(y), size.x, size.y};
+}
+
+bool Label::LookChanged(const Rect& rect) {
+    // The picture is made again when text, style or width changed; the placement of the
+    // block follows the alignment, which is part of the style.
+    Refresh(rect.w);
+    if (drawnRenders_ == renders_)
+        return false;
+    drawnRenders_ = renders_;
+    return true;
 }
 
 void Label::Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) {

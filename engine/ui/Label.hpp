@@ -46,6 +46,9 @@ public:
     // Makes the picture if anything changed (drawing does it too).
     void Refresh(float width);
 
+protected:
+    bool LookChanged(const Rect& rect) override;
+
 private:
     TextStyle Style() const;
 
@@ -55,6 +58,8 @@ private:
     TextStyle renderedStyle_;
     float renderedWidth_ = -1;
     bool rendered_ = false;
+    std::uint64_t renders_ = 0;  // pictures made so far
+    std::uint64_t drawnRenders_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

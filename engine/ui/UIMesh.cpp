@@ -14,6 +14,15 @@ void UIMesh::Draw(DrawList& list, const Affine2& world, const Rect&, float alpha
     list.AddMesh(world, vertices, triangles, DrawColor(alpha));
 }
 
+bool UIMesh::LookChanged(const Rect&) {
+    if (drawn_ && drawnVertices_ == vertices && drawnTriangles_ == triangles)
+        return false;
+    drawn_ = true;
+    drawnVertices_ = vertices;
+    drawnTriangles_ = triangles;
+    return true;
+}
+
 bool UIMesh::HitTest(Vec2 p, const Rect&) const {
     auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
     int n = static_cast<int>(vertices.size());

@@ -20,6 +20,14 @@ public:
     void Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) override;
     // Only the triangles take the pointer, not the whole rectangle.
     bool HitTest(Vec2 local, const Rect& rect) const override;
+
+protected:
+    bool LookChanged(const Rect& rect) override;
+
+private:
+    std::vector<Vec2> drawnVertices_;
+    std::vector<int> drawnTriangles_;
+    bool drawn_ = false;
 };
 
 }  // namespace engine

@@ -91,6 +91,8 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
         Layout();
         triggers_.Check(engine_.GetWorld());
         Collect();
+        laidOutVersion_ = engine_.GetWorld().TreeVersion();
+        laidOutFrame_ = engine_.GetClock().FrameCount();
         // Keys no component took go to the keyboard focus; then typing belongs to nobody.
         focus_.Process(*this);
         Input::TakeText();
@@ -119,20 +121,56 @@ void UiSystem::Collect() {
     CollectInto(elements_);
 }
 
-void UiSystem::BuildDrawList(DrawList& list) {
-    Layout();
-    Collect();
-    list.Clear();
+void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
+    const bool fresh = afterFrame && laidOutFrame_ == engine_.GetClock().FrameCount() &&
+                       laidOutVersion_ == engine_.GetWorld().TreeVersion();
+    if (!fresh) {
+        Layout();
+        Collect();
+    }
+    // Each graphic keeps its triangles; the list is put together again only when one of
+    // them, the order or a clip changed, so a still screen costs the walk and nothing more.
+    const float pixelSize = list.PixelSize();
+    frameDrawn_.clear();
+    frameGeometry_.clear();
     for (const auto& element : elements_) {
         Graphic* graphic = element.graphic.Get();
         if (graphic == nullptr || element.alpha <= 0.0f)
             continue;
         if (element.clip && (element.clip->w <= 0 || element.clip->h <= 0))
             continue;
-        list.SetClip(element.clip);
-        graphic->Draw(list, element.world, element.rect, element.alpha);
+        const DrawList& geometry = graphic->Geometry(element.world, element.rect, element.alpha, pixelSize);
+        if (geometry.Empty())
+            continue;
+        frameDrawn_.push_back(
+            {graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(), element.clip});
+        frameGeometry_.push_back(&geometry);
+    }
+    size_t kept = 0;
+    if (&list == lastList_ && list.Stamp() == lastStamp_) {
+        if (frameDrawn_ == drawn_)
+            return;
+        // The elements before the first change are kept as they are in the list.
+        const size_t common = std::min(frameDrawn_.size(), drawn_.size());
+        while (kept < common && frameDrawn_[kept] == drawn_[kept])
+            ++kept;
+    }
+    if (kept == 0) {
+        list.Clear();
+        marks_.clear();
+    } else {
+        list.Truncate(marks_[kept - 1]);
+        marks_.resize(kept);
+    }
+    for (size_t i = kept; i < frameGeometry_.size(); ++i) {
+        list.SetClip(frameDrawn_[i].clip);
+        list.Append(*frameGeometry_[i]);
+        marks_.push_back(list.GetMark());
     }
     list.SetClip(std::nullopt);
+    std::swap(drawn_, frameDrawn_);
+    lastList_ = &list;
+    lastStamp_ = list.Stamp();
 }
 
 GameObject* UiSystem::Raycast(Vec2 point) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/input/EventSystem.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/render/Affine2.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/Rect.hpp"
 #include "engine/trigger/TriggerSystem.hpp"
 #include "engine/ui/KeyboardFocus.hpp"
@@ -50,8 +52,9 @@ public:
     // Records the elements (the layout pass must have run).
     void Collect();
     const std::vector<UiElement>& Elements() const { return elements_; }
-    // Lays out, then fills the draw list with the current frame.
-    void BuildDrawList(DrawList& list);
+    // Lays out, then fills the draw list with the current frame. `afterFrame`: called
+    // right after the engine's frame, whose layout pass stands unless the tree changed.
+    void BuildDrawList(DrawList& list, bool afterFrame = false);
     // The topmost element that takes the pointer at a canvas point, or null.
     GameObject* Raycast(Vec2 canvasPoint) const;
     // The background of the first canvas (what the frame is cleared to).
@@ -63,6 +66,25 @@ public:
 
 private:
     void CollectInto(std::vector<UiElement>& out) const;
+
+    // What the last draw list was made of, element by element.
+    struct Drawn {
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        std::uint64_t version = 0;
+        std::optional<Rect> clip;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> drawn_;
+    std::vector<Drawn> frameDrawn_;
+    // Where the list stood after each drawn element, so an unchanged front is kept.
+    std::vector<DrawList::Mark> marks_;
+    std::vector<const DrawList*> frameGeometry_;
+    // The tree as the last frame's layout pass saw it.
+    std::uint64_t laidOutVersion_ = 0;
+    std::uint64_t laidOutFrame_ = ~std::uint64_t{0};
+    const DrawList* lastList_ = nullptr;
+    std::uint64_t lastStamp_ = 0;
 
     Engine& engine_;
     EventSystem events_;

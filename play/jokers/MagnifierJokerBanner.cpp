@@ -35,18 +35,39 @@ void MagnifierJokerBanner::Start() {
     }
 }
 
+std::shared_ptr<const MagnifierJokerBanner::Groups> MagnifierJokerBanner::LookUp(
+    const std::string& partialWord) {
+    auto result = std::make_shared<Groups>();
+    result->range = Words::GetPossibleWords(partialWord);
+    // Two passes over the range: count each length, then drop each word into its place, so
+    // within a length the dictionary order stays.
+    std::vector<size_t> counts;
+    for (std::string_view word : result->range) {
+        if (word.size() >= counts.size())
+            counts.resize(word.size() + 1);
+        ++counts[word.size()];
+    }
+    std::vector<size_t> next(counts.size());
+    size_t total = 0;
+    for (size_t length = 0; length < counts.size(); ++length) {
+        if (counts[length] == 0)
+            continue;
+        result->groups.push_back({length, total, counts[length]});
+        next[length] = total;
+        total += counts[length];
+    }
+    result->words.resize(total);
+    for (std::string_view word : result->range)
+        result->words[next[word.size()]++] = word;
+    return result;
+}
+
 std::vector<std::vector<std::string>> MagnifierJokerBanner::GroupByLength(const std::string& partialWord) {
-    std::vector<std::string> words;
-    for (std::string_view word : Words::GetPossibleWords(partialWord))
-        words.emplace_back(word);
-    // Stable: within a length the dictionary order stays.
-    std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    auto found = LookUp(partialWord);
     std::vector<std::vector<std::string>> groups;
-    for (auto& word : words) {
-        if (groups.empty() || groups.back().front().size() != word.size())
-            groups.emplace_back();
-        groups.back().push_back(std::move(word));
+    for (const auto& group : found->groups) {
+        auto first = found->words.begin() + static_cast<std::ptrdiff_t>(group.first);
+        groups.emplace_back(first, first + static_cast<std::ptrdiff_t>(group.count));
     }
     return groups;
 }
@@ -55,29 +76,43 @@ engine::Task<void> MagnifierJokerBanner::Populate(std::string partialWord) {
     return StartRoutine([this, partialWord]() -> engine::Task<void> {
         if (auto* title = Title.Get())
             title->SetText(detail::TranslateFormat("hint-joker.title-format", Upper(partialWord)));
-        auto lookUp = [partialWord] { return GroupByLength(partialWord); };
-        auto job = engine::RunOnWorker(lookUp);
+        auto job = engine::RunOnWorker([partialWord] { return LookUp(partialWord); });
         while (!job.IsCompleted())
             co_await engine::NextFrame();
-        auto groups = job.Result();
-        for (const auto& group : groups) {
-            auto header =
-                detail::TranslateFormat("hint-joker.section.word-length-format", group.front().size());
-            AddEntry(SectionTemplate, Upper(header));
+        // A shared pointer: the worker's lists are handed over, not copied.
+        groups_ = job.Result();
+        groupLine_.assign(1, 0);
+        for (const auto& group : groups_->groups)
+            groupLine_.push_back(groupLine_.back() + group.count + 2);
+        if (!groups_->groups.empty())
+            MeasureRows();
+        groupTop_.assign(1, Padding);
+        for (const auto& group : groups_->groups) {
+            float height = LineHeight(kSection) + LineHeight(kSeparator) +
+                           static_cast<float>(group.count) * LineHeight(kWord) +
+                           static_cast<float>(group.count + 2) * Spacing;
+            groupTop_.push_back(groupTop_.back() + height);
+        }
+        for (const auto& group : groups_->groups) {
+            Reveal();  // the header
             co_await engine::NextFrame();
-            for (const auto& word : group) {
-                AddEntry(WordTemplate, word);
+            for (size_t i = 0; i < group.count; ++i) {
+                Reveal();
                 co_await engine::NextFrame();
             }
-            AddEntry(SeparatorTemplate, {});
+            Reveal();  // the separator
         }
         AnalyticsService::TrackEvent("Joker Search");
     });
 }
 
-engine::GameObject* MagnifierJokerBanner::AddEntry(const engine::TemplateRef& entry,
-                                                   const std::string& text) {
+const engine::TemplateRef& MagnifierJokerBanner::TemplateOf(Kind kind) const {
+    return kind == kSection ? SectionTemplate : kind == kWord ? WordTemplate : SeparatorTemplate;
+}
+
+engine::GameObject* MagnifierJokerBanner::MakeRow(Kind kind) {
     auto* content = ScrollViewContent.Get();
+    const auto& entry = TemplateOf(kind);
     if (!content || entry.Empty())
         return nullptr;
     auto made = engine::SceneManager::Current().Instantiate(entry, content);
@@ -86,65 +121,175 @@ engine::GameObject* MagnifierJokerBanner::AddEntry(const engine::TemplateRef& en
         return nullptr;
     }
     auto* object = made.Value().Get();
-    if (!text.empty()) {
-        if (auto* label = object->GetComponentInChildren<engine::Label>(true))
-            label->SetText(text);
-    }
-    if (entries_.empty())
-        height_ = Padding;
     auto& t = object->transform();
-    float height = t.size.y;
     t.anchorMin = {0, 1};
     t.anchorMax = {1, 1};
     t.pivot = {0.5f, 1};
-    t.SetSizeDelta({-2 * Padding, height});
-    t.SetAnchoredPosition({0, -height_});
-    entries_.push_back({engine::Ref<engine::GameObject>(object), height_, height_ + height});
-    height_ += height + Spacing;
-    content->transform().SetSizeWithCurrentAnchors(1, height_ + Padding);
-    // Out of sight, a new entry waits inactive until the list is scrolled to it.
-    auto inSight = EntriesInSight();
-    size_t index = entries_.size() - 1;
-    bool visible = index >= inSight.first && index < inSight.second;
-    object->SetActive(visible);
-    if (visible)
-        shown_ = inSight;
     return object;
+}
+
+void MagnifierJokerBanner::MeasureRows() {
+    for (int kind = 0; kind < kKinds; ++kind) {
+        if (measured_[kind])
+            continue;
+        measured_[kind] = true;
+        // A throwaway copy: only the lines in sight get rows of their own.
+        if (auto* probe = MakeRow(static_cast<Kind>(kind))) {
+            heights_[kind] = probe->transform().size.y;
+            probe->SetActive(false);
+            engine::GameObject::Destroy(*probe);
+        }
+    }
+}
+
+float MagnifierJokerBanner::LineHeight(Kind kind) const {
+    return heights_[kind];
+}
+
+MagnifierJokerBanner::Line MagnifierJokerBanner::LineAt(size_t line) const {
+    auto after = std::upper_bound(groupLine_.begin(), groupLine_.end(), line);
+    size_t group = static_cast<size_t>(after - groupLine_.begin()) - 1;
+    size_t offset = line - groupLine_[group];
+    if (offset == 0)
+        return {kSection, group, 0};
+    if (offset == groups_->groups[group].count + 1)
+        return {kSeparator, group, 0};
+    return {kWord, group, offset - 1};
+}
+
+float MagnifierJokerBanner::LineTop(size_t line) const {
+    if (groupLine_.size() < 2 || line >= groupLine_.back())
+        return groupTop_.empty() ? Padding : groupTop_.back();
+    Line at = LineAt(line);
+    float top = groupTop_[at.group];
+    if (at.kind == kSection)
+        return top;
+    top += LineHeight(kSection) + Spacing;
+    if (at.kind == kWord)
+        return top + static_cast<float>(at.word) * (LineHeight(kWord) + Spacing);
+    return top + static_cast<float>(groups_->groups[at.group].count) * (LineHeight(kWord) + Spacing);
+}
+
+size_t MagnifierJokerBanner::LineAtDepth(float depth) const {
+    if (groupLine_.size() < 2)
+        return 0;
+    auto after = std::upper_bound(groupTop_.begin(), groupTop_.end() - 1, depth);
+    if (after == groupTop_.begin())
+        return 0;
+    size_t group = static_cast<size_t>(after - groupTop_.begin()) - 1;
+    float offset = depth - groupTop_[group] - LineHeight(kSection) - Spacing;
+    size_t first = groupLine_[group];
+    if (offset < 0)
+        return first;
+    const size_t count = groups_->groups[group].count;
+    float step = LineHeight(kWord) + Spacing;
+    size_t word = step > 0 ? static_cast<size_t>(offset / step) : count;
+    return first + 1 + std::min(word, count);
+}
+
+void MagnifierJokerBanner::Reveal() {
+    ++revealed_;
+    if (auto* content = ScrollViewContent.Get())
+        content->transform().SetSizeWithCurrentAnchors(1, LineTop(revealed_) + Padding);
+    dirty_ = true;
+    ShowEntriesInSight();
+}
+
+size_t MagnifierJokerBanner::RowCount() const {
+    size_t alive = 0;
+    for (const auto& row : rows_)
+        alive += row.object.IsAlive();
+    return alive;
 }
 
 std::pair<size_t, size_t> MagnifierJokerBanner::EntriesInSight() const {
     auto* content = ScrollViewContent.Get();
     auto* viewport = content ? content->Parent() : nullptr;
-    if (!viewport)
-        return {0, entries_.size()};
+    if (!viewport || revealed_ == 0)
+        return {0, revealed_};
     // The content hangs from the viewport's top: scrolled down, it moves up.
     float from = content->transform().AnchoredPosition().y;
     float to = from + viewport->transform().size.y;
-    auto first = std::partition_point(entries_.begin(), entries_.end(),
-                                      [from](const Entry& e) { return e.bottom < from; });
-    auto last = std::partition_point(first, entries_.end(), [to](const Entry& e) { return e.top <= to; });
-    return {static_cast<size_t>(first - entries_.begin()), static_cast<size_t>(last - entries_.begin())};
+    size_t first = LineAtDepth(from);
+    Line at = LineAt(std::min(first, revealed_ - 1));
+    if (first < revealed_ && LineTop(first) + LineHeight(at.kind) < from)
+        ++first;
+    size_t last = LineAtDepth(to) + 1;
+    return {std::min(first, revealed_), std::min(last, revealed_)};
+}
+
+void MagnifierJokerBanner::Fill(Row& row, size_t line) {
+    auto* object = row.object.Get();
+    Line at = LineAt(line);
+    const auto& group = groups_->groups[at.group];
+    if (at.kind != kSeparator) {
+        auto text =
+            at.kind == kSection
+                ? Upper(detail::TranslateFormat("hint-joker.section.word-length-format", group.length))
+                : std::string(groups_->words[group.first + at.word]);
+        if (auto* label = object->GetComponentInChildren<engine::Label>(true))
+            label->SetText(std::move(text));
+    }
+    auto& t = object->transform();
+    t.SetSizeDelta({-2 * Padding, LineHeight(at.kind)});
+    t.SetAnchoredPosition({0, -LineTop(line)});
+    row.line = line;
+    row.used = true;
+    object->SetActive(true);
 }
 
 void MagnifierJokerBanner::ShowEntriesInSight() {
-    auto inSight = EntriesInSight();
-    if (inSight == shown_)
+    if (!groups_)
         return;
-    auto show = [this](size_t from, size_t to, bool active) {
-        for (size_t i = from; i < to && i < entries_.size(); ++i) {
-            if (auto* object = entries_[i].object.Get())
-                object->SetActive(active);
+    auto inSight = EntriesInSight();
+    if (inSight == shown_ && !dirty_)
+        return;
+    dirty_ = false;
+    std::erase_if(rows_, [](const Row& row) { return !row.object.IsAlive(); });
+    for (auto& row : rows_) {
+        if (row.used && (row.line < inSight.first || row.line >= inSight.second)) {
+            row.used = false;
+            row.object->SetActive(false);
         }
-    };
-    show(shown_.first, shown_.second, false);
-    show(inSight.first, inSight.second, true);
+    }
+    for (size_t line = inSight.first; line < inSight.second; ++line) {
+        if (std::any_of(rows_.begin(), rows_.end(),
+                        [line](const Row& r) { return r.used && r.line == line; }))
+            continue;
+        Kind kind = LineAt(line).kind;
+        auto spare = std::find_if(rows_.begin(), rows_.end(),
+                                  [kind](const Row& r) { return !r.used && r.kind == kind; });
+        if (spare == rows_.end()) {
+            auto* made = MakeRow(kind);
+            if (!made)
+                continue;
+            rows_.push_back({engine::Ref<engine::GameObject>(made), kind, line, false});
+            spare = rows_.end() - 1;
+        }
+        Fill(*spare, line);
+    }
+    // Rows stand in the content in the order of their lines, the spare ones after them.
+    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+        return a.used != b.used ? a.used : a.used && a.line < b.line;
+    });
+    int place = 0;
+    for (const auto& row : rows_) {
+        auto* object = row.object.Get();
+        if (object->SiblingIndex() != place)
+            object->SetSiblingIndex(place);
+        ++place;
+    }
     shown_ = inSight;
 }
 
 void MagnifierJokerBanner::Cleanup() {
-    entries_.clear();
+    groups_.reset();
+    groupLine_.clear();
+    groupTop_.clear();
+    rows_.clear();
+    revealed_ = 0;
     shown_ = {0, 0};
-    height_ = Padding;
+    dirty_ = false;
     auto* content = ScrollViewContent.Get();
     if (!content)
         return;

@@ -163,15 +163,19 @@ engine::Task<void> Player::ClaimReward(int tournamentId, int score) {
         CurrentClaim().reset();
         auto response =
             co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kRewardPath), claim.ToJson());
-        // Only an answer pays: an error page whose body lacks "error" is no claim.
-        if (response.Answered()) {
+        // A refusal's error reaches the card; an error page whose body lacks "error" must not
+        // read as a claim without one, so it carries the status instead.
+        if (response.Answered() || response.ErrorStatus()) {
             ClaimRewardBO answer;
             std::string readError;
             if (ClaimRewardBO::FromJson(response.body, answer, readError)) {
+                if (response.ErrorStatus() && (!answer.error || answer.error->empty()))
+                    answer.error = response.error;
                 CurrentClaim() = std::move(answer);
             } else {
-                engine::Log::Warningf("Player: claim answer of tournament {} unreadable: {}", tournamentId,
-                                      readError);
+                engine::Log::Warningf(
+                    "Player: reward of tournament {} not claimed ({}): answer unreadable: {}", tournamentId,
+                    response.Answered() ? "answered" : response.error, readError);
             }
         } else {
             engine::Log::Warningf("Player: reward of tournament {} not claimed: {}", tournamentId,

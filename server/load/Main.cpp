@@ -17,6 +17,7 @@
 #include "server/NameRules.hpp"
 #include "server/Signatures.hpp"
 #include "server/Store.hpp"
+#include "server/load/GreedyGame.hpp"
 #include "settings/DeploymentSettings.hpp"
 
 using namespace quillrun;
@@ -33,7 +34,8 @@ constexpr int kSourceAddresses = 16;
 int Usage(const std::string& error) {
     std::cerr << "quillrun-load: " << error << "\n"
               << "usage: quillrun-load --settings FILE --database URL --port N --ca PEM "
-                 "[--rate 200] [--seconds 60] [--players 1000]\n";
+                 "[--rate 200] [--seconds 60] [--players 1000] [--moves]\n"
+                 "  --moves: each post carries a real game's move log (the node verifies it)\n";
     return 2;
 }
 
@@ -48,8 +50,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> settingsFlag;
     std::string database, ca;
     int port = 0, rate = 200, seconds = 60, players = 1000;
+    bool withMoves = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--moves") {
+            withMoves = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return Usage(a + " needs a value");
         }
@@ -114,6 +121,22 @@ int main(int argc, char** argv) {
     if (uuids.empty()) {
         return Usage("no players could be created");
     }
+    // One real game per player, played before the clock starts; each post carries its log.
+    std::vector<std::string> logs(uuids.size());
+    std::vector<int> logScores(uuids.size(), 0);
+    if (withMoves) {
+        if (!Words::Init("en-GB")) {
+            return Usage("no en-GB dictionary to play the games on");
+        }
+        for (std::size_t p = 0; p < uuids.size(); ++p) {
+            rules::MoveLog log;
+            std::string error;
+            if (!PlayGreedyGame(t, uuids[p], 0, log, logScores[p], error)) {
+                return Usage("a game could not be played: " + error);
+            }
+            logs[p] = log.ToJson();
+        }
+    }
 
     const std::int64_t total = static_cast<std::int64_t>(rate) * seconds;
     std::vector<double> latencies(static_cast<std::size_t>(total), -1.0);
@@ -137,8 +160,10 @@ int main(int argc, char** argv) {
             for (std::int64_t k = w; k < total; k += kWorkers) {
                 auto due = start + std::chrono::microseconds(k * 1000000 / rate);
                 std::this_thread::sleep_until(due);
-                const std::string& uuid = uuids[static_cast<std::size_t>(k) % uuids.size()];
-                std::int64_t score = 1000 + static_cast<std::int64_t>(random() % 200000);
+                const std::size_t p = static_cast<std::size_t>(k) % uuids.size();
+                const std::string& uuid = uuids[p];
+                std::int64_t score =
+                    withMoves ? logScores[p] : 1000 + static_cast<std::int64_t>(random() % 200000);
                 std::int64_t ts = std::chrono::duration_cast<std::chrono::seconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
@@ -147,6 +172,9 @@ int main(int argc, char** argv) {
                     {"user_uuid", uuid}, {"uuid", ""},      {"tournament_id", tournamentId},
                     {"score", score},    {"ts", ts},        {"signature", sig},
                     {"rank", 0},         {"updated_at", 0}, {"error", ""}};
+                if (withMoves) {
+                    body["moves"] = nlohmann::ordered_json::parse(logs[p]);
+                }
                 auto sent = std::chrono::steady_clock::now();
                 if (sent - due > std::chrono::milliseconds(10)) {
                     ++late;

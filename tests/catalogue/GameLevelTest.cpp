@@ -127,6 +127,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptRecord,
                                            R"({"Unlocked":1})", R"({"HighScore":99999999999})", "[1,2,3]",
                                            "null", "\xff\xfe\x01"));
 
+// A second damaged record of the same level keeps the first kept-aside copy.
+TEST_F(GameLevelTest, SecondCorruptRecordKeepsTheFirstCopy) {
+    PrefsStore::SetString("L1", "first damage");
+    LevelCatalogue::Build(TwoStages());
+    PrefsStore::SetString("L1", "second damage");
+    LevelCatalogue::Build(TwoStages());
+    EXPECT_EQ(PrefsStore::GetString("L1_CORRUPT"), "first damage");
+    EXPECT_EQ(PrefsStore::GetString("L1_CORRUPT_2"), "second damage");
+    EXPECT_FALSE(PrefsStore::HasKey("L1"));
+}
+
+struct NegativeCase {
+    const char* stored;
+    int highScore;
+    int beatCount;
+    bool unlocked;
+};
+
+class NegativeRecord : public GameLevelTest, public ::testing::WithParamInterface<NegativeCase> {};
+
+// Negative scores and counts are refused on read with a log line; the rest of the record holds.
+TEST_P(NegativeRecord, ReadsAsZeroWithALogLine) {
+    PrefsStore::SetString("L1", GetParam().stored);
+    LevelCatalogue::Build(TwoStages());
+    EXPECT_EQ(At(1).HighScore, GetParam().highScore);
+    EXPECT_EQ(At(1).BeatHighscoreCount, GetParam().beatCount);
+    EXPECT_EQ(At(1).Unlocked, GetParam().unlocked);
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error,
+                                      "Catalogue: stored progress of level L1 has a negative"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NegativeRecord,
+    ::testing::Values(NegativeCase{R"({"HighScore":-5,"Unlocked":true,"BeatHighscoreCount":2})", 0, 2, true},
+                      NegativeCase{R"({"HighScore":900,"Unlocked":true,"BeatHighscoreCount":-2147483648})",
+                                   900, 0, true}));
+
+TEST_F(GameLevelTest, BeatCountHoldsAtTheLargestInt) {
+    PrefsStore::SetString("L1", R"({"HighScore":900,"Unlocked":true,"BeatHighscoreCount":2147483647})");
+    LevelCatalogue::Build(TwoStages());
+    At(1).SaveScore(1000);
+    EXPECT_EQ(At(1).BeatHighscoreCount, 2147483647);
+}
+
 TEST_F(GameLevelTest, SaveScoreCountsOnlyWinsOverAStoredScore) {
     LevelCatalogue::Build(TwoStages());
     GameLevel& level = At(1);

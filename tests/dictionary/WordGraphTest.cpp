@@ -1,4 +1,5 @@
 #include <dawgdic/completer.h>
+#include <dawgdic/dictionary.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,8 +99,24 @@ TEST(WordGraph, RejectsBytesThatAreNotAGraph) {
     const unsigned char leafRoot[] = {1, 0, 0, 0, 0x94, 0, 0, 0xBE, 1, 0, 0, 0, 0, 0};
     std::vector<std::byte> leafRootBytes(sizeof leafRoot);
     std::memcpy(leafRootBytes.data(), leafRoot, sizeof leafRoot);
+    // Found by fuzzing: a sound graph whose root is marked as the end of a word (the empty
+    // word, which the walk yields and lookup refuses).
+    auto emptyWord = good;
+    emptyWord[5] |= std::byte{0x01};  // bit 8 of the root unit: "has a value"
+    // Found by fuzzing (a walk that never ended): the last of the root's children names the
+    // first as its sibling, so the siblings go round for ever.
+    auto looping = good;
+    {
+        dawgdic::Dictionary dictionary;
+        dictionary.Map(looping.data());
+        dawgdic::BaseType index = dictionary.root();
+        ASSERT_TRUE(dictionary.Follow('D', &index));
+        const size_t units = dictionary.size();
+        const size_t guide = 4 + units * sizeof(dawgdic::DictionaryUnit) + 4;
+        looping[guide + index * 2 + 1] = static_cast<std::byte>('C');
+    }
     for (const auto& bytes : {std::vector<std::byte>{}, std::vector<std::byte>(3), std::vector<std::byte>(4),
-                              cut, longer, huge, leafRootBytes}) {
+                              cut, longer, huge, leafRootBytes, emptyWord, looping}) {
         std::string error;
         EXPECT_FALSE(WordGraph::FromBytes(bytes, error)) << bytes.size();
         EXPECT_FALSE(error.empty());

@@ -76,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(Balances, WalletSpendTest,
                          ::testing::Values(SpendCase{10, true, 0}, SpendCase{9, false, 9},
                                            SpendCase{100, true, 90}));
 
+struct CollectCase {
+    const char* name;
+    int stored;  // BALANCE as found in the store
+    int collected;
+    int balance;
+    bool logged;  // a negative stored balance is refused with a log line
+};
+
+class WalletCollectTest : public WalletTest, public ::testing::WithParamInterface<CollectCase> {};
+
+TEST_P(WalletCollectTest, BalanceHoldsAtTheLimitsAndNeverReadsNegative) {
+    engine::PrefsStore::SetInt("BALANCE", GetParam().stored);
+    Player::ResetStatics();
+    Wallet::Collect(GetParam().collected);
+    EXPECT_EQ(Player::GetBalance(), GetParam().balance);
+    EXPECT_EQ(engine::PrefsStore::GetInt("BALANCE"), GetParam().balance);
+    EXPECT_EQ(engine::Log::Contains(engine::Log::Level::Error, "Player: stored BALANCE is negative"),
+              GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, WalletCollectTest,
+                         ::testing::Values(CollectCase{"Ordinary", 120, 10, 130, false},
+                                           CollectCase{"AtTheLargestInt", 2147483647, 10, 2147483647, false},
+                                           CollectCase{"JustBelowIt", 2147483640, 50, 2147483647, false},
+                                           CollectCase{"NegativeStored", -40, 10, 10, true},
+                                           CollectCase{"SmallestIntStored", -2147483647 - 1, 15, 15, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WalletTest, AnimatedSpendThatCannotBePaidEndsAtOnceWithoutSound) {
     Player::SetBalance(5);
     auto task = Wallet::Spend(50, engine::Vec2{100, 100});

@@ -147,7 +147,7 @@ TEST_F(GameManagerTest, TwoWordsReachTheTargetAndTheWinPaysTheRewardOnce) {
     LoadBoard();
     int balance = Player::GetBalance();
     int won = 0;
-    GameManager::OnGameWon.AddListener([&won] { ++won; });
+    auto wins = GameManager::OnGameWon.Connect([&won] { ++won; });
     StartGame("CDHA");
     Play(0, 'A');
     Play(0, 'T');

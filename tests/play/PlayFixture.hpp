@@ -29,6 +29,7 @@
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 #include "player/Player.hpp"
+#include "tests/support/LeakCheckedTest.hpp"
 #include "tests/support/TestSupport.hpp"
 #include "tools/dictionary/DictionaryCompiler.hpp"
 #include "tournament/Tournament.hpp"
@@ -43,10 +44,19 @@ inline const std::vector<std::string> kBoardWords = {
 
 // The in-game board on the headless host: the real templates, a hand-made dictionary, a
 // level of our own, and dealt letters taken from a script so each test knows its board.
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public ::testsupport::LeakCheckedTest {
 protected:
     void SetUp() override {
         ResetPlayState();
+        // A test that leaves a listener on the game's class-wide events fails (LeakCheckedTest).
+        leaks_.Watch("GameManager::OnGameStarted", [] { return GameManager::OnGameStarted.ListenerCount(); });
+        leaks_.Watch("GameManager::OnGameWon", [] { return GameManager::OnGameWon.ListenerCount(); });
+        leaks_.Watch("LetterSpawn::LetterReadyForPickEvent",
+                     [] { return LetterSpawn::LetterReadyForPickEvent.ListenerCount(); });
+        leaks_.Watch("WordRow::LetterAttachedEvent",
+                     [] { return WordRow::LetterAttachedEvent.ListenerCount(); });
+        leaks_.Watch("WordRow::CashedOutWordEvent",
+                     [] { return WordRow::CashedOutWordEvent.ListenerCount(); });
         Navigator::Reset();
         Player::ResetStatics();
         engine::PrefsStore::Open(dir_.File("prefs.db"));
@@ -65,7 +75,6 @@ protected:
 
     void TearDown() override {
         dealt_.Disconnect();
-        ResetPlayState();
         Navigator::Reset();
         Player::ResetStatics();
         Words::Reset();

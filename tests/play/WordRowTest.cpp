@@ -5,6 +5,7 @@
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
 #include "tests/play/PlayFixture.hpp"
+#include "tests/support/FaultVfs.hpp"
 
 namespace quillrun::testing {
 namespace {
@@ -201,6 +202,34 @@ TEST_F(WordRowTest, MagnifierBuysTheHintWhenTheWalletCanPay) {
     EXPECT_EQ(Player::GetBalance(), 10);
     EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
     EXPECT_FALSE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
+}
+
+// The coins and the paid flag of the hint are one commit, made before the coin flies.
+TEST_F(WordRowTest, HintPurchaseIsStoredInOneCommit) {
+    engine::PrefsStore::Close();
+    testsupport::FaultVfs::Install();
+    ASSERT_TRUE(engine::PrefsStore::Open(dir_.File("prefs.db"), testsupport::FaultVfs::kName));
+    engine::PrefsStore::SetInt("WARM", 1);  // a fresh log syncs its header with its first commit
+    MakeLevel(5, 3, 30, 5000, {}, 2);
+    LoadBoard();
+    WordList::CreateRows(1, 5);
+    auto& row = *Row(0);
+    for (int i = 0; i < 3; ++i)
+        AttachCard(row, CardType::REGULAR);
+    host_.RunFor(400);
+    Player::SetBalance(60);
+    auto commits = testsupport::FaultVfs::Syncs();
+    auto* slot = row.GetSlots()[3];
+    (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
+    EXPECT_EQ(testsupport::FaultVfs::Syncs() - commits, 1);
+    EXPECT_TRUE(Player::DidPayForHintJoker()) << "stored with the coins, not after the flight";
+    host_.RunFor(2000);
+    EXPECT_EQ(testsupport::FaultVfs::Syncs() - commits, 1);
+    engine::PrefsStore::Close();
+    Player::ResetStatics();
+    ASSERT_TRUE(engine::PrefsStore::Open(dir_.File("prefs.db")));
+    EXPECT_EQ(Player::GetBalance(), 10);
+    EXPECT_TRUE(Player::DidPayForHintJoker());
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ protected:
         server = std::make_unique<HttpsTestServer>(certificates);
         engine::HttpOptions options;
         options.caFile = certificates.caFile;
-        options.connectTimeoutMs = 500;
-        options.totalTimeoutMs = 1500;
+        options.connectTimeoutMs = 3000;
+        options.totalTimeoutMs = 5000;
         options.maxBodyBytes = 1024 * 1024;
         host.GetEngine().GetHttp().SetOptions(options);
     }

@@ -196,9 +196,10 @@ TEST_F(PlayerBackendTest, AnErrorPageIsNoClaim) {
     auto& player = MakePlayer();
     Await(player.ClaimReward(7, 900));
     EXPECT_TRUE(Player::CurrentClaimDone());
-    EXPECT_FALSE(Player::CurrentClaim().has_value());
+    ASSERT_TRUE(Player::CurrentClaim().has_value());
+    EXPECT_EQ(Player::CurrentClaim()->error, "HTTP status 503") << "a body without error is no success";
     EXPECT_FALSE(Player::CurrentClaimSucceeded());
-    EXPECT_TRUE(Warned("Player: reward of tournament 7 not claimed: HTTP status 503"));
+    EXPECT_TRUE(Warned("Player: reward of tournament 7 refused: HTTP status 503"));
 
     GoOffline();
     Await(player.ClaimReward(7, 900));

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "server/Store.hpp"
@@ -154,6 +155,42 @@ TEST_F(ScaleOut, RankingsOfBothNodesAgree) {
     }
 }
 
+TEST_F(ScaleOut, ATournamentClosesAtItsEndOnceAcrossNodes) {
+    std::int64_t now = Now();
+    std::int64_t id = 100 + (now % 50);
+    ASSERT_EQ(
+        RunAdmin(settings_, database_, {"add-tournament", WriteTournament(*dir_, id, now - 60, now + 2)})
+            .status,
+        0);
+    std::string uuid = NewPlayer(0);
+    auto client = nodes_[0]->Client(NextSourceAddress());
+    ASSERT_EQ(Send(*client, "POST", "/quillrun/tournament/score", ScoreBody(uuid, id, 3000, now)).status,
+              200);
+    // Both nodes look for ended tournaments every second; the reward appears once.
+    Reply info;
+    // Slow enough polling to stay inside the player's allowance.
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        info = Send(*client, "GET", "/quillrun/user/" + uuid + "/info");
+        if (!info.json["rewards"].empty()) {
+            break;
+        }
+    }
+    ASSERT_EQ(info.json["rewards"].size(), 1u) << info.body;
+    EXPECT_EQ(info.json["rewards"][0]["rank"], 1);
+    std::string line = "closed tournament " + std::to_string(id) + ":";
+    auto count = [&](const std::string& log) {
+        std::size_t n = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count(nodes_[0]->Log()) + count(nodes_[1]->Log()), 1u);
+    Reply late = Send(*client, "POST", "/quillrun/tournament/score", ScoreBody(uuid, id, 3500, now + 1));
+    EXPECT_EQ(late.json["error"], "outside_tournament_window");
+}
+
 // --- settings switches and shutdown, on SQLite -----------------------------------------------
 
 TEST(StrictSettings, MovesAreRequiredAndUnsignedClaimsRefused) {
@@ -173,18 +210,31 @@ TEST(StrictSettings, MovesAreRequiredAndUnsignedClaimsRefused) {
     EXPECT_EQ(bare.status, 400);
     EXPECT_EQ(bare.json["error"], "unverified_score");
 
-    // A reward to claim: the score goes in directly, as a verified post would have put it.
-    {
-        quillrun::server::Store store(database, 1);
-        store.PostScore({uuid, 1, 700, now}, now,
-                        [](const quillrun::server::ScoreRow&) { return std::string("{}"); });
-    }
+    // A game played on the player's own deal replays on the server to its score.
+    std::string reason;
+    auto record = quillrun::server::ParseTournamentRecord(
+        Json::parse(std::ifstream(dir.File("tournament-1.json"))), &reason);
+    ASSERT_TRUE(record) << reason;
+    quillrun::rules::MoveLog log;
+    int played = 0;
+    PlayTournamentGame(*record, uuid, 0, log, played);
+    Json withLog = Json::parse(ScoreBody(uuid, 1, played, now));
+    withLog["moves"] = Json::parse(log.ToJson());
+    Reply verified = Send(*client, "POST", "/quillrun/tournament/score", withLog.dump());
+    EXPECT_EQ(verified.status, 200) << verified.body;
+    EXPECT_EQ(verified.json["error"], "");
+    Json inflated = Json::parse(ScoreBody(uuid, 1, played + 250, now));
+    inflated["moves"] = withLog["moves"];
+    Reply refused = Send(*client, "POST", "/quillrun/tournament/score", inflated.dump());
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.json["error"], "unverified_score");
+
     ASSERT_EQ(RunAdmin(settings, database, {"close-tournament", "1"}).status, 0);
     Reply unsignedClaim = Send(*client, "POST", "/quillrun/tournament/reward", ClaimBody(uuid, 1));
     EXPECT_EQ(unsignedClaim.status, 403);
     EXPECT_EQ(unsignedClaim.json["error"], "invalid_signature");
     Reply signedClaim = Send(*client, "POST", "/quillrun/tournament/reward",
-                             ClaimBody(uuid, 1, ClaimSignature(uuid, 1, 700)));
+                             ClaimBody(uuid, 1, ClaimSignature(uuid, 1, played)));
     EXPECT_EQ(signedClaim.status, 200) << signedClaim.body;
 }
 
@@ -238,6 +288,30 @@ TEST(Shutdown, SigtermLosesNoAcknowledgedScore) {
         ASSERT_EQ(scores.size(), 1u);
         EXPECT_GE(scores[0].score, score);
     }
+}
+
+TEST(CommandLineProgram, AdminFailuresExitOneWithOneLine) {
+    ScratchDir dir;
+    std::string settings = WriteSettings(dir.Path(), true, true);
+    std::string sqlite = NewDatabaseUrl(Backend::Sqlite, dir);
+    const std::vector<std::vector<std::string>> failures = {
+        {"close-tournament", "5"},
+        {"close-tournament", "five"},
+        {"add-voucher", "bad code", "5"},
+        {"add-voucher", "CODE", "-3"},
+        {"add-tournament", dir.File("missing.json")},
+    };
+    for (const auto& args : failures) {
+        AdminRun run = RunAdmin(settings, sqlite, args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+    // The database's own message spans lines; the operator still gets one.
+    AdminRun unreachable = RunAdmin(settings, "postgresql://nobody@127.0.0.1:1/none", {"list"});
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_EQ(std::count(unreachable.output.begin(), unreachable.output.end(), '\n'), 1)
+        << unreachable.output;
+    EXPECT_EQ(RunAdmin(settings, sqlite, {"list"}).status, 0);
 }
 
 TEST(CommandLineProgram, BadArgumentsExitTwoWithOneLine) {

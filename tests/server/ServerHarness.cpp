@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -20,7 +21,9 @@
 #include <sstream>
 #include <thread>
 
+#include "dictionary/Words.hpp"
 #include "server/SqlConnection.hpp"
+#include "server/load/GreedyGame.hpp"
 
 namespace servertest {
 namespace {
@@ -460,6 +463,22 @@ std::vector<std::string> Keys(const Json& object) {
         }
     }
     return keys;
+}
+
+}  // namespace servertest
+
+namespace servertest {
+
+// Plays a whole tournament game greedily (first row the card fits, a rescue after a misfit) and
+// returns its log and score.
+void PlayTournamentGame(const quillrun::server::TournamentRecord& t, const std::string& player, int tryNumber,
+                        quillrun::rules::MoveLog& log, int& score) {
+    // Loading the graphs is the slow part: once per program.
+    if (quillrun::Words::LoadedCulture() != "en-GB") {
+        ASSERT_TRUE(quillrun::Words::Init("en-GB"));
+    }
+    std::string error;
+    ASSERT_TRUE(quillrun::server::PlayGreedyGame(t, player, tryNumber, log, score, error)) << error;
 }
 
 }  // namespace servertest

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "rules/MoveLog.hpp"
+#include "server/TournamentRecord.hpp"
+
 namespace httplib {
 class SSLClient;
 }
@@ -136,5 +139,14 @@ std::string WriteTournament(const ScratchDir& dir, std::int64_t id, std::int64_t
 std::string UniqueName(const std::string& prefix);
 
 std::vector<std::string> Keys(const Json& object);
+
+}  // namespace servertest
+
+namespace servertest {
+
+// Plays a whole tournament game on the player's deal of this try, greedily (the first row the
+// card fits, a rescue after a misfit), on the en-GB words; its log and final score.
+void PlayTournamentGame(const quillrun::server::TournamentRecord& t, const std::string& player, int tryNumber,
+                        quillrun::rules::MoveLog& log, int& score);
 
 }  // namespace servertest

@@ -69,7 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordsCommandAnswers,
                                            Answer{{"words", "en-GB", "4", "CAT"}, "CATS\n"},
                                            Answer{{"words", "en-GB", "10", "DOGS"}, ""},
                                            Answer{{"next", "en-GB", "10", "DOG", "CAT"}, "E S C\n"},
-                                           Answer{{"next", "en-GB", "10", "ZZ"}, "\n"},
                                            Answer{{"suggest", "en-GB", "10", "CATC", "--seed", "5"}, "H\n"},
                                            Answer{{"suggest", "--seed", "1", "en-GB", "10", "HOM"}, "E\n"}));
 
@@ -103,6 +102,10 @@ TEST_F(WordsCommandTest, DictionaryFailuresExitWithOne) {
     EXPECT_EQ(Run({"check", "de-DE", "10", "HAUS"}), 1);  // no de-DE list in this root
     EXPECT_EQ(Run({"suggest", "en-GB", "10", "HOME"}), 1);
     EXPECT_NE(err_.str().find("no row can continue"), std::string::npos);
+    err_.str("");
+    EXPECT_EQ(Run({"next", "en-GB", "10", "ZZ"}), 1);  // as the README says
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "quillrun-words: no row can continue\n");
 }
 
 }  // namespace

@@ -48,12 +48,23 @@ TEST(WordsTool, AnswersOnTheRealLists) {
 }
 
 TEST(WordsTool, MisuseExitsWithTwoAndOneLineOnStderr) {
-    for (const std::string args : {"", "bogus", "check en-GB ten CAT", "words en-GB 10", "next en-GB"}) {
+    for (const std::string args :
+         {"", "bogus", "check en-GB ten CAT", "words en-GB 10", "next en-GB", "check xx-QQ 10 CAT",
+          "check '' 10 CAT", "culture ''", "check en-GB 0 CAT", "check en-GB -3 CAT", "words en-GB 11 CA",
+          "suggest en-GB 99999999999 CA"}) {
         const auto outcome = RunTool(args);
         EXPECT_EQ(outcome.status, 2) << args;
         EXPECT_EQ(outcome.out, "") << args;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << args << ": " << outcome.err;
     }
+}
+
+TEST(WordsTool, RowThatCannotContinueExitsWithOne) {
+    const auto next = RunTool("next en-GB 10 QXZ");
+    EXPECT_EQ(next.status, 1);
+    EXPECT_EQ(next.out, "");
+    EXPECT_EQ(std::count(next.err.begin(), next.err.end(), '\n'), 1) << next.err;
+    EXPECT_EQ(RunTool("next en-GB 10 CHEV QXZ").status, 0) << "one row still continues";
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ constexpr const char* kUsage =
     "usage: quillrun-words culture NAME | check CULTURE LENGTH WORD... | words CULTURE LENGTH PREFIX | "
     "next CULTURE LENGTH PREFIX... | suggest CULTURE LENGTH [PREFIX...] [--seed N]";
 
+// The word lengths a level may have.
+constexpr int kMinLength = 3;
+constexpr int kMaxLength = 10;
+
 struct Misuse {
     std::string message;
 };
@@ -61,7 +65,7 @@ int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out,
     const std::string& command = args[0];
 
     if (command == "culture") {
-        if (args.size() != 2)
+        if (args.size() != 2 || args[1].empty())
             return misuse("culture takes one NAME");
         out << Words::GetSupportedCulture(args[1]) << '\n';
         return 0;
@@ -72,8 +76,12 @@ int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out,
     if (args.size() < 3)
         return misuse(command + " needs CULTURE and LENGTH");
     const auto length = ParseNumber<int>(args[2]);
-    if (!length || *length < 0)
-        return misuse("LENGTH must be a number, not \"" + args[2] + "\"");
+    if (!length || *length < kMinLength || *length > kMaxLength) {
+        return misuse("LENGTH must be a number from " + std::to_string(kMinLength) + " to " +
+                      std::to_string(kMaxLength) + ", not \"" + args[2] + "\"");
+    }
+    if (args[1].empty() || !Words::IsKnownCulture(args[1]))
+        return misuse("unknown culture \"" + args[1] + "\"");
     std::vector<std::string> rest;
     for (size_t i = 3; i < args.size(); ++i)
         rest.push_back(Upper(args[i]));
@@ -98,10 +106,19 @@ int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out,
         for (std::string_view word : Words::GetPossibleWords(rest[0]))
             out << word << '\n';
     } else if (command == "next") {
-        const auto letters = Words::GetPossibleLetters(rest);
-        for (size_t i = 0; i < letters.size(); ++i)
-            out << (i ? " " : "") << letters[i];
-        out << '\n';
+        // A row that cannot continue has no letter.
+        std::string line;
+        for (char letter : Words::GetPossibleLetters(rest)) {
+            if (letter == '\0')
+                continue;
+            line += line.empty() ? "" : " ";
+            line += letter;
+        }
+        if (line.empty()) {
+            err << "quillrun-words: no row can continue\n";
+            return 1;
+        }
+        out << line << '\n';
     } else {
         if (seed)
             IEnumerableExtension::Seed(*seed);

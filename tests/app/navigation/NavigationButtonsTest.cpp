@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {S::IN_GAME}},
         ButtonCase{"LegsGoToWithInterstitial",
                    Add<LegsGoToButton>([](auto& b) {
-                       b._stateToGo = S::TOURNOIS_PREVIEW;
-                       b._ShowInterstitial = true;
+                       b.StateToGo = S::TOURNOIS_PREVIEW;
+                       b.ShowInterstitial = true;
                    }),
                    GameMode::NORMAL,
                    {S::TOURNOIS_PREVIEW}},
         ButtonCase{"LegsGoToDirect",
-                   Add<LegsGoToButton>([](auto& b) { b._stateToGo = S::STORE; }),
+                   Add<LegsGoToButton>([](auto& b) { b.StateToGo = S::STORE; }),
                    GameMode::NORMAL,
                    {S::STORE}},
         ButtonCase{"LetsGo", Add<LetsGoButton>(), GameMode::NORMAL, {S::IN_GAME}},

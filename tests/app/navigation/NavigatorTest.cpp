@@ -50,26 +50,44 @@ TEST_P(NavigatorChangeTest, AnnouncesThenStores) {
     EXPECT_EQ(Navigator::ActiveSteps(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NavigatorChangeTest,
-    ::testing::Values(
-        ChangeCase{"AddAppends", {S::HOME}, [] { Navigator::AddStates({S::STORE, S::LOADING}); },
-                   {S::HOME, S::STORE, S::LOADING}},
-        ChangeCase{"AddActiveIsUnchanged", {S::IN_GAME, S::STORE}, [] { Navigator::AddStates({S::STORE}); },
-                   {S::IN_GAME, S::STORE}},
-        ChangeCase{"RemoveInactiveIsUnchanged", {S::IN_GAME}, [] { Navigator::RemoveStates({S::OOPS}); },
-                   {S::IN_GAME}},
-        ChangeCase{"RemoveKeepsOrder", {S::IN_GAME, S::OOPS, S::STORE}, [] { Navigator::RemoveStates({S::OOPS}); },
-                   {S::IN_GAME, S::STORE}},
-        ChangeCase{"ResetKeepsDuplicates", {S::IN_GAME}, [] { Navigator::ResetStates({S::HOME, S::HOME}); },
-                   {S::HOME, S::HOME}},
-        ChangeCase{"AddDropsStoredDuplicates", {S::HOME, S::HOME}, [] { Navigator::AddStates({S::WIN}); },
-                   {S::HOME, S::WIN}},
-        ChangeCase{"RemoveDropsStoredDuplicates", {S::HOME, S::HOME, S::WIN}, [] { Navigator::RemoveStates({S::WIN}); },
-                   {S::HOME}},
-        ChangeCase{"UnknownValueIsStored", {S::HOME}, [] { Navigator::AddStates({static_cast<S>(9)}); },
-                   {S::HOME, static_cast<S>(9)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NavigatorChangeTest,
+                         ::testing::Values(ChangeCase{"AddAppends",
+                                                      {S::HOME},
+                                                      [] {
+                                                          Navigator::AddStates({S::STORE, S::LOADING});
+                                                      },
+                                                      {S::HOME, S::STORE, S::LOADING}},
+                                           ChangeCase{"AddActiveIsUnchanged",
+                                                      {S::IN_GAME, S::STORE},
+                                                      [] { Navigator::AddStates({S::STORE}); },
+                                                      {S::IN_GAME, S::STORE}},
+                                           ChangeCase{"RemoveInactiveIsUnchanged",
+                                                      {S::IN_GAME},
+                                                      [] { Navigator::RemoveStates({S::OOPS}); },
+                                                      {S::IN_GAME}},
+                                           ChangeCase{"RemoveKeepsOrder",
+                                                      {S::IN_GAME, S::OOPS, S::STORE},
+                                                      [] { Navigator::RemoveStates({S::OOPS}); },
+                                                      {S::IN_GAME, S::STORE}},
+                                           ChangeCase{"ResetKeepsDuplicates",
+                                                      {S::IN_GAME},
+                                                      [] {
+                                                          Navigator::ResetStates({S::HOME, S::HOME});
+                                                      },
+                                                      {S::HOME, S::HOME}},
+                                           ChangeCase{"AddDropsStoredDuplicates",
+                                                      {S::HOME, S::HOME},
+                                                      [] { Navigator::AddStates({S::WIN}); },
+                                                      {S::HOME, S::WIN}},
+                                           ChangeCase{"RemoveDropsStoredDuplicates",
+                                                      {S::HOME, S::HOME, S::WIN},
+                                                      [] { Navigator::RemoveStates({S::WIN}); },
+                                                      {S::HOME}},
+                                           ChangeCase{"UnknownValueIsStored",
+                                                      {S::HOME},
+                                                      [] { Navigator::AddStates({static_cast<S>(9)}); },
+                                                      {S::HOME, static_cast<S>(9)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, NestedChangeIsAnnouncedButTheOuterSetIsStored) {
     Navigator::SetActiveSteps({S::HOME});
@@ -131,6 +149,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigatorStartTest,
                                            StartCase{"NewInBritain", true, "en-GB", {S::HOME}},
                                            StartCase{"ReturningInFrance", false, "fr-FR", {S::HOME}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Navigation asks for an interstitial by an event; the advert layer's answer decides when
+// the navigation runs, and with no advert layer it runs at once.
+TEST(InterstitialRequest, TheListenerRunsTheNavigationWhenItsAdvertCloses) {
+    Navigator::Reset();
+    std::function<void()> pending;
+    {
+        engine::ScopedConnection adverts =
+            Navigator::OnInterstitialRequested().Connect([&](std::function<void()> then) { pending = then; });
+        Navigator::AfterInterstitial([] { Navigator::ResetStates({S::HOMESOLO}); });
+        EXPECT_FALSE(Navigator::HasState({S::HOMESOLO})) << "the advert is still showing";
+        ASSERT_TRUE(pending);
+        pending();
+        EXPECT_TRUE(Navigator::HasState({S::HOMESOLO}));
+    }
+    Navigator::AfterInterstitial([] { Navigator::ResetStates({S::STORE}); });
+    EXPECT_TRUE(Navigator::HasState({S::STORE})) << "no advert layer: at once";
+    Navigator::Reset();
+}
 
 }  // namespace
 }  // namespace quillrun

@@ -17,14 +17,23 @@ class CommandLineTest : public ::testing::TestWithParam<Case> {};
 TEST_P(CommandLineTest, Parses) {
     auto result = ParseCommandLine(GetParam().arguments);
     ASSERT_EQ(result.Ok(), GetParam().ok) << (result.Ok() ? "" : result.Error());
-    if (result.Ok() && GetParam().check) GetParam().check(result.Value());
+    if (result.Ok() && GetParam().check)
+        GetParam().check(result.Value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
-        Case{"Nothing", {}, true, [](const auto& o) { EXPECT_FALSE(o.headless); EXPECT_FALSE(o.frames); }},
-        Case{"All", {"--headless", "--frames", "60", "--data-dir", "/tmp/d", "--scene", "Showcase", "--screenshot", "s.png"},
+        Case{"Nothing",
+             {},
+             true,
+             [](const auto& o) {
+                 EXPECT_FALSE(o.headless);
+                 EXPECT_FALSE(o.frames);
+             }},
+        Case{"All",
+             {"--headless", "--frames", "60", "--data-dir", "/tmp/d", "--scene", "Showcase", "--screenshot",
+              "s.png"},
              true,
              [](const auto& o) {
                  EXPECT_TRUE(o.headless);
@@ -39,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FramesThenOption", {"--frames", "--headless"}, false, nullptr},
         Case{"DataDirMissing", {"--data-dir"}, false, nullptr},
         Case{"Unknown", {"--fullscreen"}, false, nullptr},
-        Case{"LanguageAndStates", {"--language", "fr-FR", "--states", "HOME,EULA"}, true,
+        Case{"LanguageAndStates",
+             {"--language", "fr-FR", "--states", "HOME,EULA"},
+             true,
              [](const auto& o) {
                  EXPECT_EQ(o.language, "fr-FR");
                  EXPECT_EQ(o.states, (std::vector<GameState>{GameState::HOME, GameState::EULA}));
@@ -53,7 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LevelsBackwards", {"--levels", "7-3"}, false, nullptr},
         Case{"LevelsNoDash", {"--levels", "7"}, false, nullptr},
         Case{"LevelsNegative", {"--levels", "-1-3"}, false, nullptr},
-        Case{"LevelsNotNumbers", {"--levels", "a-b"}, false, nullptr}),
+        Case{"LevelsNotNumbers", {"--levels", "a-b"}, false, nullptr},
+        Case{"OnlineRun",
+             {"--headless", "--realtime", "--settings", "s.json",
+              "quillrun://quillrun.localhost/quillrun/coupon/A1"},
+             true,
+             [](const auto& o) {
+                 EXPECT_TRUE(o.realtime);
+                 EXPECT_EQ(o.settings, "s.json");
+                 EXPECT_EQ(o.link, "quillrun://quillrun.localhost/quillrun/coupon/A1");
+             }},
+        Case{"WebLink",
+             {"https://quillrun.localhost/quillrun/coupon/A1"},
+             true,
+             [](const auto& o) { EXPECT_EQ(o.link, "https://quillrun.localhost/quillrun/coupon/A1"); }},
+        Case{"TwoLinks", {"https://a/quillrun/coupon/A", "https://a/quillrun/coupon/B"}, false, nullptr},
+        Case{"OtherArgumentIsNoLink", {"file:///etc/passwd"}, false, nullptr},
+        Case{"SettingsMissing", {"--settings"}, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

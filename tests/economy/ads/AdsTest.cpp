@@ -221,9 +221,13 @@ protected:
         RewardedAdManager::Reset();
         Load();
     }
-    static platform::HouseAdPanel* Panel(const char* path) {
-        auto* object = engine::World::Current().FindPath(path);
-        return object ? object->GetComponent<platform::HouseAdPanel>() : nullptr;
+    // The advert on screen (the banner has no close button).
+    static platform::HouseAdPanel* Panel() {
+        for (auto* panel : engine::World::Current().FindObjectsOfType<platform::HouseAdPanel>(true)) {
+            if (panel->CloseButton)
+                return panel;
+        }
+        return nullptr;
     }
     std::shared_ptr<platform::HouseAdNetwork> house_;
 };
@@ -234,7 +238,7 @@ TEST_F(HouseAdsTest, TheInterstitialOffersItsCloseButtonOnlyAfterItsCountdown) {
     int completions = 0;
     IntersticialManager::PresentAd([&] { ++completions; });
     host_.Step();
-    auto* panel = Panel("Canvas/HouseInterstitial");
+    auto* panel = Panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->CloseButton->ActiveSelf());
     host_.RunFor(3000);
@@ -253,7 +257,7 @@ TEST_F(HouseAdsTest, AVideoPaysAtItsEndAndNothingWhenClosedEarly) {
     int rewards = 0;
     RewardedAdManager::PresentAd([&] { ++rewards; });
     host_.RunFor(2000);
-    auto* panel = Panel("Canvas/HouseVideo");
+    auto* panel = Panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->CloseButton->ActiveSelf()) << "a video can be left at any time";
     panel->CloseButton->GetComponent<engine::Button>()->onClick.Invoke();

@@ -9,6 +9,7 @@
 #include "economy/daily/DailyReward.hpp"
 #include "economy/daily/DailyRewardScheduler.hpp"
 #include "economy/video/DailyVideo.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/object/World.hpp"
 #include "engine/prefs/PrefsStore.hpp"
@@ -16,6 +17,7 @@
 #include "game/GameComponents.hpp"
 #include "platform/ads/FakeAdNetwork.hpp"
 #include "platform/clock/SystemClock.hpp"
+#include "platform/notifications/LibnotifyNotificationService.hpp"
 #include "platform/notifications/NotificationService.hpp"
 #include "play/PlayComponents.hpp"
 #include "player/Player.hpp"
@@ -285,6 +287,30 @@ TEST_F(DailyTest, ADailyVideoPaysHidesTheButtonAndStaysHiddenAfterARestart) {
     SetNowUtc("2026-03-10T20:00:00Z");
     Load(button);
     EXPECT_FALSE(engine::World::Current().FindObjectOfType<DailyVideo>(true)->IsAvailable);
+}
+
+}  // namespace
+}  // namespace quillrun
+
+namespace quillrun {
+namespace {
+
+TEST(LibnotifyTest, ADueReminderWithoutANotificationDaemonIsLoggedAndTheGameGoesOn) {
+    engine::HeadlessHost host;
+    engine::Log::Reset();
+    platform::LibnotifyNotificationService service;
+    service.RegisterChannel({"daily_reward", "Daily Reward Channel", 3, "Daily reward notifications"});
+    platform::Notification n;
+    n.title = "Daily Reward";
+    n.text = "Your daily reward is now available ! \U0001F381";
+    n.smallIcon = "small_gift";
+    n.fireTime = std::chrono::system_clock::now() - std::chrono::seconds(1);
+    service.Schedule(n, "daily_reward");
+    service.Poll(std::chrono::system_clock::now());
+    host.RunFor(200);
+    EXPECT_EQ(service.Shown().size(), 1u);
+    EXPECT_TRUE(service.Scheduled().empty());
+    EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty()) << "no daemon is no error";
 }
 
 }  // namespace

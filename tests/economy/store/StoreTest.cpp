@@ -4,7 +4,7 @@
 
 #include "app/navigation/Navigator.hpp"
 #include "economy/store/IAPManager.hpp"
-#include "economy/store/StoreItem.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/object/World.hpp"
@@ -119,6 +119,33 @@ INSTANTIATE_TEST_SUITE_P(Cultures, PriceTest,
                                            PriceCase{"fr-FR", "0,99 €"}, PriceCase{"en-GB", "£0.89"},
                                            PriceCase{"pt-BR", "R$ 4,90"}, PriceCase{"ja-JP", "$0.99"}));
 
+struct DownloadCase {
+    const char* name;
+    std::optional<std::string> downloaded;  // none: no answer
+    size_t packs;
+};
+
+class CatalogueDownloadTest : public DesktopStoreTest, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(CatalogueDownloadTest, TheDownloadedCatalogueServesAndAnythingElseFallsBackToTheShippedCopy) {
+    auto downloaded = GetParam().downloaded;
+    IAPManager::DownloadCatalogue() = [downloaded]() -> engine::Task<std::optional<std::string>> {
+        co_return downloaded;
+    };
+    auto items = IAPManager::FetchStoreItems();
+    ASSERT_TRUE(host_.RunUntil([&] { return items.IsCompleted(); }, 10));
+    EXPECT_EQ(items.Result().size(), GetParam().packs);
+    IAPManager::DownloadCatalogue() = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CatalogueDownloadTest,
+                         ::testing::Values(DownloadCase{"downloaded",
+                                                        R"([{"sku_android": "p1", "coin_count": 10}])", 1},
+                                           DownloadCase{"no_answer", std::nullopt, 4},
+                                           DownloadCase{"not_a_catalogue", "<html>", 4},
+                                           DownloadCase{"bad_entry", R"([{"coin_count": 10}])", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DesktopStoreTest, EveryShippedPackHasADesktopPrice) {
     auto service = Start();
     ASSERT_TRUE(IAPManager::StoreController());
@@ -210,6 +237,65 @@ TEST_F(DesktopStoreTest, TheConfirmationDialogBuysOnlyWhenConfirmed) {
     EXPECT_EQ(Player::GetBalance(), before + 500);
     EXPECT_EQ(platform::DesktopPurchaseService::Receipts().size(), 1u);
     platform::PurchaseService::Reset();
+}
+
+// Never answers: the purchase service of a phone still starting.
+class SilentPurchaseService : public platform::PurchaseService {
+public:
+    void Initialize(std::vector<platform::ProductDefinition>, std::string,
+                    std::weak_ptr<platform::PurchaseListener> listener) override {
+        listener_ = listener;
+    }
+    const platform::Product* GetProduct(std::string_view) const override { return nullptr; }
+    void InitiatePurchase(std::string_view) override {}
+    void Answer() {
+        if (auto l = listener_.lock())
+            l->OnInitialized();
+    }
+
+private:
+    std::weak_ptr<platform::PurchaseListener> listener_;
+};
+
+class StoreScreenTest : public DesktopStoreTest {
+protected:
+    void SetUp() override {
+        DesktopStoreTest::SetUp();
+        service_ = std::make_shared<SilentPurchaseService>();
+        platform::PurchaseService::Set(service_);
+        auto loaded = engine::SceneManager::Current().LoadSceneFromText("Store", R"({"objects": [
+          {"name": "Services", "components": [{"type": "Navigator"}, {"type": "IAPManager"}]},
+          {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "children": [
+            {"name": "Store", "template": "screens/Store", "active": false},
+            {"name": "Loading", "template": "screens/Loading", "active": false}]}]})");
+        ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+        host_.RunFor(300);
+        Navigator::ResetStates({GameState::HOME, GameState::STORE});
+        host_.RunFor(500);
+    }
+    void TearDown() override {
+        platform::PurchaseService::Reset();
+        DesktopStoreTest::TearDown();
+    }
+    std::shared_ptr<SilentPurchaseService> service_;
+};
+
+TEST_F(StoreScreenTest, LoadingCoversTheStoreUntilThePurchaseServiceIsReady) {
+    EXPECT_TRUE(Navigator::HasState({GameState::LOADING}));
+    service_->Answer();
+    host_.RunFor(300);
+    EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
+    EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
+}
+
+TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {
+    ASSERT_TRUE(Navigator::HasState({GameState::LOADING}));
+    auto* busy = engine::World::Current().FindPath("Canvas/Loading/Panel/Busy");
+    ASSERT_NE(busy, nullptr);
+    busy->GetComponent<engine::Button>()->onClick.Invoke();
+    host_.RunFor(300);
+    EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
+    EXPECT_FALSE(Navigator::HasState({GameState::STORE}));
 }
 
 }  // namespace

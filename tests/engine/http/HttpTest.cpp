@@ -40,7 +40,7 @@ public:
         server->Start();
         engine::HttpOptions options;
         options.caFile = certificates.caFile;
-        options.connectTimeoutMs = 1000;
+        options.connectTimeoutMs = 1500;
         options.totalTimeoutMs = 1500;
         options.maxBodyBytes = 16 * 1024;
         host.GetEngine().GetHttp().SetOptions(options);

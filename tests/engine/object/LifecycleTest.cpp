@@ -190,3 +190,34 @@ TEST_F(LifecycleTest, FailingCallbackIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const GameObject& parent) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < parent.ChildCount(); ++i) names.push_back(parent.Child(i).Name());
+    return names;
+}
+
+// Children destroyed in one frame leave places that are closed up later: order, places
+// and moves must read as if each had been taken out at once.
+TEST_F(LifecycleTest, DestroyingManyChildrenKeepsTheOthersInOrderAndInPlace) {
+    auto& list = GameObject::Create("list");
+    for (int i = 0; i < 8; ++i) GameObject::Create(std::to_string(i), &list).AddComponent<Recorder>();
+    host.Step();
+    for (int i : {0, 2, 3, 7}) GameObject::Destroy(list.Child(static_cast<size_t>(i)));
+    host.Step();
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"1", "4", "5", "6"}));
+    for (size_t i = 0; i < list.ChildCount(); ++i) EXPECT_EQ(list.Child(i).SiblingIndex(), static_cast<int>(i));
+    list.Child(3).SetSiblingIndex(0);
+    GameObject::Create("8", &list);
+    list.Child(1).SetParent(nullptr);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"6", "4", "5", "8"}));
+    for (size_t i = 0; i < list.ChildCount(); ++i) EXPECT_EQ(list.Child(i).SiblingIndex(), static_cast<int>(i));
+    Take();
+    host.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"6.update", "4.update", "5.update", "1.update"}))
+        << "updates follow the tree after it changed";
+}
+
+}  // namespace

@@ -237,3 +237,31 @@ TEST(TaskTemporariesTest, LambdaCapturingTextInsideAwaitSurvives) {
 }
 
 }  // namespace
+
+namespace {
+
+class Keeper : public engine::Component {};
+
+// Routines leave their owner's list in any order; the ones left are still stopped with it,
+// and timers set out of order still resume in due order.
+TEST_F(TaskTest, RoutinesEndingInAnyOrderLeaveTheRestOwnedAndTimersKeepTheirOrder) {
+    auto& owner = GameObject::Create("owner").AddComponent<Keeper>();
+    host.Step();
+    std::vector<int> resumed;
+    const int delays[] = {50, 10, 30, 10, 70, 20, 1000, 40};
+    for (int i = 0; i < 8; ++i) {
+        (void)owner.StartRoutine([&resumed, i, ms = delays[i]]() -> Task<void> {
+            co_await engine::Delay(ms);
+            resumed.push_back(i);
+        });
+    }
+    EXPECT_EQ(owner.RoutineCount(), 8u);
+    host.RunFor(100);
+    EXPECT_EQ(resumed, (std::vector<int>{1, 3, 5, 2, 7, 0, 4}));
+    EXPECT_EQ(owner.RoutineCount(), 1u);
+    GameObject::Destroy(owner.gameObject());
+    host.RunFor(2000);
+    EXPECT_EQ(resumed.size(), 7u) << "the last routine ended with its owner";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
+#include "platform/ads/HouseAdNetwork.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/jokers/JokerPreview.hpp"
 #include "play/jokers/JokerPreviewItem.hpp"
@@ -161,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{false, false, 500, {GameState::IN_GAME, GameState::OOPS, GameState::WARN_ALERT}, 500},
         RescueCase{true, true, 150, {GameState::IN_GAME}, 50},
         RescueCase{true, false, 99, {GameState::IN_GAME, GameState::OOPS, GameState::STORE}, 99}));
+
+TEST_F(KeepPlayingTest, TheFreeRescueWithTheDesktopsVideoContinuesTheGameWhenWatchedToItsEnd) {
+    Load(500);
+    auto house = std::make_shared<platform::HouseAdNetwork>();
+    platform::AdNetwork::Set(house);
+    house->LoadRewardedVideo();
+    button_->Button->Press();
+    host_.RunFor(2000);
+    ASSERT_TRUE(house->Showing()) << "the video plays over the failed game";
+    EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{GameState::IN_GAME, GameState::OOPS}));
+    host_.RunFor(5500);
+    EXPECT_FALSE(house->Showing());
+    EXPECT_EQ(Navigator::ActiveSteps(), StateSet{GameState::IN_GAME})
+        << "watched to its end: the game goes on";
+    EXPECT_EQ(Player::GetBalance(), 500);
+}
 
 TEST_F(KeepPlayingTest, ShownAgainItStartsAFreshCountdown) {
     Load(500);
@@ -321,22 +338,40 @@ INSTANTIATE_TEST_SUITE_P(
 namespace quillrun::testing {
 namespace {
 
-TEST_F(HintTest, OnlyEntriesInSightAreActiveAndScrollingBringsTheOthers) {
+TEST_F(HintTest, OnlyLinesInSightHaveRowsAndScrollingReusesThem) {
     Load();
     auto task = banner_->Populate("");
     ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 500));
     auto& content = *banner_->ScrollViewContent;
-    ASSERT_GT(content.ChildCount(), 20u);
-    auto& first = content.Child(0);
-    auto& last = content.Child(content.ChildCount() - 1);
-    EXPECT_TRUE(first.ActiveSelf());
-    EXPECT_FALSE(last.ActiveSelf()) << "below the viewport";
+    host_.Step();  // the measuring copies are gone at the end of a frame
+    auto activeRows = [&] {
+        std::vector<engine::GameObject*> rows;
+        for (size_t i = 0; i < content.ChildCount(); ++i) {
+            if (content.Child(i).ActiveSelf() && !content.Child(i).IsDestroyPending())
+                rows.push_back(&content.Child(i));
+        }
+        return rows;
+    };
     float viewport = content.Parent()->transform().size.y;
-    EXPECT_GT(content.transform().size.y, viewport) << "the content is as tall as its entries";
+    EXPECT_GT(content.transform().size.y, viewport) << "the content is as tall as all its lines";
+    const size_t rows = content.ChildCount();
+    EXPECT_GT(banner_->LineCount(), rows) << "lines out of sight have no object";
+    ASSERT_FALSE(activeRows().empty());
+    EXPECT_EQ(activeRows().front()->Name(), "HintSection");
+
     content.transform().SetAnchoredPosition({0, content.transform().size.y - viewport});
     host_.Step();
-    EXPECT_FALSE(first.ActiveSelf());
-    EXPECT_TRUE(last.ActiveSelf());
+    EXPECT_LE(content.ChildCount(), rows + 2) << "rows that left the sight serve the lines that came in";
+    auto shown = activeRows();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back()->Name(), "HintSeparator");
+    auto& lastWord = *shown[shown.size() - 2];
+    EXPECT_EQ(lastWord.Name(), "HintWord");
+    EXPECT_EQ(lastWord.GetComponentInChildren<engine::Label>(true)->Text(),
+              MagnifierJokerBanner::GroupByLength("").back().back());
+    // Rows stand where their lines are: the last one ends at the content's bottom.
+    const auto& t = shown.back()->transform();
+    EXPECT_NEAR(-t.AnchoredPosition().y + t.size.y, content.transform().size.y - banner_->Padding, 0.5f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/Words.hpp"
@@ -74,6 +75,32 @@ TEST(BalanceTool, WritesTheReportOfARange) {
     EXPECT_EQ(lines(out / "balance.csv"), 3);
     EXPECT_EQ(lines(out / "games.csv"), 1 + 2 * 2 * 2);
     EXPECT_TRUE(std::filesystem::exists(out / "balance.png"));
+}
+
+// Without a target every game plays its whole deck; it counts as won when it got there.
+TEST(BalanceTool, WithoutATargetEachGameRunsItsDeckOut) {
+    testsupport::TempDir dir;
+    const auto out = dir.Path() / "capacity";
+    ASSERT_EQ(
+        RunTool("--levels 0-0 --seeds 4 --culture en-GB --strategy greedy --no-target --out " + out.string()),
+        0);
+    std::ifstream in(out / "games.csv");
+    std::string line;
+    std::getline(in, line);
+    int games = 0;
+    while (std::getline(in, line)) {
+        ++games;
+        // index,strategy,seed,score,target,won,cards_left,failure,moves
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 9u) << line;
+        EXPECT_EQ(cells[5] == "1", std::stoi(cells[3]) >= std::stoi(cells[4])) << line;
+        if (cells[7] != "misfit")
+            EXPECT_EQ(cells[6], "0") << "the deck is played out: " << line;
+    }
+    EXPECT_EQ(games, 4);
 }
 
 TEST(BalanceTool, RefusesABadRunWithExitCode2) {

@@ -1,0 +1,53 @@
+#include "economy/store/NoAdsHomeButton.hpp"
+
+#include "app/navigation/Navigator.hpp"
+#include "economy/store/IAPManager.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
+#include "play/GameManager.hpp"
+#include "player/Player.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
+
+namespace quillrun {
+
+namespace {
+engine::ScopedConnection OnClick(engine::Component& self, std::function<void()> action) {
+    auto* button = self.gameObject().GetComponent<engine::Button>();
+    return button ? button->onClick.Connect(std::move(action)) : engine::ScopedConnection();
+}
+}  // namespace
+
+void NoAdsHomeButton::Fields(engine::FieldVisitor& v) {
+    v.Field("pictoFr", pictoFr).Field("pictoEn", pictoEn);
+}
+
+void NoAdsHomeButton::Start() {
+    click_ = OnClick(*this, [] {
+        Navigator::AddStates({GameState::STORE});
+        (void)engine::Launch([]() -> engine::Task<void> {
+            if (IAPManager::Instance())
+                co_await IAPManager::WaitInitialization();
+            IAPManager::InitiatePurchase(BackOfficeIAPItem::kRemoveAdsId);
+        });
+    });
+}
+
+void NoAdsHomeButton::OnEnable() {
+    (void)StartRoutine([this]() -> engine::Task<void> {
+        if (GameManager::Instance())
+            co_await GameManager::WaitInitialization();
+        if (Player::isPremiumUser()) {
+            engine::GameObject::Destroy(gameObject());
+            co_return;
+        }
+        bool fr = LocalizationManager::GetSystemIsoLanguage(true).rfind("fr", 0) == 0;
+        if (auto* p = pictoFr.Get())
+            p->SetActive(fr);
+        if (auto* p = pictoEn.Get())
+            p->SetActive(!fr);
+    });
+}
+
+}  // namespace quillrun
