@@ -48,11 +48,11 @@
 #include "economy/video/SetLabelToStepCoinReward.hpp"
 #include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/http/Http.hpp"
 #include "home/HomeComponents.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
-#include "engine/http/Http.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -78,18 +78,19 @@
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
-#include "presentation/effects/ConfettiSpawn.hpp"
-#include "presentation/effects/FadeInScript.hpp"
-#include "presentation/layout/FitGridLayout.hpp"
-#include "presentation/layout/ScaleFontSize.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
+#include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
 #include "presentation/analytics/TrackEventOnTouch.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/effects/CongratsImage.hpp"
 #include "presentation/effects/LogoAnimation.hpp"
 #include "presentation/layout/GameUIScaler.hpp"
@@ -237,6 +238,7 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     registry.Register<SocialSdkService>("SocialSdkService");
     registry.Register<TrackEventOnTouch>("TrackEventOnTouch");
     registry.Register<AnalyticsToggle>("AnalyticsToggle");
+    registry.Register<TextSizeButton>("TextSizeButton");
     // Adverts wait while a game is played: from the deal until the win or the game over.
     IntersticialManager::MidPlay() = [] {
         bool playing = Navigator::HasState({GameState::IN_GAME}) || Navigator::HasState({GameState::OOPS});
