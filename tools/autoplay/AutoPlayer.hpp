@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace quillrun::autoplay {
 
@@ -85,6 +85,7 @@ private:
     int held_ = 0;
     bool rewarded_ = false;
     bool homeSeen_ = false;
+    int advertHeld_ = 0;
     std::vector<std::string> lines_;
     engine::ScopedConnection rewardedConnection_;
 };
