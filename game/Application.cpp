@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/navigation/Navigator.hpp"
 #include "app/startup/Initialization.hpp"
@@ -26,6 +28,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
+#include "game/ProductNames.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
@@ -34,6 +37,7 @@
 #include "play/GameManager.hpp"
 #include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
+#include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
@@ -288,6 +292,7 @@ int RunApplication(const CommandLineOptions& options) {
         return 2;
     }
     DebugService::RunSwitches = std::move(switches).Value();
+    engine::Product::Set(QuillrunProduct());
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -299,10 +304,13 @@ int RunApplication(const CommandLineOptions& options) {
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::string problem;
-        if (!options.link.empty() &&
-            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
-            std::printf("quillrun: link handed to the running game\n");
-            return 0;
+        // The running game may still be starting: its socket opens with its first frame.
+        for (int attempt = 0; !options.link.empty() && attempt < 30; ++attempt) {
+            if (engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
+                std::printf("quillrun: link handed to the running game\n");
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
         if (!problem.empty())
@@ -360,6 +368,7 @@ int RunApplication(const CommandLineOptions& options) {
         return done ? 0 : 1;
     }
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
+    TextSize::Apply(options.textSize);
 
     // Audio first: a machine without sound logs one error and goes on silent, before the
     // "first error ends the run" observer below is in place.

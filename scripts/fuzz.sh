@@ -36,6 +36,8 @@ targets=(
   "backend_answer_fuzzer backend_answer 8192"
   "progress_transfer_fuzzer progress_transfer 65536"
   "translation_fuzzer translation 65536"
+  "store_catalogue_fuzzer store_catalogue 65536"
+  "stored_values_fuzzer stored_values 8192"
 )
 
 total_findings=0

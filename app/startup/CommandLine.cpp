@@ -45,6 +45,7 @@ std::string CommandLineUsage() {
            "                     always on; interstitial or video opens one over the screens\n"
            "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\": the\n"
            "                     milliseconds of main-thread work per frame (vsync wait left out)\n"
+           "  --text-size N      text size in percent for this run: 100, 125 or 150\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --tournament ID    with --autoplay: enter tournament ID through the lobby and its\n"
            "                     preview, play it to its end and wait for the score post; prints\n"
@@ -183,6 +184,13 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!text || (*text != "interstitial" && *text != "video"))
                 return R::Fail("--advert needs interstitial or video");
             options.advert = *text;
+        } else if (argument == "--text-size") {
+            int percent = 0;
+            if (auto error = number("--text-size", percent))
+                return R::Fail(*error);
+            if (percent != 100 && percent != 125 && percent != 150)
+                return R::Fail("--text-size needs 100, 125 or 150");
+            options.textSize = percent;
         } else if (argument == "--input") {
             const std::string* text = value();
             if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))

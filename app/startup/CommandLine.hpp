@@ -31,6 +31,7 @@ struct CommandLineOptions {
     std::string link;         // a deep link handed over by the system (https://... or quillrun://...)
     bool frameStats = false;  // print the main-thread time per frame at exit
     std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
+    std::optional<int> textSize;                // text size in percent for this run (100, 125 or 150)
     std::string input = "drag";                 // how the autoplayer plays: drag, tap or keyboard
     std::string record;                         // write each game's move log here when it ends
     std::string exportFile;                     // write the player's progress to this file and exit

@@ -7,6 +7,7 @@
 #include <unicode/unum.h>
 
 #include <ctime>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
@@ -35,12 +36,27 @@ json ReceiptsDocument() {
     return doc;
 }
 
+// A member of the wrong type (a damaged store) reads as absent instead of throwing.
+template <typename T>
+T MemberOr(const json& entry, const char* name, T fallback) {
+    auto it = entry.find(name);
+    if (it == entry.end())
+        return fallback;
+    if constexpr (std::is_same_v<T, std::string>) {
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return it->is_boolean() ? it->template get<bool>() : fallback;
+    } else {
+        return it->is_number_integer() ? it->template get<T>() : fallback;
+    }
+}
+
 Receipt ReceiptFrom(const json& entry) {
     Receipt r;
-    r.transactionId = entry.value("transaction", "");
-    r.productId = entry.value("product", "");
-    r.time = entry.value("time", 0LL);
-    r.pending = entry.value("pending", false);
+    r.transactionId = MemberOr<std::string>(entry, "transaction", "");
+    r.productId = MemberOr<std::string>(entry, "product", "");
+    r.time = MemberOr<long long>(entry, "time", 0LL);
+    r.pending = MemberOr<bool>(entry, "pending", false);
     return r;
 }
 
@@ -236,7 +252,7 @@ void DesktopPurchaseService::Deliver(Purchase purchase, bool recordNew) {
                                 {"pending", pending}});
         } else {
             for (auto& entry : receipts) {
-                if (entry.is_object() && entry.value("transaction", "") == purchase.transactionId)
+                if (entry.is_object() && MemberOr<std::string>(entry, "transaction", "") == purchase.transactionId)
                     entry["pending"] = pending;
             }
         }

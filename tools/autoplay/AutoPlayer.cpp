@@ -17,6 +17,7 @@
 #include "engine/object/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "home/PlayButton.hpp"
+#include "platform/ads/HouseAdPanel.hpp"
 #include "play/GameManager.hpp"
 #include "play/KeyboardPlay.hpp"
 #include "play/LetterCell.hpp"
@@ -146,6 +147,22 @@ void AutoPlayer::LevelsFrame() {
     // Screens open with an animation, and the home may be unlocking: act once all is still.
     constexpr int kHoldFrames = 45;
     auto& world = engine::World::Current();
+    // An advert between screens is closed as a player closes it, once it offers its close button.
+    platform::HouseAdPanel* advert = nullptr;
+    for (auto* panel : world.FindObjectsOfType<platform::HouseAdPanel>()) {
+        // The banner has no close button and never waits for one.
+        if (panel->CloseButton)
+            advert = panel;
+    }
+    if (advert) {
+        auto* close = advert->CloseButton.Get();
+        advertHeld_ = close && close->ActiveInHierarchy() ? advertHeld_ + 1 : 0;
+        if (advertHeld_ >= kHoldFrames) {
+            advertHeld_ = 0;
+            TapOn(*close);
+        }
+        return;
+    }
     switch (phase_) {
         case Phase::Home: {
             homeSeen_ = homeSeen_ || Navigator::HasState({GameState::HOME, GameState::HOMESOLO});

@@ -90,6 +90,7 @@ private:
     int held_ = 0;
     bool rewarded_ = false;
     bool homeSeen_ = false;
+    int advertHeld_ = 0;
     std::vector<std::string> lines_;
     engine::ScopedConnection rewardedConnection_;
 };

@@ -170,6 +170,41 @@ TEST_F(DesktopStoreTest, APurchaseCreditsItsCoinsOnceWithItsReceipt) {
     EXPECT_EQ(Player::GetBalance(), before + 1200) << "a restart credits a consumable nothing again";
 }
 
+struct DamagedReceipts {
+    const char* name;
+    const char* stored;
+    size_t readable;  // receipts read back before the new purchase
+};
+
+void PrintTo(const DamagedReceipts& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedReceiptsTest : public DesktopStoreTest, public ::testing::WithParamInterface<DamagedReceipts> {};
+
+// Found by fuzzing: a receipt member of the wrong type stopped the game at the store's start.
+TEST_P(DamagedReceiptsTest, AreReadAsFarAsTheyGoAndTheNextPurchaseIsStillCredited) {
+    engine::PrefsStore::SetString(platform::DesktopPurchaseService::kReceiptsKey, GetParam().stored);
+    EXPECT_EQ(platform::DesktopPurchaseService::Receipts().size(), GetParam().readable);
+    auto service = Start();
+    int before = Player::GetBalance();
+    service->Complete("brontel.quillrun.coins1200");
+    EXPECT_EQ(Player::GetBalance(), before + 1200);
+    auto receipts = platform::DesktopPurchaseService::Receipts();
+    ASSERT_FALSE(receipts.empty());
+    EXPECT_EQ(receipts.back().productId, "brontel.quillrun.coins1200");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, DamagedReceiptsTest,
+    ::testing::Values(
+        DamagedReceipts{
+            "MembersOfTheWrongType",
+            R"([{"transaction":5,"product":"brontel.quillrun.coins1","time":"noon","pending":"yes"}])", 1},
+        DamagedReceipts{"NotObjects", R"([1,"two",null,[3]])", 0},
+        DamagedReceipts{"NotAList", R"({"transaction":"T-1"})", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DesktopStoreTest, RemovingAdsIsRestoredFromItsReceiptOnANewProfile) {
     auto service = Start();
     int before = Player::GetBalance();
@@ -286,6 +321,15 @@ TEST_F(StoreScreenTest, LoadingCoversTheStoreUntilThePurchaseServiceIsReady) {
     host_.RunFor(300);
     EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
     EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
+}
+
+TEST_F(StoreScreenTest, TheRemoveAdsOfferGoesTheFrameAfterThePlayerBecomesPremium) {
+    auto* row = engine::World::Current().FindPath("Canvas/Store/Panel/NoAds/Row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->ActiveSelf());
+    Player::SetIsPremium(true);
+    host_.Step();
+    EXPECT_FALSE(row->ActiveSelf());
 }
 
 TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {
