@@ -113,7 +113,7 @@ void HomeToTournamentButton::GoToTournamentView() {
     if (!DebugService::AllowsEnterTournament()) {
         auto* last = GameConfiguration::GetLastUnlockedLevel();
         const int needed = GameConfiguration::LevelToAccessTournament();
-        if (!last || last->LevelIndex() < needed) {
+        if (needed > 0 && (!last || last->LevelIndex() < needed)) {
             SetShown(gameObject(), "Bubble", true);
             SetLabel(gameObject(), "Bubble/Text",
                      FillText(LocalizationManager::GetString("tournament.locked-message"),

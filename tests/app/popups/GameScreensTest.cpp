@@ -5,6 +5,7 @@
 
 #include "app/navigation/Navigator.hpp"
 #include "app/popups/AlertService.hpp"
+#include "catalogue/GameConfiguration.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/FakeDevice.hpp"
 #include "engine/host/HeadlessHost.hpp"
@@ -138,7 +139,13 @@ TEST_F(GameScreensTest, TheNoVideoAlertOpensOverTheScreenAndItsButtonClosesIt) {
 
 TEST_F(GameScreensTest, TournamentsTabAndBack) {
     Start("it-IT", false);
+    // A new player's tab is locked until the level that opens tournaments.
     Tap({540 + 236, 70 + 80});
+    EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{S::HOME}));
+    const int locked = GameConfiguration::LevelToAccessTournament();
+    GameConfiguration::SetLevelToAccessTournament(0);
+    Tap({540 + 236, 70 + 80});
+    GameConfiguration::SetLevelToAccessTournament(locked);
     EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{S::HOMETOURNOIS}));
     EXPECT_TRUE(Shown("Canvas/HomeTournament"));
     EXPECT_FALSE(Shown("Canvas/Home"));
