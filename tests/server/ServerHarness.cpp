@@ -97,7 +97,11 @@ const TestCertificates& Certificates() {
             "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
             "-extfile ext.cnf -out server.pem",
             d);
-        if (Shell("( " + script + " ) > /dev/null 2>&1") != 0) {
+        // openssl has been seen to fail once under a fully loaded machine; a second try is cheap.
+        int status = -1;
+        for (int attempt = 0; attempt < 3 && status != 0; ++attempt)
+            status = Shell("( " + script + " ) > /dev/null 2>&1");
+        if (status != 0) {
             throw std::runtime_error("openssl could not make the test certificates");
         }
         return c;

@@ -48,6 +48,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FramesThenOption", {"--frames", "--headless"}, false, nullptr},
         Case{"DataDirMissing", {"--data-dir"}, false, nullptr},
         Case{"Unknown", {"--fullscreen"}, false, nullptr},
+        Case{"InputModes",
+             {"--input", "keyboard", "--text-size", "125"},
+             true,
+             [](const auto& o) {
+                 EXPECT_EQ(o.input, "keyboard");
+                 EXPECT_EQ(o.textSize, 125);
+             }},
+        Case{"InputUnknown", {"--input", "mouse"}, false, nullptr},
+        Case{"TextSizeNotOffered", {"--text-size", "140"}, false, nullptr},
+        Case{
+            "Export", {"--export", "p.json"}, true, [](const auto& o) { EXPECT_EQ(o.exportFile, "p.json"); }},
+        Case{"ExportAndImportAtOnce", {"--export", "a.json", "--import", "b.json"}, false, nullptr},
+        Case{"ImportMissingFile", {"--import"}, false, nullptr},
         Case{"LanguageAndStates",
              {"--language", "fr-FR", "--states", "HOME,EULA"},
              true,
@@ -58,8 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StatesUnknownName", {"--states", "HOME,PAUSE"}, false, nullptr},
         Case{"StatesEmptyName", {"--states", "HOME,"}, false, nullptr},
         Case{"LanguageMissing", {"--language"}, false, nullptr},
-        Case{"LevelsRange", {"--autoplay", "--levels", "3-7"}, true,
-             [](const auto& o) { ASSERT_TRUE(o.levels); EXPECT_EQ(o.levels->first, 3); EXPECT_EQ(o.levels->second, 7); }},
+        Case{"LevelsRange",
+             {"--autoplay", "--levels", "3-7"},
+             true,
+             [](const auto& o) {
+                 ASSERT_TRUE(o.levels);
+                 EXPECT_EQ(o.levels->first, 3);
+                 EXPECT_EQ(o.levels->second, 7);
+             }},
         Case{"LevelsOne", {"--levels", "4-4"}, true, [](const auto& o) { EXPECT_EQ(o.levels->second, 4); }},
         Case{"LevelsBackwards", {"--levels", "7-3"}, false, nullptr},
         Case{"LevelsNoDash", {"--levels", "7"}, false, nullptr},

@@ -71,8 +71,10 @@ protected:
 
 TEST_F(AudioPoolTest, EffectsPlayingAtOnceGrowThePoolToTheirNumber) {
     EXPECT_EQ(player_->PoolSize(), 1u) << "the service starts with one source";
-    auto* first = AudioPlayer::PlaySoundAndGetAudioSource(Clip::CARTE_IN);
-    auto* second = AudioPlayer::PlaySoundAndGetAudioSource(Clip::CASH_IN);
+    // Long sounds, so none ends (the dummy driver plays in real time) while a loaded machine
+    // reads the next one.
+    auto* first = AudioPlayer::PlaySoundAndGetAudioSource(Clip::REWARD_COUNTDOWN);
+    auto* second = AudioPlayer::PlaySoundAndGetAudioSource(Clip::GAME_OVER);
     auto* third = AudioPlayer::PlaySoundAndGetAudioSource(Clip::LEVEL_COMPLETED);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
