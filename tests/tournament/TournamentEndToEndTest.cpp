@@ -57,7 +57,7 @@ bool Answers(int port) {
 // Output of a command run to its end (bounded by `timeout`).
 std::string RunCommand(const std::string& command) {
     std::string out;
-    FILE* pipe = popen(("timeout 240 " + command + " 2>&1").c_str(), "r");
+    FILE* pipe = popen(("timeout 90 " + command + " 2>&1").c_str(), "r");
     if (!pipe)
         return out;
     char buffer[4096];

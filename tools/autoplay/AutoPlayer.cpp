@@ -311,11 +311,15 @@ void AutoPlayer::Plan() {
     BoardView board = ReadBoard();
     // A drop that did not take (the card is back, the deck unchanged) is not tried again
     // on the same row: that row counts as full for this card.
-    if (board.deckSize == lastDeck_ && lastRow_ >= 0 && ++repeats_ >= 2 &&
-        static_cast<size_t>(lastRow_) < board.rows.size()) {
-        board.rows[static_cast<size_t>(lastRow_)].full = true;
-    } else if (board.deckSize != lastDeck_) {
+    if (board.deckSize != lastDeck_) {
         repeats_ = 0;
+        blocked_.clear();
+    } else if (lastRow_ >= 0 && ++repeats_ >= 2) {
+        blocked_.push_back(lastRow_);
+    }
+    for (int row : blocked_) {
+        if (static_cast<size_t>(row) < board.rows.size())
+            board.rows[static_cast<size_t>(row)].full = true;
     }
     Move move = AutoplayStrategy::Decide(board);
     lastDeck_ = board.deckSize;

@@ -83,6 +83,7 @@ private:
     int lastDeck_ = -1;
     int lastRow_ = -1;
     int repeats_ = 0;
+    std::vector<int> blocked_;
     bool levelsRun_ = false;
     Phase phase_ = Phase::Home;
     int current_ = 0;
