@@ -44,6 +44,7 @@
 #include "presentation/localization/LocalizationManager.hpp"
 #include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
+#include "tools/autoplay/TournamentRun.hpp"
 
 namespace quillrun {
 
@@ -130,28 +131,42 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             SelectLevelForRun(options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
+    // --tournament and --claim: the lobby is walked through first.
+    std::unique_ptr<autoplay::TournamentRun> tournamentRun;
     engine::ScopedConnection autoplayStart;
-    if (options.autoplay) {
+    if (options.autoplay || options.claim) {
         const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
                            : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
                                                          : autoplay::AutoPlayer::InputMode::Drag;
         player = std::make_unique<autoplay::AutoPlayer>(engine, input);
-        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player, &options](const std::string& name) {
-            if (name != Initialization::kMainScene)
-                return;
-            (void)engine::Launch([&player, &options]() -> engine::Task<void> {
-                // Until the main scene carries the navigator service, its class-wide states serve.
-                if (Navigator::Instance())
-                    co_await Navigator::WaitInitialization();
-                if (!player)
-                    co_return;
-                if (options.levels) {
-                    player->RunLevels(options.levels->first, options.levels->second);
-                } else {
-                    player->StartLevel();
-                }
+        if (options.tournament || options.claim) {
+            const bool claim = options.claim.has_value();
+            tournamentRun = std::make_unique<autoplay::TournamentRun>(
+                engine, *player,
+                claim ? autoplay::TournamentRun::Goal::Claim : autoplay::TournamentRun::Goal::Play,
+                claim ? *options.claim : *options.tournament, options.player);
+        }
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect(
+            [&player, &options, &tournamentRun](const std::string& name) {
+                if (name != Initialization::kMainScene)
+                    return;
+                (void)engine::Launch([&player, &options, &tournamentRun]() -> engine::Task<void> {
+                    // Until the main scene carries the navigator service, its class-wide states serve.
+                    if (Navigator::Instance())
+                        co_await Navigator::WaitInitialization();
+                    if (tournamentRun) {
+                        tournamentRun->Start();
+                        co_return;
+                    }
+                    if (!player)
+                        co_return;
+                    if (options.levels) {
+                        player->RunLevels(options.levels->first, options.levels->second);
+                    } else {
+                        player->StartLevel();
+                    }
+                });
             });
-        });
     }
 
     // --level with the automatic player on: straight into the level, as the debug jump does.
@@ -231,7 +246,15 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             }
         }
         // The result screen is left a second to open (and be captured) before the run ends.
-        if (player && player->Finished() && ++lingered > kResultLingerFrames) {
+        if (tournamentRun && !options.claim && tournamentRun->Finished() &&
+            ++lingered > kResultLingerFrames) {
+            std::printf("%s\n", tournamentRun->ResultLine().c_str());
+            tournamentRun.reset();
+            player.reset();
+            engine.RequestQuit(0);
+        }
+        if (!tournamentRun && !options.claim && player && player->Finished() &&
+            ++lingered > kResultLingerFrames) {
             if (!options.levels)
                 std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
@@ -240,8 +263,11 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         if (counting && options.frames && ++countedFrames >= *options.frames)
             engine.RequestQuit(0);
     }
-    if (player && !options.levels)
+    if (tournamentRun && !options.claim)
+        std::printf("%s\n", tournamentRun->ResultLine().c_str());
+    else if (player && !options.claim && !options.levels)
         std::printf("%s\n", player->ResultLine().c_str());
+    tournamentRun.reset();
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
     if (options.frameStats)
         std::printf("%s\n", host.Stats().Line().c_str());

@@ -79,6 +79,7 @@
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
 #include "player/SaveFailureNotice.hpp"
+#include "player/account/CreateUserController.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -88,13 +89,13 @@
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
 #include "presentation/effects/ConfettiSpawn.hpp"
-#include "presentation/effects/FadeInScript.hpp"
-#include "presentation/layout/FitGridLayout.hpp"
-#include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/effects/CongratsImage.hpp"
+#include "presentation/effects/FadeInScript.hpp"
 #include "presentation/effects/LogoAnimation.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
 #include "presentation/layout/GameUIScaler.hpp"
 #include "presentation/layout/IconController.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
@@ -106,6 +107,7 @@
 #include "tournament/results/BannerVictoryController.hpp"
 #include "tournament/results/ScoreItem.hpp"
 #include "tournament/results/WinOverlay.hpp"
+#include "tournament/screens/TournamentScreens.hpp"
 
 namespace quillrun {
 
@@ -206,6 +208,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
             popup->Show(LocalizationManager::GetString(key));
     };
     RegisterEconomyComponents(registry);
+    // Tournaments: lobby, preview, account screen and results.
+    RegisterTournamentComponents(registry);
+    registry.Register<CreateUserController>("CreateUserController");
+    registry.Register<SomthingWentWrong>("SomthingWentWrong");
+    BackToHomeButton::CurrentGameMode() = [] { return GameManager::CurrentGameMode; };
 }
 
 void RegisterEconomyComponents(engine::ComponentRegistry& registry) {

@@ -309,7 +309,17 @@ void AutoPlayer::Plan() {
     if (!card)
         return;
     BoardView board = ReadBoard();
+    // A drop that did not take (the card is back, the deck unchanged) is not tried again
+    // on the same row: that row counts as full for this card.
+    if (board.deckSize == lastDeck_ && lastRow_ >= 0 && ++repeats_ >= 2 &&
+        static_cast<size_t>(lastRow_) < board.rows.size()) {
+        board.rows[static_cast<size_t>(lastRow_)].full = true;
+    } else if (board.deckSize != lastDeck_) {
+        repeats_ = 0;
+    }
     Move move = AutoplayStrategy::Decide(board);
+    lastDeck_ = board.deckSize;
+    lastRow_ = move.kind == Move::Kind::Drop ? move.row : -1;
     engine::Log::Debugf("AutoPlayer: frame {}: {} '{}' {} row {} (score {}, {} cards left)",
                         engine::Clock::Current().FrameCount(),
                         move.kind == Move::Kind::Drop  ? "drop"
