@@ -1,6 +1,7 @@
 # Writes ${CMAKE_BINARY_DIR}/layers.txt for the include check in tests/layers: one line per game
-# or engine target, "target|folder,folder|dep,dep", where the folders hold its sources (relative
-# to the source root) and the deps are the project targets it links directly.
+# or engine target, "target|folder,folder|dep,dep|file,file", where the folders hold its
+# sources, the files are those sources (both relative to the source root; a folder may hold
+# the sources of two targets) and the deps are the project targets it links directly.
 
 # Folders of headers only, and the target that owns them.
 set(quillrun_header_folders
@@ -32,12 +33,15 @@ function(quillrun_write_layers)
       continue()
     endif()
     set(folders "")
+    set(files "")
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(sources ${target} SOURCES)
       foreach(source ${sources})
         if(NOT IS_ABSOLUTE ${source})
           set(source ${sourceDir}/${source})
         endif()
+        file(RELATIVE_PATH relFile ${CMAKE_SOURCE_DIR} ${source})
+        list(APPEND files ${relFile})
         get_filename_component(folder ${source} DIRECTORY)
         file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
         list(APPEND folders ${folder})
@@ -61,7 +65,8 @@ function(quillrun_write_layers)
     endforeach()
     list(JOIN folders "," folderText)
     list(JOIN deps "," depText)
-    string(APPEND lines "${target}|${folderText}|${depText}\n")
+    list(JOIN files "," fileText)
+    string(APPEND lines "${target}|${folderText}|${depText}|${fileText}\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${lines}")
 endfunction()

@@ -180,6 +180,7 @@ bool WordGraph::Count(size_t longerThan, size_t& words, size_t& chars) const {
 }
 
 bool WordGraph::Branches(std::vector<Branch>& out, bool* ascending) const {
+    (void)ascending;
     out.clear();
     if (guide_.size() == 0)
         return true;
@@ -188,8 +189,8 @@ bool WordGraph::Branches(std::vector<Branch>& out, bool* ascending) const {
         dawgdic::BaseType unit = root;
         if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &unit) || out.size() > 255)
             return false;
-        if (ascending && !out.empty() && label <= out.back().label)
-            *ascending = false;
+        if (!out.empty() && label <= out.back().label)
+            return false;
         out.push_back({label, unit});
         label = guide_.sibling(unit);
     }

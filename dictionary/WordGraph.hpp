@@ -27,8 +27,8 @@ public:
 
     // Calls visit(word) for every word in the order the graph yields them (byte order).
     // False when the walk meets a damaged graph; the words visited so far stay visited.
-    // `ascending`, when given, is cleared if siblings came out of order (the words are then
-    // not strictly ascending), which costs one compare a branch instead of one a word.
+    // Siblings out of order fail the walk as damage, so the words always ascend;
+    // `ascending` is kept for callers that also read other sources (it is never cleared here).
     template <typename Visit>
     bool ForEachWord(Visit&& visit, bool* ascending = nullptr) const;
 
@@ -38,7 +38,7 @@ public:
         unsigned char label = 0;
         dawgdic::BaseType unit = 0;
     };
-    // The branches in graph order; false for a damaged graph. `ascending` as above.
+    // The branches in graph order; false for a damaged graph (first letters out of order too).
     bool Branches(std::vector<Branch>& out, bool* ascending = nullptr) const;
     // ForEachWord over the words of one branch.
     template <typename Visit>
@@ -79,6 +79,8 @@ template <typename Visit>
 bool WordGraph::WalkFrom(dawgdic::BaseType start, std::string key, Visit&& visit, bool* ascending) const {
     // The same walk as dawgdic::Completer (first child, then siblings, by the guide), with a
     // bound on depth so that a cycle in damaged data cannot run away; it ends back at `start`.
+    // Siblings out of order are damage, so the words it yields always ascend.
+    (void)ascending;
     std::vector<dawgdic::BaseType> stack{start};
     auto follow = [&](dawgdic::UCharType label) {
         dawgdic::BaseType index = stack.back();

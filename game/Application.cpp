@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/navigation/Navigator.hpp"
 #include "app/startup/Initialization.hpp"
@@ -26,6 +28,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
+#include "game/ProductNames.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
@@ -34,12 +37,14 @@
 #include "play/GameManager.hpp"
 #include "player/Deployment.hpp"
 #include "player/ProgressTransfer.hpp"
+#include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "settings/DeploymentSettings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
+#include "tools/autoplay/TournamentRun.hpp"
 
 namespace quillrun {
 
@@ -126,28 +131,42 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             SelectLevelForRun(options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
+    // --tournament and --claim: the lobby is walked through first.
+    std::unique_ptr<autoplay::TournamentRun> tournamentRun;
     engine::ScopedConnection autoplayStart;
-    if (options.autoplay) {
+    if (options.autoplay || options.claim) {
         const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
                            : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
                                                          : autoplay::AutoPlayer::InputMode::Drag;
         player = std::make_unique<autoplay::AutoPlayer>(engine, input);
-        autoplayStart = engine.GetScenes().SceneLoaded.Connect([&player, &options](const std::string& name) {
-            if (name != Initialization::kMainScene)
-                return;
-            (void)engine::Launch([&player, &options]() -> engine::Task<void> {
-                // Until the main scene carries the navigator service, its class-wide states serve.
-                if (Navigator::Instance())
-                    co_await Navigator::WaitInitialization();
-                if (!player)
-                    co_return;
-                if (options.levels) {
-                    player->RunLevels(options.levels->first, options.levels->second);
-                } else {
-                    player->StartLevel();
-                }
+        if (options.tournament || options.claim) {
+            const bool claim = options.claim.has_value();
+            tournamentRun = std::make_unique<autoplay::TournamentRun>(
+                engine, *player,
+                claim ? autoplay::TournamentRun::Goal::Claim : autoplay::TournamentRun::Goal::Play,
+                claim ? *options.claim : *options.tournament, options.player);
+        }
+        autoplayStart = engine.GetScenes().SceneLoaded.Connect(
+            [&player, &options, &tournamentRun](const std::string& name) {
+                if (name != Initialization::kMainScene)
+                    return;
+                (void)engine::Launch([&player, &options, &tournamentRun]() -> engine::Task<void> {
+                    // Until the main scene carries the navigator service, its class-wide states serve.
+                    if (Navigator::Instance())
+                        co_await Navigator::WaitInitialization();
+                    if (tournamentRun) {
+                        tournamentRun->Start();
+                        co_return;
+                    }
+                    if (!player)
+                        co_return;
+                    if (options.levels) {
+                        player->RunLevels(options.levels->first, options.levels->second);
+                    } else {
+                        player->StartLevel();
+                    }
+                });
             });
-        });
     }
 
     // --level with the automatic player on: straight into the level, as the debug jump does.
@@ -227,7 +246,15 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             }
         }
         // The result screen is left a second to open (and be captured) before the run ends.
-        if (player && player->Finished() && ++lingered > kResultLingerFrames) {
+        if (tournamentRun && !options.claim && tournamentRun->Finished() &&
+            ++lingered > kResultLingerFrames) {
+            std::printf("%s\n", tournamentRun->ResultLine().c_str());
+            tournamentRun.reset();
+            player.reset();
+            engine.RequestQuit(0);
+        }
+        if (!tournamentRun && !options.claim && player && player->Finished() &&
+            ++lingered > kResultLingerFrames) {
             if (!options.levels)
                 std::printf("%s\n", player->ResultLine().c_str());
             player.reset();
@@ -236,8 +263,11 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         if (counting && options.frames && ++countedFrames >= *options.frames)
             engine.RequestQuit(0);
     }
-    if (player && !options.levels)
+    if (tournamentRun && !options.claim)
+        std::printf("%s\n", tournamentRun->ResultLine().c_str());
+    else if (player && !options.claim && !options.levels)
         std::printf("%s\n", player->ResultLine().c_str());
+    tournamentRun.reset();
     int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
     if (options.frameStats)
         std::printf("%s\n", host.Stats().Line().c_str());
@@ -262,6 +292,7 @@ int RunApplication(const CommandLineOptions& options) {
         return 2;
     }
     DebugService::RunSwitches = std::move(switches).Value();
+    engine::Product::Set(QuillrunProduct());
     auto dataDir = engine::DesktopDevice::ResolveDataDirectory(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -273,10 +304,13 @@ int RunApplication(const CommandLineOptions& options) {
     engine::InstanceLock lock(dataDir);
     if (!lock.Held()) {
         std::string problem;
-        if (!options.link.empty() &&
-            engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
-            std::printf("quillrun: link handed to the running game\n");
-            return 0;
+        // The running game may still be starting: its socket opens with its first frame.
+        for (int attempt = 0; !options.link.empty() && attempt < 30; ++attempt) {
+            if (engine::DeepLinks::SendToRunning(lock.Directory(), options.link, &problem)) {
+                std::printf("quillrun: link handed to the running game\n");
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         std::fprintf(stderr, "quillrun: %s\n", lock.Problem().c_str());
         if (!problem.empty())
@@ -334,6 +368,7 @@ int RunApplication(const CommandLineOptions& options) {
         return done ? 0 : 1;
     }
     engine::Log::Debugf("Application: Quillrun {} with data in {}", QUILLRUN_VERSION, dataDir.string());
+    TextSize::Apply(options.textSize);
 
     // Audio first: a machine without sound logs one error and goes on silent, before the
     // "first error ends the run" observer below is in place.

@@ -49,10 +49,10 @@
 #include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
 #include "engine/http/Http.hpp"
+#include "home/HomeComponents.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/GameManager.hpp"
-#include "home/HomeComponents.hpp"
 #include "play/PlayComponents.hpp"
 #include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "play/jokers/FreeTrashJokersCountLabel.hpp"
@@ -78,26 +78,36 @@
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
-#include "presentation/effects/ConfettiSpawn.hpp"
-#include "presentation/effects/FadeInScript.hpp"
-#include "presentation/layout/FitGridLayout.hpp"
-#include "presentation/layout/ScaleFontSize.hpp"
 #include "player/SaveFailureNotice.hpp"
+#include "player/account/CreateUserController.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
+#include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
 #include "presentation/analytics/AnalyticsToggle.hpp"
 #include "presentation/analytics/SocialSdkService.hpp"
 #include "presentation/analytics/TrackEventOnTouch.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
+#include "presentation/effects/ConfettiSpawn.hpp"
+#include "presentation/effects/CongratsImage.hpp"
+#include "presentation/effects/FadeInScript.hpp"
+#include "presentation/effects/LogoAnimation.hpp"
+#include "presentation/layout/FitGridLayout.hpp"
+#include "presentation/layout/GameUIScaler.hpp"
+#include "presentation/layout/IconController.hpp"
+#include "presentation/layout/ScaleFontSize.hpp"
+#include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/settings/Settings.hpp"
+#include "presentation/settings/SettingsToggle.hpp"
 #include "presentation/themes/ColorContrast.hpp"
 #include "presentation/themes/ColorSync.hpp"
 #include "presentation/themes/ThemeManager.hpp"
 #include "tournament/results/BannerVictoryController.hpp"
 #include "tournament/results/ScoreItem.hpp"
 #include "tournament/results/WinOverlay.hpp"
+#include "tournament/screens/TournamentScreens.hpp"
 
 namespace quillrun {
 
@@ -175,14 +185,22 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Rotation>("Rotation");
     registry.Register<BackKey>("BackKey");
     registry.Register<CurrentScoreLabel>("CurrentScoreLabel");
-    registry.Register<StepRewardAmountLabel>("StepRewardAmountLabel");
     registry.Register<WinOverlay>("WinOverlay");
     registry.Register<ScoreItem>("ScoreItem");
     registry.Register<BannerVictoryController>("BannerVictoryController");
+    registry.Register<Settings>("Settings");
+    registry.Register<SettingsToggle>("SettingsToggle");
     registry.Register<FitGridLayout>("FitGridLayout");
+    registry.Register<GameUIScaler>("GameUIScaler");
+    registry.Register<IconController>("IconController");
+    registry.Register<SecondScrollRect>("SecondScrollRect");
+    registry.Register<CongratsImage>("CongratsImage");
+    registry.Register<LogoAnimation>("LogoAnimation");
+    registry.Register<LevelIndicatorAnimation>("LevelIndicatorAnimation");
     registry.Register<ScaleFontSize>("ScaleFontSize");
     // Our labels are rich-text labels too.
     registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
+    // Debug tools.
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     SaveFailureNotice::Present() = [](const std::string& key) {
@@ -190,6 +208,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
             popup->Show(LocalizationManager::GetString(key));
     };
     RegisterEconomyComponents(registry);
+    // Tournaments: lobby, preview, account screen and results.
+    RegisterTournamentComponents(registry);
+    registry.Register<CreateUserController>("CreateUserController");
+    registry.Register<SomthingWentWrong>("SomthingWentWrong");
+    BackToHomeButton::CurrentGameMode() = [] { return GameManager::CurrentGameMode; };
 }
 
 void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
@@ -222,6 +245,7 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     registry.Register<SocialSdkService>("SocialSdkService");
     registry.Register<TrackEventOnTouch>("TrackEventOnTouch");
     registry.Register<AnalyticsToggle>("AnalyticsToggle");
+    registry.Register<TextSizeButton>("TextSizeButton");
     // Adverts wait while a game is played: from the deal until the win or the game over.
     IntersticialManager::MidPlay() = [] {
         bool playing = Navigator::HasState({GameState::IN_GAME}) || Navigator::HasState({GameState::OOPS});

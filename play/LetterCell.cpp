@@ -86,6 +86,9 @@ void LetterCell::SetWrong() {
     State = LetterState::WRONG;
     if (auto* flipper = Flipper.Get())
         flipper->SetWrongStyle();
+    // A mark as well as the colour, for players who do not see red.
+    if (auto* mark = gameObject().FindChild("WrongMark"))
+        mark->SetActive(true);
 }
 
 void LetterCell::SetDefault() {
@@ -93,6 +96,8 @@ void LetterCell::SetDefault() {
     State = LetterState::DEFAULT;
     if (auto* flipper = Flipper.Get())
         flipper->SetDefaultStyle();
+    if (auto* mark = gameObject().FindChild("WrongMark"))
+        mark->SetActive(false);
 }
 
 float LetterCell::Opacity() const {

@@ -31,10 +31,13 @@ void LetterSpawn::Fields(engine::FieldVisitor& v) {
 
 void LetterSpawn::LoadLevel(const GameLevel& level) {
     GameManager::Session().BuildDeck(GameManager::RulesOf(level).deck);
+    // The counter hid itself when the last game emptied the deck; a new deck shows it.
+    CardDeck::Show();
 }
 
 void LetterSpawn::LoadLevel(const Tournament& t) {
     GameManager::Session().BuildDeck(GameManager::RulesOf(t).deck);
+    CardDeck::Show();
 }
 
 std::vector<CardType>& LetterSpawn::AddCards(int count, CardType cardType) {

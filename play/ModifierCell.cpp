@@ -130,10 +130,12 @@ void ModifierCell::ApplyLook() {
             flipper->SetDefaultColors(CharacterFlipper::kWhite, letter);
         return;
     }
-    if (badge)
-        badge->SetActive(false);
     bool tinted = ModifierType == CardType::DOUBLE || ModifierType == CardType::TRIPLE ||
                   ModifierType == CardType::MORE_CARDS;
+    // On the board the kind keeps its corner mark (two dots, three dots, a plus), so it is
+    // told by shape and not by the tint alone.
+    if (badge)
+        badge->SetActive(tinted);
     if (flipper) {
         flipper->SetDefaultColors(tinted ? kindColor : CharacterFlipper::kWhite,
                                   tinted ? CharacterFlipper::kWhite : CharacterFlipper::kBlack);

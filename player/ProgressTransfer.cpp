@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "settings/JsonDepth.hpp"
+
 namespace quillrun {
 
 namespace {
@@ -54,29 +56,6 @@ ordered_json EntriesJson(const std::vector<Entry>& entries) {
         list.push_back(std::move(item));
     }
     return list;
-}
-
-// The JSON reader recurses, so depth is bounded before parsing.
-bool DeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > limit)
-                return true;
-        } else if (c == '}' || c == ']')
-            --depth;
-    }
-    return false;
 }
 
 engine::Result<Entry> ParseEntry(const ordered_json& item, std::size_t index) {
@@ -157,7 +136,7 @@ engine::Result<std::vector<Entry>> ProgressTransfer::Parse(std::string_view text
     using R = engine::Result<std::vector<Entry>>;
     if (text.size() > kMaxBytes)
         return R::Fail("larger than 16 MB");
-    if (DeeperThan(text, 8))
+    if (NestsDeeperThan(text, 8))
         return R::Fail("nested too deeply");
     const ordered_json doc = ordered_json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())

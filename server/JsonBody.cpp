@@ -1,5 +1,7 @@
 #include "server/JsonBody.hpp"
 
+#include "settings/JsonDepth.hpp"
+
 namespace quillrun::server {
 
 std::optional<nlohmann::ordered_json> ParseBody(std::string_view body, std::string* reason) {
@@ -7,26 +9,9 @@ std::optional<nlohmann::ordered_json> ParseBody(std::string_view body, std::stri
         *reason = "body too large";
         return std::nullopt;
     }
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxJsonDepth) {
-                *reason = "JSON nested too deep";
-                return std::nullopt;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
+    if (NestsDeeperThan(body, kMaxJsonDepth)) {
+        *reason = "JSON nested too deep";
+        return std::nullopt;
     }
     auto json = nlohmann::ordered_json::parse(body, nullptr, false);
     if (json.is_discarded()) {

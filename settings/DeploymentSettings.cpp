@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "settings/JsonDepth.hpp"
+
 namespace quillrun {
 
 namespace {
@@ -14,31 +16,6 @@ using nlohmann::json;
 // Deep documents are refused before nlohmann recurses into them.
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxBytes = 64 * 1024;
-
-bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > kMaxDepth)
-                return true;
-        } else if (c == '}' || c == ']')
-            --depth;
-    }
-    return false;
-}
 
 struct Reader {
     const json& doc;
@@ -104,7 +81,7 @@ SettingsLoad ParseDeploymentSettings(std::string_view text, std::string_view ori
         result.error = std::string(origin) + ": file is larger than 64 KB";
         return result;
     }
-    if (TooDeep(text)) {
+    if (NestsDeeperThan(text, kMaxDepth)) {
         result.error = std::string(origin) + ": nested too deeply";
         return result;
     }

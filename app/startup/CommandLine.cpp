@@ -45,7 +45,16 @@ std::string CommandLineUsage() {
            "                     always on; interstitial or video opens one over the screens\n"
            "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\": the\n"
            "                     milliseconds of main-thread work per frame (vsync wait left out)\n"
+           "  --text-size N      text size in percent for this run: 100, 125 or 150\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
+           "  --tournament ID    with --autoplay: enter tournament ID through the lobby and its\n"
+           "                     preview, play it to its end and wait for the score post; prints\n"
+           "                     \"result: WIN|GAME_OVER tournament=ID score=S rank=R\" (rank 0\n"
+           "                     when the post failed)\n"
+           "  --player NAME      the account name --tournament creates when there is none\n"
+           "                     (default autoplayer)\n"
+           "  --claim ID         open the lobby, centre tournament ID's card and press its claim\n"
+           "                     button when it offers one; the run goes on for --frames\n"
            "  --import FILE      replace the player's progress by FILE and exit; a damaged or newer\n"
            "                     document changes nothing (exit 1)\n";
 }
@@ -81,6 +90,16 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (auto error = number("--seed", seed))
                 return R::Fail(*error);
             options.seed = seed;
+        } else if (argument == "--tournament" || argument == "--claim") {
+            int id = 0;
+            if (auto error = number(argument == "--claim" ? "--claim" : "--tournament", id))
+                return R::Fail(*error);
+            (argument == "--claim" ? options.claim : options.tournament) = id;
+        } else if (argument == "--player") {
+            const std::string* text = value();
+            if (!text)
+                return R::Fail("--player needs a name");
+            options.player = *text;
         } else if (argument == "--levels") {
             const std::string* text = value();
             auto dash = text ? text->find('-') : std::string::npos;
@@ -165,6 +184,13 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (!text || (*text != "interstitial" && *text != "video"))
                 return R::Fail("--advert needs interstitial or video");
             options.advert = *text;
+        } else if (argument == "--text-size") {
+            int percent = 0;
+            if (auto error = number("--text-size", percent))
+                return R::Fail(*error);
+            if (percent != 100 && percent != 125 && percent != 150)
+                return R::Fail("--text-size needs 100, 125 or 150");
+            options.textSize = percent;
         } else if (argument == "--input") {
             const std::string* text = value();
             if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))
@@ -179,6 +205,10 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             return R::Fail("unknown option " + argument);
         }
     }
+    if (options.tournament && !options.autoplay)
+        return R::Fail("--tournament needs --autoplay");
+    if (options.tournament && options.claim)
+        return R::Fail("--tournament and --claim cannot be given together");
     if (!options.exportFile.empty() && !options.importFile.empty())
         return R::Fail("--export and --import cannot be given together");
     return options;

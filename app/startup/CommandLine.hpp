@@ -28,13 +28,17 @@ struct CommandLineOptions {
     std::vector<std::string> debug;     // "NAME=VALUE" switches of the debug service, in order
     bool realtime = false;              // headless frames paced at 60 a second of wall-clock time
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
-    std::string link;  // a deep link handed over by the system (https://... or quillrun://...)
-    bool frameStats = false;            // print the main-thread time per frame at exit
+    std::string link;         // a deep link handed over by the system (https://... or quillrun://...)
+    bool frameStats = false;  // print the main-thread time per frame at exit
     std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
-    std::string input = "drag";         // how the autoplayer plays: drag, tap or keyboard
-    std::string record;                 // write each game's move log here when it ends
-    std::string exportFile;             // write the player's progress to this file and exit
-    std::string importFile;             // replace the player's progress by this file and exit
+    std::optional<int> textSize;                // text size in percent for this run (100, 125 or 150)
+    std::string input = "drag";                 // how the autoplayer plays: drag, tap or keyboard
+    std::string record;                         // write each game's move log here when it ends
+    std::string exportFile;                     // write the player's progress to this file and exit
+    std::string importFile;                     // replace the player's progress by this file and exit
+    std::optional<int> tournament;      // with --autoplay: enter this tournament from the lobby and play it
+    std::string player = "autoplayer";  // the account name --tournament creates when there is none
+    std::optional<int> claim;           // open the lobby and claim this tournament's reward
 };
 
 engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::string>& arguments);

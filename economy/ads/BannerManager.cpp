@@ -2,6 +2,7 @@
 
 #include "economy/ads/AdSizer.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
+#include "economy/ads/IntersticialManager.hpp"
 #include "engine/object/GameObject.hpp"
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
@@ -19,7 +20,10 @@ void BannerManager::Update() {
     auto* sizer = AdSizer::Instance();
     if (!manager || !sizer)
         return;
-    float height = manager->HeigthBanner();
+    // The canvas has no content panel to shrink, so during a game the banner would cover the
+    // board's own controls: it steps aside until the game ends.
+    bool playing = IntersticialManager::MidPlay() && IntersticialManager::MidPlay()();
+    float height = playing ? 0 : manager->HeigthBanner();
     sizer->SetAdSize(height);
     if (auto* area = engine::GameObject::FindWithTag(platform::HouseAdNetwork::kBannerAreaTag)) {
         bool show = manager->ShowBanner() && height > 0;

@@ -17,14 +17,12 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Product.hpp"
 
 extern char** environ;
 
 namespace engine {
 namespace {
-
-constexpr const char* kApplicationId = "com.quillrun.game";
-constexpr const char* kFolderName = "quillrun";
 
 std::string ReadText(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -83,11 +81,12 @@ std::filesystem::path DesktopDevice::ResolveDataDirectory(std::string_view overr
         auto value = environment(name);
         return value && !value->empty() ? value : std::nullopt;
     };
-    if (auto dir = nonEmpty("QUILLRUN_DATA_DIR"))
+    const std::string folderName = Product::Current().folderName;
+    if (auto dir = nonEmpty(Product::Current().Variable("DATA_DIR").c_str()))
         return Absolute(*dir);
     // The base directory rules ignore a relative XDG_DATA_HOME.
     if (auto xdg = nonEmpty("XDG_DATA_HOME"); xdg && xdg->front() == '/') {
-        return (std::filesystem::path(*xdg) / kFolderName).lexically_normal();
+        return (std::filesystem::path(*xdg) / folderName).lexically_normal();
     }
     auto home = nonEmpty("HOME");
     if (!home) {
@@ -95,8 +94,8 @@ std::filesystem::path DesktopDevice::ResolveDataDirectory(std::string_view overr
             home = pw->pw_dir;
     }
     if (home)
-        return (std::filesystem::path(*home) / ".local" / "share" / kFolderName).lexically_normal();
-    return Absolute(std::string(kFolderName) + "-data");
+        return (std::filesystem::path(*home) / ".local" / "share" / folderName).lexically_normal();
+    return Absolute(std::string(folderName) + "-data");
 }
 
 std::string DesktopDevice::PrettyNameFromOsRelease(std::string_view osRelease) {
@@ -130,7 +129,7 @@ std::string DesktopDevice::PrettyNameFromOsRelease(std::string_view osRelease) {
 DesktopDevice::DesktopDevice(std::filesystem::path dataDirectory, std::string opener)
     : dataDirectory_(std::move(dataDirectory)),
       opener_(std::move(opener)),
-      applicationId_(kApplicationId),
+      applicationId_(Product::Current().applicationId),
       applicationVersion_(QUILLRUN_VERSION),
       deviceModel_(ReadDeviceModel()),
       operatingSystem_(ReadOperatingSystem()) {}

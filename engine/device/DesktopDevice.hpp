@@ -16,7 +16,8 @@ public:
     static std::optional<std::string> ProcessEnvironment(const char* name);
 
     // The data directory: the override (the --data-dir flag) if given, else
-    // QUILLRUN_DATA_DIR as is, else XDG_DATA_HOME/quillrun, else ~/.local/share/quillrun.
+    // <prefix>_DATA_DIR as is, else XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, with
+    // the product's environment prefix and folder name (Product).
     static std::filesystem::path ResolveDataDirectory(std::string_view overrideDir = {},
                                                       const Environment& environment = ProcessEnvironment);
     // PRETTY_NAME from the text of an os-release file, unquoted; empty if absent.

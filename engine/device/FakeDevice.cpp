@@ -1,10 +1,13 @@
 #include "engine/device/FakeDevice.hpp"
 
+#include "engine/core/Product.hpp"
+
 namespace engine {
 
 FakeDevice::FakeDevice()
-    : dataDirectory_(std::filesystem::temp_directory_path() / "quillrun-fake-device"),
-      applicationId_("com.quillrun.game"),
+    : dataDirectory_(std::filesystem::temp_directory_path() /
+                     (Product::Current().folderName + "-fake-device")),
+      applicationId_(Product::Current().applicationId),
       applicationVersion_(QUILLRUN_VERSION),
       deviceModel_("Fake Device"),
       operatingSystem_("Fake OS 1.0") {}

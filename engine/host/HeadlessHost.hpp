@@ -46,24 +46,15 @@ public:
             } else if (now - nextFrame_ > std::chrono::milliseconds(250)) {
                 nextFrame_ = now;  // far behind (a debugger stop): start pacing afresh
             }
-            engine_.Frame(kFrameMs);
+            RunFrame();
             return;
         }
         if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
             Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
         }
-        if (!measuring_) {
-            engine_.Frame(kFrameMs);
-            return;
-        }
-        // The work a window frame does on the main thread: the frame and its draw list
-        // (the wait for workers above is the headless host's own).
-        auto began = std::chrono::steady_clock::now();
-        engine_.Frame(kFrameMs);
-        screen_.BuildFrame(1.0f, true);
-        stats_.Add(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        RunFrame();
     }
+
     // From now on each frame also builds its draw list, as a window would, and is timed.
     void MeasureFrames() { measuring_ = true; }
     const FrameStats& Stats() const { return stats_; }
@@ -90,6 +81,20 @@ public:
     }
 
 private:
+    void RunFrame() {
+        if (!measuring_) {
+            engine_.Frame(kFrameMs);
+            return;
+        }
+        // The work a window frame does on the main thread: the frame and its draw list
+        // (the pacing and the wait for workers are the headless host's own).
+        auto began = std::chrono::steady_clock::now();
+        engine_.Frame(kFrameMs);
+        screen_.BuildFrame(1.0f, true);
+        stats_.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    }
+
     Engine engine_;
     bool realtime_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};

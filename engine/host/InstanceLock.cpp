@@ -7,10 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/Product.hpp"
+
 namespace engine {
 
+std::string InstanceLock::FileName() {
+    return Product::Current().folderName + ".lock";
+}
+
 InstanceLock::InstanceLock(const std::filesystem::path& dataDirectory) : directory_(dataDirectory) {
-    auto path = (dataDirectory / kFileName).string();
+    auto path = (dataDirectory / FileName()).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         problem_ = "cannot create " + path + ": " + std::strerror(errno);

@@ -6,11 +6,12 @@
 namespace engine {
 
 // One running game per data folder: two copies writing the same store lose each other's
-// updates. The lock is an advisory lock on "<data folder>/quillrun.lock", released by the
+// updates. The lock is an advisory lock on "<data folder>/<product folder name>.lock", released by the
 // system when the process ends, however it ends.
 class InstanceLock {
 public:
-    static constexpr const char* kFileName = "quillrun.lock";
+    // The lock file's name in the data folder.
+    static std::string FileName();
 
     explicit InstanceLock(const std::filesystem::path& dataDirectory);
     ~InstanceLock();

@@ -25,7 +25,7 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     UiSystem& Ui() { return ui_; }
-    // The renderer captures use; OpenGL first unless told otherwise (QUILLRUN_RENDERER or
+    // The renderer captures use; OpenGL first unless told otherwise (<prefix>_RENDERER or
     // this call, before the first capture).
     void SetBackend(Renderer::Backend backend) { backend_ = backend; }
     // "opengl" or "software" once a capture made the renderer; empty before.

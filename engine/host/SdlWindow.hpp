@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Product.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/VecMath.hpp"
 
@@ -19,7 +20,7 @@ public:
     struct Options {
         int width = 540;
         int height = 960;
-        std::string title = "Quillrun";
+        std::string title = Product::Current().name;
         bool hidden = false;
         Renderer::Backend backend = Renderer::Backend::Auto;
         // Where the window's size, position and full-screen state are kept between runs;

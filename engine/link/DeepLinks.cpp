@@ -11,8 +11,13 @@
 #include <cstring>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Product.hpp"
 
 namespace engine {
+
+std::string DeepLinks::SocketName() {
+    return Product::Current().folderName + ".link";
+}
 
 namespace {
 
@@ -62,7 +67,7 @@ bool DeepLinks::SendToRunning(const std::filesystem::path& dataDirectory, std::s
         return false;
     }
     sockaddr_un address;
-    if (!Address(dataDirectory / kSocketName, address, problem))
+    if (!Address(dataDirectory / SocketName(), address, problem))
         return false;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -88,7 +93,7 @@ bool DeepLinks::SendToRunning(const std::filesystem::path& dataDirectory, std::s
 }
 
 LinkListener::LinkListener(const std::filesystem::path& dataDirectory)
-    : path_(dataDirectory / DeepLinks::kSocketName) {
+    : path_(dataDirectory / DeepLinks::SocketName()) {
     sockaddr_un address;
     if (!Address(path_, address, &problem_))
         return;

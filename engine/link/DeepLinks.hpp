@@ -14,7 +14,8 @@ namespace engine {
 // hands it to the running game over a local socket in the data folder.
 class DeepLinks {
 public:
-    static constexpr const char* kSocketName = "quillrun.link";
+    // The socket's name in the data folder: "<product folder name>.link".
+    static std::string SocketName();
     // A link is a line of at most this many bytes; longer ones are dropped.
     static constexpr std::size_t kMaxLinkBytes = 2048;
 

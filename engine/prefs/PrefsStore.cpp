@@ -288,7 +288,7 @@ Attempt TryOpen(State& s, const std::string& path, const std::string& vfs, bool&
     // A newer write version passes the lock and fails at the first change of a page: make
     // one, then roll it back.
     bool writable = Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK &&
-                    Exec(db, "CREATE TABLE quillrun_write_probe (x)") == SQLITE_OK;
+                    Exec(db, "CREATE TABLE write_probe (x)") == SQLITE_OK;
     int code = sqlite3_extended_errcode(db);
     if (sqlite3_get_autocommit(db) == 0)
         Exec(db, "ROLLBACK");

@@ -93,6 +93,25 @@ void DrawList::Truncate(const Mark& mark) {
         commands_.back().indexCount = mark.lastCount;
 }
 
+bool DrawList::Overwrite(const Mark& at, const DrawList& other) {
+    if (at.vertices + other.vertices_.size() > vertices_.size() ||
+        at.indices + other.indices_.size() > indices_.size())
+        return false;
+    const int base = static_cast<int>(at.vertices);
+    const int* kept = indices_.data() + at.indices;
+    size_t k = 0;
+    for (const Command& command : other.commands_) {
+        for (int i = 0; i < command.indexCount; ++i, ++k) {
+            if (kept[k] != other.indices_[static_cast<size_t>(command.firstIndex + i)] + base)
+                return false;
+        }
+    }
+    ++stamp_;
+    std::copy(other.vertices_.begin(), other.vertices_.end(),
+              vertices_.begin() + static_cast<std::ptrdiff_t>(at.vertices));
+    return true;
+}
+
 void DrawList::Append(const DrawList& other) {
     if (other.indices_.empty() || (clip_ && (clip_->w <= 0 || clip_->h <= 0)))
         return;

@@ -66,6 +66,9 @@ public:
     };
     Mark GetMark() const;
     void Truncate(const Mark& mark);
+    // Writes `other`'s vertices over those appended at `at` when its triangles are the ones
+    // appended there (same numbering); false, changing nothing, when they are not.
+    bool Overwrite(const Mark& at, const DrawList& other);
     bool Empty() const { return indices_.empty(); }
     // Changes with every change of the list's contents (a list kept between frames can be
     // told from one drawn into since).

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Product.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -60,7 +61,7 @@ SDL_Rect ToPixels(const Rect& canvas, const Rect& viewport, float canvasHeight, 
 }  // namespace
 
 Renderer::Backend Renderer::BackendFromEnvironment(Backend fallback) {
-    const char* env = std::getenv("QUILLRUN_RENDERER");
+    const char* env = std::getenv(Product::Current().Variable("RENDERER").c_str());
     if (env == nullptr)
         return fallback;
     if (std::strcmp(env, "software") == 0)
@@ -109,7 +110,7 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Backend backend) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Debugf("Render: video could not start ({}), using software", SDL_GetError());
         } else if (SDL_Window* window =
-                       SDL_CreateWindow("Quillrun", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+                       SDL_CreateWindow(Product::Current().name.c_str(), 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
             std::string name;
             SDL_Renderer* r = Create(window, backend, false, name);
             if (r != nullptr && name == "opengl") {

@@ -31,7 +31,7 @@ public:
     // A renderer that draws only into captures: OpenGL on a hidden window (SDL's offscreen
     // driver in headless runs), else software on a surface, which needs no video at all.
     static std::unique_ptr<Renderer> Offscreen(Backend backend);
-    // The backend asked for by QUILLRUN_RENDERER ("software", "opengl"), else `fallback`.
+    // The backend asked for by <prefix>_RENDERER ("software", "opengl"; Product), else `fallback`.
     static Backend BackendFromEnvironment(Backend fallback);
 
     ~Renderer();

@@ -39,6 +39,10 @@ const DrawList& Graphic::Geometry(const Affine2& world, const Rect& rect, float 
     Draw(*geometry_, world, rect, alpha);
     placement_ = now;
     ++geometryVersion_;
+    shape_ = {geometry_->Vertices().size(), geometry_->Indices().size(), 0};
+    for (const auto& command : geometry_->Commands())
+        shape_.runs = shape_.runs * 1000003u + reinterpret_cast<std::uintptr_t>(command.texture) * 31u +
+                      static_cast<std::uint64_t>(command.indexCount);
     return *geometry_;
 }
 

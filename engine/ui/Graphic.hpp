@@ -42,6 +42,14 @@ public:
     const DrawList& Geometry(const Affine2& world, const Rect& rect, float alpha, float pixelSize);
     // Counts the times the geometry was made (a new count means new triangles).
     std::uint64_t GeometryVersion() const { return geometryVersion_; }
+    // The size of the kept geometry and a digest of its runs (texture and length of each),
+    // noted when it is made, so a frame reads them without touching the triangles.
+    struct Shape {
+        std::size_t vertices = 0;
+        std::size_t indices = 0;
+        std::uint64_t runs = 0;
+    };
+    const Shape& GeometryShape() const { return shape_; }
 
 protected:
     // Whether anything else Draw reads (shape, picture, text...) changed since the last
@@ -64,6 +72,7 @@ private:
     std::unique_ptr<DrawList> geometry_;
     Placement placement_;
     std::uint64_t geometryVersion_ = 0;
+    Shape shape_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Label.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/DrawList.hpp"
@@ -18,13 +19,29 @@ void Label::Fields(FieldVisitor& v) {
         .Field("VerticalAlignment", verticalAlignment)
         .Field("Wrap", wrap)
         .Field("LineSpacing", lineSpacing)
-        .Field("UpperCase", upperCase);
+        .Field("UpperCase", upperCase)
+        .Field("FixedSize", fixedSize);
+}
+
+namespace {
+float& Scale() {
+    static float scale = 1.0f;
+    return scale;
+}
+}  // namespace
+
+float Label::TextScale() {
+    return Scale();
+}
+
+void Label::SetTextScale(float scale) {
+    Scale() = scale > 0 ? scale : 1.0f;
 }
 
 TextStyle Label::Style() const {
     TextStyle style;
     style.family = font;
-    style.size = fontSize;
+    style.size = drawnSize_ > 0 ? drawnSize_ : fontSize * (fixedSize ? 1.0f : Scale());
     // Glyphs carry the label's hue; its opacity (and any fade) is applied when drawing, so
     // a fade never makes the text be rendered again.
     style.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, 1};
@@ -38,10 +55,37 @@ TextStyle Label::Style() const {
 }
 
 Vec2 Label::PreferredSize(float maxWidth) {
-    return TextLayout::Measure(text, Style(), maxWidth);
+    TextStyle style = Style();
+    style.size = fontSize * (fixedSize ? 1.0f : Scale());
+    return TextLayout::Measure(text, style, maxWidth);
 }
 
-void Label::Refresh(float width) {
+float Label::DrawnSize(float width, float height) {
+    const float scale = fixedSize ? 1.0f : Scale();
+    if (scale <= 1.0f || height <= 0)
+        return fontSize * scale;
+    const float key[4] = {fontSize, scale, width, height};
+    if (fittedText_ == text && std::equal(key, key + 4, fittedFor_))
+        return fittedSize_;
+    fittedText_ = text;
+    std::copy(key, key + 4, fittedFor_);
+    TextStyle style = Style();
+    float size = fontSize;
+    for (float s = fontSize * scale; s > fontSize; s -= fontSize * 0.05f) {
+        style.size = s;
+        const Vec2 need = TextLayout::Measure(text, style, wrap ? width : 0);
+        if (need.x <= width + 0.5f && need.y <= height + 0.5f) {
+            size = s;
+            break;
+        }
+    }
+    fittedSize_ = size;
+    return size;
+}
+
+void Label::Refresh(float width, float height) {
+    drawnSize_ = 0;
+    drawnSize_ = DrawnSize(width, height);
     TextStyle style = Style();
     float layoutWidth = wrap ? std::floor(width) : 0;
     if (rendered_ && renderedText_ == text && renderedStyle_ == style && renderedWidth_ == layoutWidth)
@@ -82,7 +126,7 @@ Rect Label::TextBlockRect(const Rect& rect) const {
 bool Label::LookChanged(const Rect& rect) {
     // The picture is made again when text, style or width changed; the placement of the
     // block follows the alignment, which is part of the style.
-    Refresh(rect.w);
+    Refresh(rect.w, rect.h);
     if (drawnRenders_ == renders_)
         return false;
     drawnRenders_ = renders_;
@@ -90,7 +134,7 @@ bool Label::LookChanged(const Rect& rect) {
 }
 
 void Label::Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) {
-    Refresh(rect.w);
+    Refresh(rect.w, rect.h);
     if (!texture_)
         return;
     Rect block = TextBlockRect(rect);

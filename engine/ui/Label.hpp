@@ -14,7 +14,7 @@ namespace engine {
 // text, its look or its width changed since the last drawing.
 // Scene fields: Text, Color, RaycastTarget (false by default), Font (family), FontSize,
 // Bold, Alignment (0 left, 1 centre, 2 right), VerticalAlignment (0 top, 1 middle,
-// 2 bottom), Wrap, LineSpacing, UpperCase.
+// 2 bottom), Wrap, LineSpacing, UpperCase, FixedSize.
 class Label : public Graphic {
 public:
     Label() { raycastTarget = false; }
@@ -28,9 +28,17 @@ public:
     bool wrap = true;
     float lineSpacing = 1.0f;
     bool upperCase = false;
+    // Keeps its size whatever the player's text size (the glyph strips of letter wheels).
+    bool fixedSize = false;
 
     void Fields(FieldVisitor& v) override;
     std::string TypeName() const override { return "Label"; }
+
+    // The player's text size, a factor every label's font size follows (1 by default). A
+    // label grows by it only as far as its text still fits its rectangle, and never shrinks
+    // below its own size, so a larger text size never spills out of a box.
+    static float TextScale();
+    static void SetTextScale(float scale);
 
     void SetText(std::string value) { text = std::move(value); }
     const std::string& Text() const { return text; }
@@ -44,13 +52,20 @@ public:
 
     void Draw(DrawList& list, const Affine2& world, const Rect& rect, float alpha) override;
     // Makes the picture if anything changed (drawing does it too).
-    void Refresh(float width);
+    void Refresh(float width, float height = 0);
 
 protected:
     bool LookChanged(const Rect& rect) override;
 
 private:
     TextStyle Style() const;
+    // The size drawn in a rectangle of this size: the player's text size where it fits.
+    float DrawnSize(float width, float height);
+
+    float drawnSize_ = 0;
+    float fittedSize_ = 0;
+    std::string fittedText_;
+    float fittedFor_[4] = {-1, -1, -1, -1};  // font size, text scale, width, height
 
     std::shared_ptr<Texture> texture_;
     TextLayout::Result layout_;

@@ -94,7 +94,11 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
         laidOutVersion_ = engine_.GetWorld().TreeVersion();
         laidOutFrame_ = engine_.GetClock().FrameCount();
         // Keys no component took go to the keyboard focus; then typing belongs to nobody.
+        // A key may press a button, which can move anything: the draw list lays out again.
+        const bool keys = !Input::Keys().empty();
         focus_.Process(*this);
+        if (keys)
+            laidOutFrame_ = ~std::uint64_t{0};
         Input::TakeText();
         Input::TakeKeys();
     });
@@ -140,20 +144,35 @@ void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
         if (element.clip && (element.clip->w <= 0 || element.clip->h <= 0))
             continue;
         const DrawList& geometry = graphic->Geometry(element.world, element.rect, element.alpha, pixelSize);
-        if (geometry.Empty())
+        const auto& shape = graphic->GeometryShape();
+        if (shape.indices == 0)
             continue;
-        frameDrawn_.push_back(
-            {graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(), element.clip});
+        frameDrawn_.push_back({graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(),
+                               element.clip, shape.vertices, shape.indices, shape.runs});
         frameGeometry_.push_back(&geometry);
     }
     size_t kept = 0;
     if (&list == lastList_ && list.Stamp() == lastStamp_) {
         if (frameDrawn_ == drawn_)
             return;
-        // The elements before the first change are kept as they are in the list.
+        // Elements whose triangles kept their shape are written over in place; the list is
+        // put together again only from the first element that changed shape (or order).
         const size_t common = std::min(frameDrawn_.size(), drawn_.size());
-        while (kept < common && frameDrawn_[kept] == drawn_[kept])
+        while (kept < common) {
+            if (!(frameDrawn_[kept] == drawn_[kept])) {
+                if (!frameDrawn_[kept].SameShape(drawn_[kept]))
+                    break;
+                const DrawList::Mark start = kept == 0 ? DrawList::Mark{} : marks_[kept - 1];
+                if (!list.Overwrite(start, *frameGeometry_[kept]))
+                    break;
+            }
             ++kept;
+        }
+        if (kept == frameDrawn_.size() && kept == drawn_.size()) {
+            std::swap(drawn_, frameDrawn_);
+            lastStamp_ = list.Stamp();
+            return;
+        }
     }
     if (kept == 0) {
         list.Clear();

@@ -73,7 +73,16 @@ private:
         std::uint32_t generation = 0;
         std::uint64_t version = 0;
         std::optional<Rect> clip;
+        // The shape of its geometry: new triangles of the same shape are written over the
+        // old ones in place.
+        std::size_t vertices = 0;
+        std::size_t indices = 0;
+        std::uint64_t runs = 0;
         bool operator==(const Drawn&) const = default;
+        bool SameShape(const Drawn& o) const {
+            return slot == o.slot && generation == o.generation && clip == o.clip && vertices == o.vertices &&
+                   indices == o.indices && runs == o.runs;
+        }
     };
     std::vector<Drawn> drawn_;
     std::vector<Drawn> frameDrawn_;

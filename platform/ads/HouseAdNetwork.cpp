@@ -13,11 +13,11 @@ void HouseAdNetwork::Start(std::string_view applicationKey) {
 void HouseAdNetwork::LoadBanner() {
     if (banner_.Get())
         return;
+    // The banner fills its strip; a scene without one shows no banner.
     auto* area = engine::GameObject::FindWithTag(kBannerAreaTag);
-    auto* parent = area ? area : engine::GameObject::FindWithTag("Canvas");
-    if (!parent || !engine::SceneManager::HasCurrent())
+    if (!area || !engine::SceneManager::HasCurrent())
         return;
-    auto made = engine::SceneManager::Current().Instantiate(kBannerTemplate, parent);
+    auto made = engine::SceneManager::Current().Instantiate(kBannerTemplate, area);
     if (!made.Ok()) {
         engine::Log::Errorf("HouseAdNetwork: banner: {}", made.Error());
         return;

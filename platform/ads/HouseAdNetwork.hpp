@@ -14,7 +14,7 @@ public:
     static constexpr const char* kBannerTemplate = "ads/HouseBanner";
     static constexpr const char* kInterstitialTemplate = "ads/HouseInterstitial";
     static constexpr const char* kVideoTemplate = "ads/HouseVideo";
-    // The banner goes under the object with this tag, else at the bottom of the canvas.
+    // The banner fills the object with this tag (the banner strip).
     static constexpr const char* kBannerAreaTag = "BannerArea";
 
     void Start(std::string_view applicationKey) override;

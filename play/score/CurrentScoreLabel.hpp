@@ -13,13 +13,4 @@ protected:
     void OnEnable() override;
 };
 
-// The coins a step of the progress bar offers.
-class StepRewardAmountLabel : public engine::Component {
-public:
-    std::string TypeName() const override { return "StepRewardAmountLabel"; }
-
-protected:
-    void OnEnable() override;
-};
-
 }  // namespace quillrun

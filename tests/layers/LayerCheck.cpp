@@ -34,6 +34,8 @@ public:
     explicit Map(const std::vector<Layer>& layers) {
         for (const auto& layer : layers) {
             deps_[layer.target] = layer.deps;
+            for (const auto& file : layer.files)
+                fileOwners_[file].insert(layer.target);
             for (const auto& folder : layer.folders) {
                 owners_[folder].insert(layer.target);
                 tops_[TopFolder(folder)].insert(layer.target);
@@ -61,6 +63,19 @@ public:
         return {};
     }
 
+    // A source file's own targets (a folder may hold two); a header goes with the source of its
+    // name when there is one, else with its folder.
+    std::set<std::string> FileOwners(const std::string& file) const {
+        if (auto it = fileOwners_.find(file); it != fileOwners_.end())
+            return it->second;
+        const auto dot = file.rfind('.');
+        if (dot != std::string::npos && file.compare(dot, std::string::npos, ".cpp") != 0) {
+            if (auto it = fileOwners_.find(file.substr(0, dot) + ".cpp"); it != fileOwners_.end())
+                return it->second;
+        }
+        return Owners(Parent(file));
+    }
+
     std::set<std::string> Closure(const std::set<std::string>& targets) const {
         std::set<std::string> seen;
         std::vector<std::string> work(targets.begin(), targets.end());
@@ -79,6 +94,7 @@ private:
     std::map<std::string, std::set<std::string>> owners_;
     std::map<std::string, std::set<std::string>> tops_;
     std::map<std::string, std::vector<std::string>> deps_;
+    std::map<std::string, std::set<std::string>> fileOwners_;
 };
 
 std::string Join(const std::set<std::string>& names) {
@@ -103,8 +119,8 @@ std::vector<Layer> ReadLayers(const std::string& text) {
         for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
             fields.push_back(line.substr(start, bar - start));
         fields.push_back(line.substr(start));
-        fields.resize(3);
-        layers.push_back({fields[0], Split(fields[1], ','), Split(fields[2], ',')});
+        fields.resize(4);
+        layers.push_back({fields[0], Split(fields[1], ','), Split(fields[2], ','), Split(fields[3], ',')});
     }
     return layers;
 }
@@ -122,7 +138,8 @@ std::vector<Violation> CheckIncludes(const std::filesystem::path& root, const st
                 continue;
             const std::string file = fs::relative(it->path(), root).generic_string();
             const std::string folder = Parent(file);
-            const auto allowed = map.Closure(map.Owners(folder));
+            const auto owners = map.FileOwners(file);
+            const auto allowed = map.Closure(owners);
             std::ifstream in(it->path());
             std::string text;
             int number = 0;
@@ -144,14 +161,14 @@ std::vector<Violation> CheckIncludes(const std::filesystem::path& root, const st
                 }
                 if (!map.IsProjectFolder(targetTop))
                     continue;
-                const auto owners = map.Owners(Parent(target));
+                const auto targetOwners = map.FileOwners(target);
                 bool listed = false;
-                for (const auto& o : owners)
+                for (const auto& o : targetOwners)
                     listed = listed || allowed.count(o) > 0;
                 if (!listed) {
                     found.push_back({file, number, target,
-                                     "its folder belongs to " + Join(owners) + ", which " +
-                                         Join(map.Owners(folder)) + " does not list"});
+                                     "its folder belongs to " + Join(targetOwners) + ", which " +
+                                         Join(owners) + " does not list"});
                 }
             }
         }

@@ -11,6 +11,8 @@ struct Layer {
     std::string target;
     std::vector<std::string> folders;
     std::vector<std::string> deps;
+    // Its source files: a file listed here belongs to this target alone among its folder's.
+    std::vector<std::string> files;
 };
 
 struct Violation {
@@ -20,7 +22,7 @@ struct Violation {
     std::string why;
 };
 
-// The map CMake writes (cmake/Layers.cmake): "target|folder,folder|dep,dep" lines.
+// The map CMake writes (cmake/Layers.cmake): "target|folder,folder|dep,dep|file,file" lines.
 std::vector<Layer> ReadLayers(const std::string& text);
 
 // Every quoted include under the map's folders that its file's target may not use: a folder

@@ -38,13 +38,18 @@ TEST(LayerCheck, PlantedWrongIncludesAreNamed) {
     write("dictionary/Words.hpp", "#include \"engine/core/Log.hpp\"\n");
     write("rules/Game.cpp", "#include \"dictionary/Words.hpp\"\n#include \"rules/types/Kinds.hpp\"\n");
     write("rules/types/Kinds.hpp", "#pragma once\n");
+    // Two targets in one folder: the base may not include its neighbour's service.
+    write("rules/Service.cpp", "#include \"rules/Game.hpp\"\n#include \"play/Score.hpp\"\n");
+    write("rules/Base.cpp", "#include \"rules/Service.hpp\"\n");
+    write("rules/Service.hpp", "#pragma once\n");
     write("play/Score.cpp",
           "#include \"rules/Game.hpp\"\n#include \"engine/core/Log.hpp\"\n#include "
           "\"engine/core/detail/Slots.hpp\"\n");
     const auto layers = ReadLayers(
         "fake_engine|engine/core|\n"
         "fake_dictionary|dictionary|\n"
-        "fake_rules|rules|fake_dictionary\n"
+        "fake_rules|rules|fake_dictionary|rules/Game.cpp,rules/Base.cpp\n"
+        "fake_service|rules|fake_rules,fake_play|rules/Service.cpp\n"
         "fake_play|play|fake_rules,fake_engine\n");
     std::vector<std::string> found;
     for (const auto& v : CheckIncludes(dir.Path(), layers))
@@ -59,6 +64,9 @@ TEST(LayerCheck, PlantedWrongIncludesAreNamed) {
             "fake_dictionary does not list",
             "engine/core/Clock.hpp:2: \"play/Score.hpp\": engine/ includes nothing outside engine/",
             "play/Score.cpp:3: \"engine/core/detail/Slots.hpp\": game code uses no engine detail header",
+            "rules/Base.cpp:1: \"rules/Service.hpp\": its folder belongs to fake_service, which fake_rules "
+            "does "
+            "not list",
         }));
 }
 

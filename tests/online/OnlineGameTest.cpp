@@ -146,6 +146,13 @@ TEST_F(OnlineServices, AccountScoresPendingResendAndOneRewardClaim) {
     EXPECT_EQ(engine::PrefsStore::GetInt("SCOREBO_2_RANK"), 1);
     Await(player->SendScore(1, 1600));
     EXPECT_FALSE(Tournament::HasIDToSend());
+    // The server holds the score that waited.
+    Await(configuration->LaunchFetchRewards());
+    ASSERT_TRUE(configuration->Rewards().has_value());
+    bool stored = false;
+    for (const auto& score : configuration->Rewards()->scores)
+        stored = stored || (score.tournament_id == 2 && score.score == 900);
+    EXPECT_TRUE(stored);
 
     // The tournament closes: the lobby's list shows it first with its reward, once the server
     // has rewritten its documents (within two seconds); the reward is claimed once, paid once.

@@ -61,8 +61,8 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
     ASSERT_EQ(player.GetOutcome(), autoplay::AutoPlayer::Outcome::Win) << player.ResultLine();
     EXPECT_TRUE(LevelCatalogue::GetLevel(0)->IsCompleted());
     // The results screen lists its lines and pays them before it offers to go on.
-    ASSERT_TRUE(host_.RunUntil([] { return engine::World::Current().FindObjectOfType<NextLevelButton>() != nullptr; },
-                               1200));
+    ASSERT_TRUE(host_.RunUntil(
+        [] { return engine::World::Current().FindObjectOfType<NextLevelButton>() != nullptr; }, 1200));
     host_.RunFor(500);
 
     TapOn(engine::World::Current().FindObjectOfType<NextLevelButton>());
@@ -82,6 +82,36 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
     EXPECT_EQ(GameManager::CurrentScore, 0);
     EXPECT_TRUE(GameManager::FoundWords.empty());
     EXPECT_EQ(WordList::Rows().size(), static_cast<size_t>(LevelCatalogue::GetLevel(1)->LineCount()));
+    EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty());
+}
+
+}  // namespace
+}  // namespace quillrun::testing
+
+namespace quillrun::testing {
+namespace {
+
+TEST_F(GameSceneTest, AutoplayOfARangeGoesThroughTheScreensAndPrintsALinePerLevel) {
+    (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
+    ASSERT_TRUE(
+        host_.RunUntil([] { return engine::SceneManager::Current().ActiveSceneName() == "Game"; }, 2000));
+    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOME}); }, 200));
+    autoplay::AutoPlayer player(host_.GetEngine());
+    player.RunLevels(0, 1);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(host_.RunUntil(
+        [&] {
+            for (auto& line : player.TakeLines())
+                lines.push_back(line);
+            return player.Finished();
+        },
+        60000));
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("result: WIN level=0 score=")) << lines[0];
+    EXPECT_TRUE(lines[1].find(" level=1 ") != std::string::npos) << lines[1];
+    // The coins are those after the results screen paid.
+    EXPECT_NE(lines[0].find(" coins="), std::string::npos);
+    EXPECT_TRUE(LevelCatalogue::GetLevel(1)->Unlocked) << "earned through the carousel, not given";
     EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty());
 }
 

@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,6 +207,15 @@ bool PostgresCluster::Start(std::string* reason) {
     stopCommand = fmt::format("{}'{}' -D '{}' -m immediate -w stop > /dev/null 2>&1; rm -rf '{}'", as, pgctl,
                               dataDir_, base);
     std::atexit([] { Shell(stopCommand); });
+    // A program killed before its exit handlers run must not leave the cluster behind: a
+    // watcher stops it once this process is gone.
+    std::string quoted;
+    for (char c : stopCommand) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    Shell(fmt::format(
+        "setsid sh -c 'while kill -0 {} 2>/dev/null; do sleep 1; done; {}' > /dev/null 2>&1 < /dev/null &",
+        getpid(), quoted));
     return true;
 }
 
@@ -251,6 +261,8 @@ ServerProcess::ServerProcess(std::string settingsFile, std::string database, std
                                          std::to_string(threads)};
         pid_t pid = fork();
         if (pid == 0) {
+            // The server ends with the test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             int fd = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             dup2(fd, 1);
             dup2(fd, 2);

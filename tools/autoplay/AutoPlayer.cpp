@@ -17,6 +17,7 @@
 #include "engine/object/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "home/PlayButton.hpp"
+#include "platform/ads/HouseAdPanel.hpp"
 #include "play/GameManager.hpp"
 #include "play/KeyboardPlay.hpp"
 #include "play/LetterCell.hpp"
@@ -146,6 +147,22 @@ void AutoPlayer::LevelsFrame() {
     // Screens open with an animation, and the home may be unlocking: act once all is still.
     constexpr int kHoldFrames = 45;
     auto& world = engine::World::Current();
+    // An advert between screens is closed as a player closes it, once it offers its close button.
+    platform::HouseAdPanel* advert = nullptr;
+    for (auto* panel : world.FindObjectsOfType<platform::HouseAdPanel>()) {
+        // The banner has no close button and never waits for one.
+        if (panel->CloseButton)
+            advert = panel;
+    }
+    if (advert) {
+        auto* close = advert->CloseButton.Get();
+        advertHeld_ = close && close->ActiveInHierarchy() ? advertHeld_ + 1 : 0;
+        if (advertHeld_ >= kHoldFrames) {
+            advertHeld_ = 0;
+            TapOn(*close);
+        }
+        return;
+    }
     switch (phase_) {
         case Phase::Home: {
             homeSeen_ = homeSeen_ || Navigator::HasState({GameState::HOME, GameState::HOMESOLO});
@@ -292,7 +309,17 @@ void AutoPlayer::Plan() {
     if (!card)
         return;
     BoardView board = ReadBoard();
+    // A drop that did not take (the card is back, the deck unchanged) is not tried again
+    // on the same row: that row counts as full for this card.
+    if (board.deckSize == lastDeck_ && lastRow_ >= 0 && ++repeats_ >= 2 &&
+        static_cast<size_t>(lastRow_) < board.rows.size()) {
+        board.rows[static_cast<size_t>(lastRow_)].full = true;
+    } else if (board.deckSize != lastDeck_) {
+        repeats_ = 0;
+    }
     Move move = AutoplayStrategy::Decide(board);
+    lastDeck_ = board.deckSize;
+    lastRow_ = move.kind == Move::Kind::Drop ? move.row : -1;
     engine::Log::Debugf("AutoPlayer: frame {}: {} '{}' {} row {} (score {}, {} cards left)",
                         engine::Clock::Current().FrameCount(),
                         move.kind == Move::Kind::Drop  ? "drop"

@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace quillrun::autoplay {
 
@@ -33,6 +33,8 @@ public:
 
     // Enters the game as its play button would (navigator reset to IN_GAME).
     void StartLevel();
+    // Plays the game the screens have already started (a tournament entered from its lobby).
+    void FollowGame() { started_ = true; }
     Outcome GetOutcome() const { return outcome_; }
     bool Finished() const { return outcome_ != Outcome::None; }
     // "result: WIN score=S target=T" (or GAME_OVER).
@@ -78,6 +80,9 @@ private:
     int moves_ = 0;
     Outcome outcome_ = Outcome::None;
     bool started_ = false;
+    int lastDeck_ = -1;
+    int lastRow_ = -1;
+    int repeats_ = 0;
     bool levelsRun_ = false;
     Phase phase_ = Phase::Home;
     int current_ = 0;
@@ -85,6 +90,7 @@ private:
     int held_ = 0;
     bool rewarded_ = false;
     bool homeSeen_ = false;
+    int advertHeld_ = 0;
     std::vector<std::string> lines_;
     engine::ScopedConnection rewardedConnection_;
 };

@@ -205,6 +205,12 @@ TEST_F(BannerTest, TheStripIsEmptyUntilTheBannerLoadsThenTakesItAndItsMargin) {
     ads_->bannerHeight = 150;
     host_.Step();
     EXPECT_FLOAT_EQ(StripHeight(), 150 + 30) << "the network's own banner height wins when it has one";
+    Navigator::ResetStates({S::IN_GAME});
+    host_.Step();
+    EXPECT_FLOAT_EQ(StripHeight(), 0) << "out of the way of the board while a game is played";
+    Navigator::ResetStates({S::IN_GAME, S::WIN});
+    host_.Step();
+    EXPECT_FLOAT_EQ(StripHeight(), 150 + 30);
     engine::PrefsStore::SetInt("ADSREMOVED", 1);
     host_.Step();
     EXPECT_FLOAT_EQ(StripHeight(), 0);

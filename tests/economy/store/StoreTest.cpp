@@ -323,6 +323,15 @@ TEST_F(StoreScreenTest, LoadingCoversTheStoreUntilThePurchaseServiceIsReady) {
     EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
 }
 
+TEST_F(StoreScreenTest, TheRemoveAdsOfferGoesTheFrameAfterThePlayerBecomesPremium) {
+    auto* row = engine::World::Current().FindPath("Canvas/Store/Panel/NoAds/Row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->ActiveSelf());
+    Player::SetIsPremium(true);
+    host_.Step();
+    EXPECT_FALSE(row->ActiveSelf());
+}
+
 TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {
     ASSERT_TRUE(Navigator::HasState({GameState::LOADING}));
     auto* busy = engine::World::Current().FindPath("Canvas/Loading/Panel/Busy");
