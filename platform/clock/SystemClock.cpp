@@ -31,6 +31,11 @@ std::string Format(const std::tm& tm, const char* pattern) {
     return text;
 }
 
+// The clock counts nanoseconds in 64 bits (1678 to 2262): a stored year outside these would
+// overflow it (found by fuzzing a damaged store).
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2200;
+
 // Reads "YYYY-MM-DDTHH:MM:SS" plus the expected tail, with every field in range.
 std::optional<std::tm> Parse(const std::string& text, const char* tail) {
     std::tm tm{};
@@ -41,7 +46,7 @@ std::optional<std::tm> Parse(const std::string& text, const char* tail) {
         static_cast<size_t>(consumed) != text.size())
         return std::nullopt;
     if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 ||
-        tm.tm_min > 59 || tm.tm_sec > 60 || tm.tm_year < 1)
+        tm.tm_min > 59 || tm.tm_sec > 60 || tm.tm_year < kFirstYear || tm.tm_year > kLastYear)
         return std::nullopt;
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;

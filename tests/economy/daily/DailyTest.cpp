@@ -313,5 +313,16 @@ TEST(LibnotifyTest, ADueReminderWithoutANotificationDaemonIsLoggedAndTheGameGoes
     EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty()) << "no daemon is no error";
 }
 
+// Found by fuzzing: a stored date whose year the clock cannot hold is refused, not overflowed.
+TEST(StoredDateTest, YearsOutsideTheClockAreRefused) {
+    for (const char* text : {"20-12-24T20:30:00Z", "0001-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
+        EXPECT_FALSE(SystemClock::ParseUtc(text)) << text;
+        std::string local(text);
+        local.pop_back();
+        EXPECT_FALSE(SystemClock::ParseLocal(local)) << local;
+    }
+    EXPECT_TRUE(SystemClock::ParseUtc("2026-12-24T20:30:00Z"));
+}
+
 }  // namespace
 }  // namespace quillrun
