@@ -1,12 +1,6 @@
 // The tournament side end to end: a quillrun-server on 127.0.0.1 with two tournaments, and the
 // game run headless through its lobby, preview, account screen, game and results.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,44 +9,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "tests/server/ServerHarness.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool Answers(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return up;
-}
 
 // Output of a command run to its end (bounded by `timeout`).
 std::string RunCommand(const std::string& command) {
@@ -73,25 +38,7 @@ protected:
         char pattern[] = "/tmp/quillrun-tournament-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        const std::string d = dir_.string();
-        ASSERT_EQ(
-            std::system(
-                ("cd '" + d +
-                 "' && ( openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=Quillrun-Test-CA "
-                 "-keyout ca.key -out ca.pem && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 "
-                 "-keyout server.key -out server.csr && printf 'subjectAltName=IP:127.0.0.1\\n"
-                 "basicConstraints=CA:FALSE\\n' > ext.cnf && openssl x509 -req -in server.csr -CA ca.pem "
-                 "-CAkey ca.key -CAcreateserial -days 2 -extfile ext.cnf -out server.pem ) > /dev/null "
-                 "2>&1")
-                    .c_str()),
-            0);
-        port_ = FreePort();
-        Json settings = Json::parse(ReadAll(fs::path(QUILLRUN_SOURCE_DIR) / "deploy/settings.json"));
-        const std::string host = "127.0.0.1:" + std::to_string(port_);
-        settings["api_host"] = settings["static_host"] = settings["origin_host"] = host;
-        settings["ca_file"] = (dir_ / "ca.pem").string();
-        settings_ = (dir_ / "settings.json").string();
-        std::ofstream(settings_) << settings.dump(2);
+        serverSettings_ = servertest::WriteSettings(dir_, true, true);
         database_ = "sqlite:" + (dir_ / "db.sqlite").string();
         const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
@@ -99,32 +46,25 @@ protected:
         AddTournament(1, now + 2 * 86400, "Winter Cup");
         AddTournament(2, now + 3600, "Sprint Cup");
         fs::create_directories(dir_ / "static");
-        server_ = fork();
-        if (server_ == 0) {
-            int fd = open((dir_ / "server.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            execl(QUILLRUN_SERVER_BINARY, QUILLRUN_SERVER_BINARY, "--settings", settings_.c_str(), "--listen",
-                  host.c_str(), "--cert", (dir_ / "server.pem").c_str(), "--key",
-                  (dir_ / "server.key").c_str(), "--database", database_.c_str(), "--static",
-                  (dir_ / "static").c_str(), "--threads", "4", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!Answers(port_) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(Answers(port_)) << ReadAll(dir_ / "server.log");
+        server_ = std::make_unique<servertest::ServerProcess>(serverSettings_, database_, dir_ / "static");
+        ASSERT_TRUE(server_->Started()) << server_->Log();
+        // The game reaches the server on its port and trusts the test authority.
+        auto settings = servertest::DevelopmentSettings();
+        const std::string host = "127.0.0.1:" + std::to_string(server_->Port());
+        settings["api_host"] = settings["static_host"] = settings["origin_host"] = host;
+        settings["ca_file"] = servertest::Certificates().caFile;
+        gameSettings_ = (dir_ / "game-settings.json").string();
+        std::ofstream(gameSettings_) << settings.dump(2);
     }
 
     void TearDown() override {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
+        server_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
+    // Rows of five letters: the deal comes from the player's random uuid, and with rows of ten the
+    // autoplayer sometimes lost all eight free tries.
     void AddTournament(int id, long long end, const std::string& name) {
         Json t{{"Name", {{"en", name}, {"en_GB", name}, {"fr", name}}},
                {"Tournament_id", id},
@@ -133,7 +73,7 @@ protected:
                {"Coin_cost", 50},
                {"Free_try_count", 8},
                {"Card_count", 30},
-               {"Letter_count", 10},
+               {"Letter_count", 5},
                {"Line_count", 4}};
         const auto file = dir_ / ("t" + std::to_string(id) + ".json");
         std::ofstream(file) << t.dump();
@@ -141,13 +81,13 @@ protected:
     }
 
     int Admin(const std::string& command) {
-        return std::system((std::string(QUILLRUN_SERVER_BINARY) + " admin --settings " + settings_ +
+        return std::system((std::string(QUILLRUN_SERVER_BINARY) + " admin --settings " + serverSettings_ +
                             " --database " + database_ + " " + command + " > /dev/null 2>&1")
                                .c_str());
     }
 
     std::string Game(const std::string& data, const std::string& arguments) {
-        return RunCommand(std::string(QUILLRUN_GAME_BINARY) + " --headless --settings " + settings_ +
+        return RunCommand(std::string(QUILLRUN_GAME_BINARY) + " --headless --settings " + gameSettings_ +
                           " --data-dir " + (dir_ / data).string() + " " + arguments);
     }
 
@@ -167,7 +107,8 @@ protected:
         const auto file = dir_ / (data + "-progress.json");
         RunCommand(std::string(QUILLRUN_GAME_BINARY) + " --data-dir " + (dir_ / data).string() +
                    " --export " + file.string());
-        Json progress = Json::parse(ReadAll(file), nullptr, false);
+        std::ifstream in(file);
+        Json progress = Json::parse(in, nullptr, false);
         if (progress.is_object()) {
             for (const auto& entry : progress["entries"]) {
                 if (entry.value("key", "") == "BALANCE")
@@ -178,10 +119,10 @@ protected:
     }
 
     fs::path dir_;
-    std::string settings_;
+    std::string serverSettings_;
+    std::string gameSettings_;
     std::string database_;
-    int port_ = 0;
-    pid_t server_ = -1;
+    std::unique_ptr<servertest::ServerProcess> server_;
 };
 
 TEST_F(TournamentEndToEnd, PlayRankClaimOnceAndATakenNameStopsTheEntry) {
@@ -193,7 +134,7 @@ TEST_F(TournamentEndToEnd, PlayRankClaimOnceAndATakenNameStopsTheEntry) {
     ASSERT_EQ(won.size(), 5u) << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
     ASSERT_EQ(won[1], "WIN") << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
     EXPECT_GT(std::stoi(won[3]), 0);
-    EXPECT_EQ(won[4], "1") << "the only player ranks first\n" << ReadAll(dir_ / "server.log");
+    EXPECT_EQ(won[4], "1") << "the only player ranks first\n" << server_->Log();
 
     // Closed with the player first: the lobby offers the reward and pays it once.
     ASSERT_EQ(Admin("close-tournament 2"), 0);

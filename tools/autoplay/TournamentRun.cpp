@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/navigation/Navigator.hpp"
+#include "catalogue/GameConfiguration.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/input/Input.hpp"
@@ -147,6 +148,10 @@ void TournamentRun::Frame() {
                 Drag(start, start + engine::Vec2{step, 0});
                 return;
             }
+            // A claim is judged on the list as the lobby settles it (rewards fetched and ordered),
+            // as a player sees it, not on the first cards drawn before the rewards arrive.
+            if (goal_ == Goal::Claim && !GameConfiguration::TounamentIsReady())
+                waited_ = 0;
             if (waited_ < kOpenFrames)
                 return;
             if (goal_ == Goal::Claim) {
