@@ -139,14 +139,14 @@ TEST_F(TournamentEndToEnd, PlayRankClaimOnceAndATakenNameStopsTheEntry) {
     // Closed with the player first: the lobby offers the reward and pays it once.
     ASSERT_EQ(Admin("close-tournament 2"), 0);
     const int before = Balance("player");
-    output = Game("player", "--claim 2 --frames 1500");
+    output = Game("player", "--realtime --claim 2 --frames 600");
     std::smatch paid;
     ASSERT_TRUE(std::regex_search(output, paid, std::regex("reward of tournament 2 claimed: (\\d+) coins")))
         << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
     const int reward = std::stoi(paid[1]);
     EXPECT_GT(reward, 0);
     EXPECT_EQ(Balance("player"), before + reward);
-    output = Game("player", "--claim 2 --frames 1500");
+    output = Game("player", "--realtime --claim 2 --frames 600");
     EXPECT_EQ(output.find("claimed:"), std::string::npos) << "a reward pays once";
     EXPECT_NE(output.find("offers nothing to claim"), std::string::npos) << output.substr(0, 2000);
     EXPECT_EQ(Balance("player"), before + reward);
