@@ -108,6 +108,7 @@
 #include "tournament/results/ScoreItem.hpp"
 #include "tournament/results/WinOverlay.hpp"
 #include "tournament/screens/TournamentScreens.hpp"
+#include "tutorial/TutorialComponents.hpp"
 
 namespace quillrun {
 
@@ -174,6 +175,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebugJumpToScene>("DebugJumpToScene");
     // Home, themes and effects.
     RegisterHomeComponents(registry);
+    RegisterTutorialComponents(registry);
     registry.Register<ThemeManager>("ThemeManager");
     registry.Register<ColorTheme>("ColorTheme");
     registry.Register<ColorContrast>("ColorContrast");
