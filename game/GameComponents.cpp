@@ -80,6 +80,8 @@
 #include "player/Player.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/account/CreateUserController.hpp"
+#include "player/reports/ReportWordButton.hpp"
+#include "player/reports/WordReportSender.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -212,6 +214,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterTournamentComponents(registry);
     registry.Register<CreateUserController>("CreateUserController");
     registry.Register<SomthingWentWrong>("SomthingWentWrong");
+    // Disputed words: the failure screen's button and the send of those kept from earlier runs.
+    registry.Register<ReportWordButton>("ReportWordButton");
+    registry.Register<WordReportSender>("WordReportSender");
     BackToHomeButton::CurrentGameMode() = [] { return GameManager::CurrentGameMode; };
 }
 
