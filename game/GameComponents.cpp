@@ -48,7 +48,9 @@
 #include "economy/video/SetLabelToStepCoinReward.hpp"
 #include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/host/Engine.hpp"
 #include "engine/http/Http.hpp"
+#include "game/Application.hpp"
 #include "home/HomeComponents.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
@@ -101,6 +103,7 @@
 #include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/settings/ProgressTransferButtons.hpp"
 #include "presentation/settings/Settings.hpp"
 #include "presentation/settings/SettingsToggle.hpp"
 #include "presentation/themes/ColorContrast.hpp"
@@ -191,6 +194,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScoreItem>("ScoreItem");
     registry.Register<BannerVictoryController>("BannerVictoryController");
     registry.Register<Settings>("Settings");
+    registry.Register<ProgressTransferButtons>("ProgressTransferButtons");
+    // Every screen read the old progress: the game starts again on the imported one.
+    ProgressTransferButtons::AfterImport() = [] {
+        if (engine::Engine::HasCurrent())
+            engine::Engine::Current().RequestQuit(kRestartExitCode);
+    };
     registry.Register<SettingsToggle>("SettingsToggle");
     registry.Register<FitGridLayout>("FitGridLayout");
     registry.Register<GameUIScaler>("GameUIScaler");
