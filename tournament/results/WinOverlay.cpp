@@ -76,8 +76,7 @@ void WinOverlay::SetText(const engine::Ref<engine::GameObject>& object, const st
 
 void WinOverlay::OnEnable() {
     // Not a routine of the screen: leaving it early must not stop the coins being paid.
-    engine::detail::AmbientOwnerScope unowned(nullptr);
-    (void)engine::Launch(
+    (void)engine::LaunchUnowned(
         [self = engine::Ref<WinOverlay>(this)]() -> engine::Task<void> { co_await Open(self); });
 }
 
