@@ -331,11 +331,8 @@ engine::Task<void> GameManager::TournamentDeckEnded() {
 
 engine::Task<void> GameManager::Rescue() {
     RecordMove(rules::MoveAction::Kind::Rescue);
-    for (auto* letter : WordList::GetInvalidLetters()) {
-        if (auto* slot = letter->GetSlot())
-            slot->Detach();
-        letter->Destroy();
-    }
+    for (auto* row : WordList::Rows())
+        row->RemoveWrongCards();
     AudioPlayer::PlaySound(Clip::LETTER_OUT);
     LetterSpawn::AddCards(1, CardType::REGULAR);
     LetterSpawn::ShuffleDeck();
