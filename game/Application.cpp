@@ -28,8 +28,8 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
-#include "game/ProductNames.hpp"
 #include "game/GameComponents.hpp"
+#include "game/ProductNames.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
 #include "platform/notifications/LibnotifyNotificationService.hpp"
@@ -47,6 +47,8 @@
 #include "tools/autoplay/TournamentRun.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -206,7 +208,7 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             return;
         (void)engine::Launch([kind = options.advert]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
-            co_await engine::Delay(500);
+            co_await engine::Delay(500ms);
             auto& network = platform::AdNetwork::Current();
             if (kind == "video") {
                 network.LoadRewardedVideo();

@@ -18,6 +18,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 engine::Event<WordRow*> WordRow::LetterAttachedEvent;
 engine::Event<WordRow*> WordRow::WordValidEvent;
 engine::Event<WordRow*> WordRow::CashingOutWordEvent;
@@ -163,7 +165,7 @@ engine::Task<void> WordRow::CashAnimation(engine::Ref<WordRow> self) {
     std::vector<engine::Task<void>> flights;
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (toDeck && it != cards.rbegin())
-            co_await engine::Delay(100);
+            co_await engine::Delay(100ms);
         auto* card = it->Get();
         if (!card)
             continue;

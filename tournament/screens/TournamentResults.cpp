@@ -122,7 +122,7 @@ engine::Task<void> TournamentResults::Listen() {
                 return;
             (void)self->StartRoutine([raw = self.Get()]() -> engine::Task<void> {
                 raw->ShowStatus("tournament.post-score.sending");
-                co_await engine::Delay(static_cast<double>(raw->RetrySeconds) * 1000.0);
+                co_await engine::Delay(std::chrono::duration<double>(raw->RetrySeconds));
                 raw->SendScore();
                 co_await raw->Listen();
             });
