@@ -7,27 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/Navigator.hpp"
-#include "catalogue/LevelCatalogue.hpp"
-#include "dictionary/IEnumerableExtension.hpp"
-#include "dictionary/Words.hpp"
-#include "engine/core/Resources.hpp"
-#include "engine/device/FakeDevice.hpp"
-#include "engine/host/HeadlessHost.hpp"
-#include "engine/prefs/PrefsStore.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/object/World.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "game/Application.hpp"
-#include "game/GameComponents.hpp"
-#include "home/HomeComponents.hpp"
-#include "home/UnlockLevelForTest.hpp"
-#include "play/GameManager.hpp"
-#include "play/PlayComponents.hpp"
 #include "play/score/RowCurrentScore.hpp"
-#include "player/Player.hpp"
-#include "presentation/localization/LocalizationManager.hpp"
-#include "presentation/themes/ThemeManager.hpp"
-#include "tests/support/TestSupport.hpp"
+#include "tests/presentation/MainSceneFixture.hpp"
 #include "tests/support/TextBoxes.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 
@@ -64,35 +47,9 @@ const std::vector<Screen>& Screens() {
     return screens;
 }
 
-class ScreenTextsTest : public ::testing::TestWithParam<const char*> {
+class ScreenTextsTest : public MainSceneFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        ResetPlayState();
-        ResetHomeState();
-        ThemeManager::Reset();
-        Navigator::Reset();
-        Player::ResetStatics();
-        engine::FakeDevice::Install().SetDataDirectory(dir_.Path());
-        engine::PrefsStore::Open(dir_.File("prefs.db"));
-        RegisterGameComponents(host_.GetEngine().GetRegistry());
-        auto roots = engine::Resources::Roots();
-        roots.push_back(QUILLRUN_GENERATED_RESOURCES);
-        engine::Resources::SetRoots(roots);
-        LocalizationManager::SetLanguageOverride(GetParam());
-        IEnumerableExtension::Seed(7);
-    }
-    void TearDown() override {
-        LocalizationManager::SetLanguageOverride("");
-        ResetPlayState();
-        ResetHomeState();
-        ThemeManager::Reset();
-        Navigator::Reset();
-        Player::ResetStatics();
-        LevelCatalogue::Reset();
-        Words::Reset();
-        engine::PrefsStore::Close();
-        engine::Device::Reset();
-    }
+    void SetUp() override { SetUpFor(GetParam()); }
 
     void Check(const std::string& screen, const testsupport::Ignore& ignore = {}) {
         if (const char* shots = std::getenv("QUILLRUN_SHOTS")) {
@@ -102,33 +59,22 @@ protected:
         for (const auto& fault : testsupport::TextFaults(engine::UiSystem::Current(), ignore))
             ADD_FAILURE() << GetParam() << " " << screen << ": " << fault;
     }
-
-    testsupport::TempDir dir_;
-    engine::HeadlessHost host_;
 };
 
 TEST_P(ScreenTextsTest, EveryScreenKeepsItsTextsInsideTheirBoxesAndApart) {
-    (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
-    ASSERT_TRUE(
-        host_.RunUntil([] { return engine::SceneManager::Current().ActiveSceneName() == "Game"; }, 2000));
-    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOME}); }, 200));
     // A player in the middle of the second stage: long stage names, a level past the tutorial.
-    UnlockLevelForTest::UnlockUpTo(13);
-    host_.RunFor(3000);
-    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(12));
+    LoadGameAt(12);
     Player::SetBalance(12345);
     for (const auto& screen : Screens()) {
         // The tournament tab selects a tournament; every screen here is the solo level's.
-        GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(12));
-        GameManager::CurrentGameMode = GameMode::NORMAL;
+        Select(12);
         Navigator::ResetStates({screen.states});
         for (int i = 0; i < screen.frames; ++i)
             host_.Step();
         Check(screen.name);
     }
     // The board with a word on it (its points badge), then the results of a real win.
-    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(12));
-    GameManager::CurrentGameMode = GameMode::NORMAL;
+    Select(12);
     auto player = std::make_unique<autoplay::AutoPlayer>(host_.GetEngine());
     player->StartLevel();
     auto badgeShown = [] {
