@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/extensions/TweenExtensions.hpp"
 #include "app/navigation/Navigator.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "economy/wallet/Wallet.hpp"

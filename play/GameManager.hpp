@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/types/GameTypes.hpp"
 #include "catalogue/GameLevel.hpp"
 #include "catalogue/Theme.hpp"
 #include "engine/core/Event.hpp"

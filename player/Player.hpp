@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/task/Task.hpp"
 #include "player/AvatarsSO.hpp"
 #include "player/ClaimRewardBO.hpp"

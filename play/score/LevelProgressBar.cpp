@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/extensions/TweenExtensions.hpp"
 #include "app/navigation/Navigator.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "catalogue/GameLevel.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "engine/tween/TweenManager.hpp"

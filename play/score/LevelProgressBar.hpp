@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/task/Task.hpp"
 #include "engine/tween/Tween.hpp"
 

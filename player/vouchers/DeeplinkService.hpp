@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/core/Event.hpp"
 
 namespace quillrun {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/services/Initializer.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/services/Initializer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/HeadlessHost.hpp"
 
