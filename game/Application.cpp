@@ -48,6 +48,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // The desktop's stand-ins for the phone's SDKs: house adverts, a store with a confirmation
@@ -206,7 +208,7 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             return;
         (void)engine::Launch([kind = options.advert]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
-            co_await engine::Delay(500);
+            co_await engine::Delay(500ms);
             auto& network = platform::AdNetwork::Current();
             if (kind == "video") {
                 network.LoadRewardedVideo();

@@ -25,6 +25,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 GameLevel* GameManager::Level = nullptr;
 Tournament* GameManager::TournamentLevel = nullptr;
 GameMode GameManager::CurrentGameMode = GameMode::NORMAL;
@@ -196,7 +198,7 @@ engine::Task<void> GameManager::StartTournamentGame() {
 engine::Task<void> GameManager::StartDealing(int lineCount, int letterCount) {
     WordList::CreateRows(lineCount, letterCount);
     LetterSpawn::AddCardTypeRequest(CardType::REGULAR, lineCount + 1);
-    co_await engine::Delay(500);
+    co_await engine::Delay(500ms);
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
     co_await WordList::ServeCards();
 }
@@ -305,7 +307,7 @@ engine::Task<void> GameManager::WonLevel() {
         }
         co_return;
     }
-    co_await engine::Delay(1000);
+    co_await engine::Delay(1000ms);
     AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
     Navigator::AddStates({GameState::WIN});
     if (CurrentGameMode == GameMode::NORMAL && Level) {
@@ -330,11 +332,8 @@ engine::Task<void> GameManager::TournamentDeckEnded() {
 
 engine::Task<void> GameManager::Rescue() {
     RecordMove(rules::MoveAction::Kind::Rescue);
-    for (auto* letter : WordList::GetInvalidLetters()) {
-        if (auto* slot = letter->GetSlot())
-            slot->Detach();
-        letter->Destroy();
-    }
+    for (auto* row : WordList::Rows())
+        row->RemoveWrongCards();
     AudioPlayer::PlaySound(Clip::LETTER_OUT);
     LetterSpawn::AddCards(1, CardType::REGULAR);
     LetterSpawn::ShuffleDeck();

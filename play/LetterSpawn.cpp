@@ -19,6 +19,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 std::vector<CardType>& LetterSpawn::Cards = GameManager::Session().Data().deck;
 std::vector<CardType>& LetterSpawn::PreferedCards = GameManager::Session().Data().preferred;
 engine::Ref<LetterCell> LetterSpawn::CurrentLetter;
@@ -77,7 +79,7 @@ engine::Task<void> LetterSpawn::CheckCardCount() {
     co_await GameManager::TryCashAllWords();
     if (Navigator::HasState({GameState::WIN}) || !Cards.empty())
         co_return;
-    co_await engine::Delay(1000);
+    co_await engine::Delay(1000ms);
     if (GameManager::CurrentGameMode == GameMode::NORMAL) {
         AudioPlayer::PlaySound(Clip::GAME_OVER);
         Navigator::AddStates({GameState::GAME_OVER});

@@ -99,7 +99,7 @@ std::string Tournament::Problem(const Tournament& t) {
 engine::Result<std::vector<Tournament>> Tournament::ReadList(std::string_view text) {
     using R = engine::Result<std::vector<Tournament>>;
     std::string error;
-    auto document = engine::detail::Parse(text, error);
+    auto document = engine::JsonBinder::Parse(text, error);
     if (!document && error.empty())
         error = "not JSON";
     if (document && !document->is_array())

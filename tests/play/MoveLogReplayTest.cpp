@@ -9,6 +9,8 @@
 #include "tools/autoplay/AutoplayStrategy.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Games played through the board (pointer, bin, rescue and hint as a player uses them) with
@@ -216,7 +218,7 @@ TEST(LeakCheck, ObjectsFramesAndConnectionsLeftBehindFail) {
     }
     {
         engine::HeadlessHost host;
-        auto waiting = engine::Launch([]() -> engine::Task<void> { co_await engine::Delay(100000); });
+        auto waiting = engine::Launch([]() -> engine::Task<void> { co_await engine::Delay(100000ms); });
         EXPECT_NONFATAL_FAILURE(check.Verify(), "coroutine frames left alive");
     }
     check.Verify();

@@ -117,7 +117,7 @@ engine::Task<void> TournamentResults::Listen(engine::Ref<WinOverlay> overlay,
                 return;
             (void)overlay->StartRoutine([overlay, ranking]() -> engine::Task<void> {
                 ShowStatus(ranking, "tournament.post-score.sending");
-                co_await engine::Delay(kRetryMs);
+                co_await engine::Delay(kRetryWait);
                 SendScore();
                 co_await Listen(overlay, ranking);
             });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "engine/object/Object.hpp"
@@ -25,8 +26,8 @@ public:
     static int LastRank();
     static void ResetStatics();
 
-    // Milliseconds of game time the retry waits before posting again.
-    static constexpr double kRetryMs = 2000;
+    // Game time the retry waits before posting again.
+    static constexpr std::chrono::seconds kRetryWait{2};
 
     // Makes the results screen show the tournament half.
     static void Install();
