@@ -12,6 +12,7 @@
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/World.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Label.hpp"
@@ -230,6 +231,51 @@ TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTh
     EXPECT_EQ(GameManager::TournamentLevel, carousel.Card(2)->GetTournament().get());
     EXPECT_FLOAT_EQ(content->transform().AnchoredPosition().y, scrolled);
 }
+
+struct EntryCase {
+    const char* name;
+    int freeTries;
+    int balance;
+    GameState opens;
+    int freeTriesAfter;
+    int balanceAfter;
+    int tryNumber;  // of the game started
+};
+
+class PlayButtonEntry : public LobbyScreensTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(PlayButtonEntry, SpendsAFreeTryBeforeCoinsAndOpensTheStoreWhenNeitherIsLeft) {
+    const auto& c = GetParam();
+    Serve(Json::array({TournamentJson(5, kNow + 86400, 3, 0)}));
+    engine::PrefsStore::SetInt("TOURNAMENT_TRY_5", c.freeTries);
+    Player::SetBalance(c.balance);
+    OpenLobby(1);
+    EXPECT_EQ(Text(engine::World::Current().FindPath("Canvas/HomeTournament/Wallet/Balance")),
+              std::to_string(c.balance))
+        << "the lobby shows what can be paid";
+    ASSERT_NE(PreviewButton(), nullptr);
+    Tap(Centre(*PreviewButton()));
+    host.RunFor(600);
+    ASSERT_TRUE(Navigator::HasState({GameState::TOURNOIS_PREVIEW}));
+    auto buttons = engine::World::Current().FindObjectsOfType<PlayTournamentButton>();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons.front()->TryLeft(), c.freeTries);
+    EXPECT_EQ(buttons.front()->gameObject().FindChild("Free")->ActiveSelf(), c.freeTries > 0);
+    Tap(Centre(buttons.front()->gameObject()));
+    host.RunFor(300);
+    EXPECT_TRUE(Navigator::HasState({c.opens}));
+    auto* tournament = GameManager::TournamentLevel;
+    ASSERT_NE(tournament, nullptr);
+    EXPECT_EQ(tournament->FreeTry(), c.freeTriesAfter);
+    EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
+    EXPECT_EQ(tournament->TryNumber(), c.tryNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayButtonEntry,
+                         ::testing::Values(EntryCase{"FreeTryFirst", 2, 500, GameState::IN_GAME, 1, 500, 1},
+                                           EntryCase{"ExactlyTheCost", 0, 50, GameState::IN_GAME, 0, 0, 3},
+                                           EntryCase{"NotEnoughCoins", 0, 49, GameState::STORE, 0, 49, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RetryCase {
     const char* name;
