@@ -232,6 +232,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
 
     std::uint64_t countedFrames = 0;
     constexpr int kResultLingerFrames = 60;
+    // The tournament results fade their score in 2 s after the lines: 4 s shows them whole.
+    constexpr int kTournamentLingerFrames = 240;
     int lingered = 0;
     while (!engine.QuitRequested()) {
         if (int signal = engine::StopSignal::Received()) {
@@ -249,7 +251,7 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (tournamentRun && !options.claim && tournamentRun->Finished() &&
-            ++lingered > kResultLingerFrames) {
+            ++lingered > kTournamentLingerFrames) {
             std::printf("%s\n", tournamentRun->ResultLine().c_str());
             tournamentRun.reset();
             player.reset();

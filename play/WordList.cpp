@@ -11,6 +11,7 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/WordRow.hpp"
+#include "play/score/RowCurrentScore.hpp"
 
 namespace quillrun {
 
@@ -59,7 +60,10 @@ void WordList::CreateRows(int count, int wordSize) {
         list->ApplyRowLayout(*row, (slotWidth + 3) * s - (slotWidth + 3), s * 90);
         WordRows.emplace_back(row);
     }
-    list->ApplyListSpacing(kRowSpacing);
+    // Slots stand out of their rows (slot height against row height); the points badge of a
+    // row sits over its cards, so rows leave its height free between them.
+    float overhang = slotWidth * s - s * 90;
+    list->ApplyListSpacing(std::max(kRowSpacing, overhang + RowCurrentScore::kRoom));
 }
 
 engine::Task<void> WordList::ServeCards() {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/json/JsonBinder.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "platform/clock/SystemClock.hpp"
 #include "player/PlayerData.hpp"
 
 namespace quillrun {
@@ -137,7 +138,7 @@ int Tournament::SpecialCardCount() const {
 
 std::int64_t Tournament::TimeLeft() const {
     auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        std::chrono::duration_cast<std::chrono::seconds>(platform::SystemClock::Now().time_since_epoch());
     return static_cast<std::int64_t>(End_date) - now.count();
 }
 
