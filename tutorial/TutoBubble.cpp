@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/extensions/TweenExtensions.hpp"
 #include "app/navigation/Navigator.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
@@ -80,9 +80,8 @@ engine::Task<void> TutoBubble::Dismiss() {
         0.0f, kCloseSeconds);
     // Not a routine of the bubble or its screen: a screen that closes meanwhile must not
     // leave it half faded for its next opening.
-    engine::detail::AmbientOwnerScope unowned(nullptr);
-    return engine::Launch([self = engine::Ref<engine::GameObject>(&object)]() -> engine::Task<void> {
-        co_await engine::Delay(kCloseSeconds * 1000.0);
+    return engine::LaunchUnowned([self = engine::Ref<engine::GameObject>(&object)]() -> engine::Task<void> {
+        co_await engine::Delay(std::chrono::duration<double>(kCloseSeconds));
         if (auto* o = self.Get())
             engine::GameObject::Destroy(*o);
     });

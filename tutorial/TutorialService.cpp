@@ -123,7 +123,7 @@ void TutorialService::Start() {
         if (!me || LevelIndex() > 0 || me->HasSeenScoreTuto || !Solo())
             return;
         (void)me->StartRoutine([me]() -> engine::Task<void> {
-            co_await engine::Delay(kScoreTutoDelayMs);
+            co_await engine::Delay(kScoreTutoDelay);
             co_await me->DisplayScoreTuto();
         });
     }));
@@ -200,12 +200,12 @@ void TutorialService::OnCardReady(LetterCell* card) {
         return;
     auto ref = engine::Ref<LetterCell>(card);
     handPendingCard_ = ref;
-    handDueMs_ = engine::Clock::Current().NowMs() + kCardDelayMs;
+    handDueMs_ = engine::Clock::Current().NowMs() + static_cast<double>(kCardDelay.count());
     (void)StartRoutine([this, ref]() { return CardFlow(ref); });
 }
 
 engine::Task<void> TutorialService::CardFlow(engine::Ref<LetterCell> card) {
-    co_await engine::Delay(kCardDelayMs);
+    co_await engine::Delay(kCardDelay);
     if (HasSeenScoreTuto && !HasSeenGameOverTuto) {
         // A player reads the warning, then plays: no demonstration is held for it.
         if (handPendingCard_ == card)
@@ -214,7 +214,7 @@ engine::Task<void> TutorialService::CardFlow(engine::Ref<LetterCell> card) {
     }
     while (card && !card->GetSlot() && !card->gameObject().IsDestroyPending()) {
         DoHandTuto(card);
-        co_await engine::Delay(kHandRepeatMs);
+        co_await engine::Delay(kHandRepeat);
     }
 }
 
@@ -281,7 +281,7 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     const engine::Vec2 home = object.transform().localPosition;
     engine::Tweens::Move(object, to, kHandMoveSeconds).SetEase(engine::Ease::InOutCubic).SetTarget(object);
     // Waits are timed, not tied to the tweens: a card that goes kills its tweens.
-    co_await engine::Delay(kHandMoveSeconds * 1000.0);
+    co_await engine::Delay(std::chrono::duration<double>(kHandMoveSeconds));
     if (card) {
         engine::Tweens::Fade(
             object, [card] { return card ? card->Opacity() : 0.0f; },
@@ -292,7 +292,7 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
             0.0f, kHandFadeSeconds)
             .SetEase(engine::Ease::OutCirc);
     }
-    co_await engine::Delay(kHandFadeSeconds * 1000.0);
+    co_await engine::Delay(std::chrono::duration<double>(kHandFadeSeconds));
     if (auto* h = hand.Get())
         engine::GameObject::Destroy(*h);
     if (card) {
@@ -306,7 +306,7 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
             1.0f, kHandFadeSeconds)
             .SetEase(engine::Ease::InCirc);
     }
-    co_await engine::Delay(kHandFadeSeconds * 1000.0);
+    co_await engine::Delay(std::chrono::duration<double>(kHandFadeSeconds));
     if (card)
         card->SetOpacity(1.0f);
     giveBack();

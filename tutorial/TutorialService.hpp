@@ -1,11 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -39,9 +40,9 @@ struct JokerBubble {
 // WinOverlayTapToContinue, DelayBeforeNextJokerHintTuto.
 class TutorialService : public AInGameSingleton<TutorialService> {
 public:
-    static constexpr double kCardDelayMs = 2000;
-    static constexpr double kHandRepeatMs = 8000;
-    static constexpr double kScoreTutoDelayMs = 1500;
+    static constexpr std::chrono::milliseconds kCardDelay{2000};
+    static constexpr std::chrono::milliseconds kHandRepeat{8000};
+    static constexpr std::chrono::milliseconds kScoreTutoDelay{1500};
     static constexpr float kHandMoveSeconds = 1.5f;
     static constexpr float kHandFadeSeconds = 0.4f;
     static constexpr float kHintDelayFirstLevel = 0.7f;
