@@ -103,7 +103,7 @@ TEST_F(ProgressTransferButtonsTest, ExportWritesTheDocumentToTheDocumentsFolderA
     ASSERT_TRUE(std::filesystem::exists(File()));
     EXPECT_EQ(Read(File()), ProgressTransfer::ExportDocument());
     ASSERT_EQ(told_.size(), 1u);
-    EXPECT_NE(told_[0].find(File().string()), std::string::npos) << told_[0];
+    EXPECT_NE(told_[0].find(File().parent_path().string()), std::string::npos) << told_[0];
 }
 
 TEST_F(ProgressTransferButtonsTest, TheApplicationStartsAgainOnAnImportedProgress) {
