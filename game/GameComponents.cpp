@@ -113,6 +113,7 @@
 #include "tournament/results/ScoreItem.hpp"
 #include "tournament/results/WinOverlay.hpp"
 #include "tournament/screens/TournamentScreens.hpp"
+#include "tutorial/TutorialComponents.hpp"
 
 namespace quillrun {
 
@@ -179,6 +180,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebugJumpToScene>("DebugJumpToScene");
     // Home, themes and effects.
     RegisterHomeComponents(registry);
+    RegisterTutorialComponents(registry);
     registry.Register<ThemeManager>("ThemeManager");
     registry.Register<ColorTheme>("ColorTheme");
     registry.Register<ColorContrast>("ColorContrast");
