@@ -104,8 +104,7 @@ engine::Task<void> GameManager::RunFlow(Start&& start) {
     };
     if (auto* instance = Instance())
         return instance->StartRoutine(std::move(guarded));
-    engine::detail::AmbientOwnerScope noOwner(nullptr);
-    return engine::Launch(std::move(guarded));
+    return engine::LaunchUnowned(std::move(guarded));
 }
 
 }  // namespace quillrun

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/LayoutGroup.hpp"
+#include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
@@ -38,6 +39,8 @@ void WordList::CreateRows(int count, int wordSize) {
     for (auto* row : Rows())
         engine::GameObject::Destroy(row->gameObject());
     WordRows.clear();
+    // The board's rows are the session's rows: a new board starts them empty.
+    GameManager::Session().Data().rows.assign(static_cast<size_t>(std::max(count, 0)), rules::RowState{});
     WordList* list = Instance();
     if (!list) {
         engine::Log::Error("WordList: no board in the scene to create rows on");

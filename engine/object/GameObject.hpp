@@ -119,6 +119,11 @@ public:
         CollectInChildren<T>(found, includeInactive);
         return found;
     }
+    // The same, appended to a caller's list (one kept between frames allocates nothing).
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        CollectInChildren<T>(found, includeInactive);
+    }
     template <typename T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_) {

@@ -55,6 +55,13 @@ public:
         }
         return found;
     }
+    // The same into a caller's list, emptied first.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        for (const auto& root : RootList())
+            root->GetComponentsInChildren<T>(found, includeInactive);
+    }
 
     // Raised when a component stops being active-and-enabled (tweens linked to it end).
     Event<Component&> ComponentDisabled;

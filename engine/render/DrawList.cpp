@@ -79,6 +79,15 @@ void DrawList::Translate(Vec2 offset) {
     }
 }
 
+void DrawList::Transform(const Affine2& map) {
+    ++stamp_;
+    for (auto& v : vertices_) {
+        const Vec2 p = map.Apply({v.position.x, v.position.y});
+        v.position.x = p.x;
+        v.position.y = p.y;
+    }
+}
+
 DrawList::Mark DrawList::GetMark() const {
     return {vertices_.size(), indices_.size(), commands_.size(),
             commands_.empty() ? 0 : commands_.back().indexCount};
@@ -93,10 +102,16 @@ void DrawList::Truncate(const Mark& mark) {
         commands_.back().indexCount = mark.lastCount;
 }
 
-bool DrawList::Overwrite(const Mark& at, const DrawList& other) {
+bool DrawList::Overwrite(const Mark& at, const DrawList& other, bool sameTriangles) {
     if (at.vertices + other.vertices_.size() > vertices_.size() ||
         at.indices + other.indices_.size() > indices_.size())
         return false;
+    if (sameTriangles) {
+        ++stamp_;
+        std::copy(other.vertices_.begin(), other.vertices_.end(),
+                  vertices_.begin() + static_cast<std::ptrdiff_t>(at.vertices));
+        return true;
+    }
     const int base = static_cast<int>(at.vertices);
     const int* kept = indices_.data() + at.indices;
     size_t k = 0;
@@ -110,6 +125,29 @@ bool DrawList::Overwrite(const Mark& at, const DrawList& other) {
     std::copy(other.vertices_.begin(), other.vertices_.end(),
               vertices_.begin() + static_cast<std::ptrdiff_t>(at.vertices));
     return true;
+}
+
+DrawList::Mark DrawList::Recut(const Mark& at, const DrawList& other) {
+    ++stamp_;
+    commands_.resize(at.commands);
+    if (!commands_.empty())
+        commands_.back().indexCount = at.lastCount;
+    int cursor = static_cast<int>(at.indices);
+    for (const Command& command : other.commands_) {
+        if (command.indexCount == 0)
+            continue;
+        // The same cut Append makes: a run goes on while texture and clip stay.
+        if (!commands_.empty() && commands_.back().texture == command.texture &&
+            commands_.back().clip == clip_ &&
+            commands_.back().firstIndex + commands_.back().indexCount == cursor) {
+            commands_.back().indexCount += command.indexCount;
+        } else {
+            commands_.push_back({command.texture, clip_, cursor, command.indexCount});
+        }
+        cursor += command.indexCount;
+    }
+    return {at.vertices + other.vertices_.size(), static_cast<size_t>(cursor), commands_.size(),
+            commands_.empty() ? 0 : commands_.back().indexCount};
 }
 
 void DrawList::Append(const DrawList& other) {

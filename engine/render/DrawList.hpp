@@ -57,6 +57,8 @@ public:
     void Append(const DrawList& other);
     // Moves every vertex by an offset (kept geometry whose element only moved).
     void Translate(Vec2 offset);
+    // Maps every vertex by `map` (kept geometry whose element turned without changing size).
+    void Transform(const Affine2& map);
     // How far the list has come: going back to a mark drops all that was added after it.
     struct Mark {
         size_t vertices = 0;
@@ -67,8 +69,13 @@ public:
     Mark GetMark() const;
     void Truncate(const Mark& mark);
     // Writes `other`'s vertices over those appended at `at` when its triangles are the ones
-    // appended there (same numbering); false, changing nothing, when they are not.
-    bool Overwrite(const Mark& at, const DrawList& other);
+    // appended there (same numbering); false, changing nothing, when they are not. With
+    // `sameTriangles` the caller knows they are (the same triangles moved) and the check is skipped.
+    bool Overwrite(const Mark& at, const DrawList& other, bool sameTriangles = false);
+    // Cuts the commands again over triangles left in place (an element whose clip changed
+    // and nothing else): `other`'s triangles lie at `at`, now under the current clip. The
+    // commands after `at` are dropped; returns the mark after `other`.
+    Mark Recut(const Mark& at, const DrawList& other);
     bool Empty() const { return indices_.empty(); }
     // Changes with every change of the list's contents (a list kept between frames can be
     // told from one drawn into since).

@@ -39,25 +39,26 @@ void Notify(GameObject& object, GameObject& other, bool enter) {
 }  // namespace
 
 void TriggerSystem::Check(World& world) {
-    std::vector<TriggerArea*> areas;
-    for (auto* area : world.FindObjectsOfType<TriggerArea>()) {
+    // The lists are kept between frames: once grown, a frame allocates nothing.
+    world.FindObjectsOfType<TriggerArea>(found_);
+    areas_.clear();
+    for (auto* area : found_) {
         if (Live(area))
-            areas.push_back(area);
+            areas_.push_back(area);
     }
-    std::vector<Quad> quads;
-    quads.reserve(areas.size());
-    for (auto* area : areas)
-        quads.push_back(area->WorldQuad());
+    quads_.clear();
+    for (auto* area : areas_)
+        quads_.push_back(area->WorldQuad());
 
-    std::vector<std::pair<Ref<TriggerArea>, Ref<TriggerArea>>> now;
-    for (size_t i = 0; i < areas.size(); ++i) {
-        for (size_t j = i + 1; j < areas.size(); ++j) {
-            GameObject& a = areas[i]->gameObject();
-            GameObject& b = areas[j]->gameObject();
+    previous_.clear();
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        for (size_t j = i + 1; j < areas_.size(); ++j) {
+            GameObject& a = areas_[i]->gameObject();
+            GameObject& b = areas_[j]->gameObject();
             if (&a == &b || (!HasBody(a) && !HasBody(b)))
                 continue;
-            if (QuadsOverlap(quads[i], quads[j]))
-                now.emplace_back(areas[i], areas[j]);
+            if (QuadsOverlap(quads_[i], quads_[j]))
+                previous_.emplace_back(areas_[i], areas_[j]);
         }
     }
     auto contains = [](const auto& list, const auto& pair) {
@@ -66,8 +67,12 @@ void TriggerSystem::Check(World& world) {
                    (p.first == pair.second && p.second == pair.first);
         });
     };
-    auto previous = std::exchange(pairs_, now);
-    for (const auto& pair : previous) {
+    // The pairs found now become the kept ones; the last frame's are read from previous_.
+    std::swap(pairs_, previous_);
+    const auto& now = pairs_;
+    const auto& previous = previous_;
+    for (size_t i = 0; i < previous.size(); ++i) {
+        const auto pair = previous[i];
         if (contains(now, pair))
             continue;
         TriggerArea* a = pair.first.Get();
@@ -80,7 +85,9 @@ void TriggerSystem::Check(World& world) {
         if (GameObject* ob = objectB.Get(); ob && Live(pair.first.Get()))
             Notify(*ob, pair.first->gameObject(), false);
     }
-    for (const auto& pair : now) {
+    // A handler may reset the system: the pairs are read by index, each copied first.
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto pair = now[i];
         if (contains(previous, pair))
             continue;
         TriggerArea* a = pair.first.Get();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/Object.hpp"
+#include "engine/trigger/Overlap.hpp"
 
 namespace engine {
 
@@ -21,6 +22,11 @@ public:
 
 private:
     std::vector<std::pair<Ref<TriggerArea>, Ref<TriggerArea>>> pairs_;
+    // Scratch of each check, kept for its capacity.
+    std::vector<std::pair<Ref<TriggerArea>, Ref<TriggerArea>>> previous_;
+    std::vector<TriggerArea*> found_;
+    std::vector<TriggerArea*> areas_;
+    std::vector<Quad> quads_;
 };
 
 }  // namespace engine

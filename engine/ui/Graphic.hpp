@@ -48,6 +48,8 @@ public:
         std::size_t vertices = 0;
         std::size_t indices = 0;
         std::uint64_t runs = 0;
+        // Counts the times the triangles were made; a carried or moved geometry keeps it.
+        std::uint64_t made = 0;
     };
     const Shape& GeometryShape() const { return shape_; }
 
@@ -73,6 +75,10 @@ private:
     Placement placement_;
     std::uint64_t geometryVersion_ = 0;
     Shape shape_;
+    // Turns carried by the kept triangles since they were last made.
+    static constexpr int kMostCarried = 32;
+    int carried_ = 0;
+    Vec2 builtScale_;
 };
 
 }  // namespace engine

@@ -148,7 +148,7 @@ void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
         if (shape.indices == 0)
             continue;
         frameDrawn_.push_back({graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(),
-                               element.clip, shape.vertices, shape.indices, shape.runs});
+                               element.clip, shape.vertices, shape.indices, shape.runs, shape.made});
         frameGeometry_.push_back(&geometry);
     }
     size_t kept = 0;
@@ -158,15 +158,31 @@ void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
         // Elements whose triangles kept their shape are written over in place; the list is
         // put together again only from the first element that changed shape (or order).
         const size_t common = std::min(frameDrawn_.size(), drawn_.size());
+        bool clipsMoved = false;
         while (kept < common) {
-            if (!(frameDrawn_[kept] == drawn_[kept])) {
-                if (!frameDrawn_[kept].SameShape(drawn_[kept]))
+            const Drawn& now = frameDrawn_[kept];
+            const Drawn& before = drawn_[kept];
+            if (!(now == before)) {
+                if (!now.SameShape(before))
                     break;
                 const DrawList::Mark start = kept == 0 ? DrawList::Mark{} : marks_[kept - 1];
-                if (!list.Overwrite(start, *frameGeometry_[kept]))
+                // The same triangles only moved: their numbering is known to match.
+                if (now.version != before.version &&
+                    !list.Overwrite(start, *frameGeometry_[kept], now.made == before.made))
                     break;
+                clipsMoved = clipsMoved || now.clip != before.clip;
             }
             ++kept;
+        }
+        // A moving mask moves only the clips of what it holds: the triangles stay, the
+        // commands of the kept front are cut again.
+        if (clipsMoved) {
+            DrawList::Mark at;
+            for (size_t i = 0; i < kept; ++i) {
+                list.SetClip(frameDrawn_[i].clip);
+                at = marks_[i] = list.Recut(at, *frameGeometry_[i]);
+            }
+            list.SetClip(std::nullopt);
         }
         if (kept == frameDrawn_.size() && kept == drawn_.size()) {
             std::swap(drawn_, frameDrawn_);

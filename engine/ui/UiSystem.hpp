@@ -78,9 +78,11 @@ private:
         std::size_t vertices = 0;
         std::size_t indices = 0;
         std::uint64_t runs = 0;
+        std::uint64_t made = 0;
         bool operator==(const Drawn&) const = default;
+        // The same triangles in number and runs; the clip may differ (the commands are cut again).
         bool SameShape(const Drawn& o) const {
-            return slot == o.slot && generation == o.generation && clip == o.clip && vertices == o.vertices &&
+            return slot == o.slot && generation == o.generation && vertices == o.vertices &&
                    indices == o.indices && runs == o.runs;
         }
     };

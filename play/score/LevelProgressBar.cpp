@@ -57,7 +57,7 @@ void LevelProgressBar::SetScore(int score) {
         co_await animateProgress(progress);
         if (!opensStep)
             co_return;
-        co_await engine::Delay(kStepRewardDelayMs);
+        co_await engine::Delay(kStepRewardDelay);
         Navigator::AddStates({GameState::STEP_REWARD});
     });
 }

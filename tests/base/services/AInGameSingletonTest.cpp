@@ -21,7 +21,8 @@ protected:
     void OnInstanceCreated() override { ++created; }
     void BeforeInitialize() override { ++beforeInitialize; }
     engine::Task<void> Initialize() override {
-        if (initializeMs > 0) co_await engine::Delay(initializeMs);
+        if (initializeMs > 0)
+            co_await engine::Delay(std::chrono::duration<double, std::milli>(initializeMs));
     }
 };
 

@@ -14,6 +14,9 @@ struct ChangeCase {
     const char* name;
     std::function<void(GameObject& card)> change;
     bool rebuilds;  // the card's own geometry is made again
+    // How far a kept vertex may be from a fresh one (a little stretch carries the kept
+    // triangles: their one-pixel edges then differ by that share of a pixel).
+    float tolerance = 1e-3f;
 };
 
 class RetainedDrawListTest : public UiFixture, public ::testing::WithParamInterface<ChangeCase> {
@@ -23,7 +26,12 @@ protected:
             Box("Back", 0, 0, 1080, 1920, R"({"type": "Image", "Color": "#203040"})") + "," +
             Box("Card", 200, 300, 300, 420,
                 R"({"type": "Image", "Color": "#C05020", "Shape": 1, "Radius": 40, "ShadowColor": "#00000080"})",
-                Box("Text", 20, 20, 260, 100, R"({"type": "Label", "Text": "Card", "FontSize": 48})")))));
+                Box("Text", 20, 20, 260, 100, R"({"type": "Label", "Text": "Card", "FontSize": 48})")) +
+            "," +
+            Box("Window", 600, 1200, 300, 200,
+                R"({"type": "Image", "Color": "#2050C0", "Shape": 1, "Radius": 20}, {"type": "Mask"})",
+                Box("Inside", -40, 40, 380, 120,
+                    R"({"type": "Image", "Color": "#F0F0F0", "Shape": 1, "Radius": 30})")))));
     }
     // The list as a window builds it right after a frame.
     const DrawList& Frame() {
@@ -69,7 +77,7 @@ TEST_P(RetainedDrawListTest, GeometryIsMadeAgainOnlyWhenWhatItShowsChanges) {
     ASSERT_EQ(list.Vertices().size(), fresh.Vertices().size());
     auto kept = Positions(list), made = Positions(fresh);
     for (size_t i = 0; i < kept.size(); ++i)
-        ASSERT_NEAR(kept[i], made[i], 1e-3) << i;
+        ASSERT_NEAR(kept[i], made[i], c.tolerance) << i;
     for (size_t i = 0; i < list.Vertices().size(); ++i) {
         ASSERT_EQ(list.Vertices()[i].color.r, fresh.Vertices()[i].color.r) << i;
         ASSERT_EQ(list.Vertices()[i].color.a, fresh.Vertices()[i].color.a) << i;
@@ -79,6 +87,7 @@ TEST_P(RetainedDrawListTest, GeometryIsMadeAgainOnlyWhenWhatItShowsChanges) {
     for (size_t i = 0; i < list.Commands().size(); ++i) {
         EXPECT_EQ(list.Commands()[i].texture, fresh.Commands()[i].texture);
         EXPECT_EQ(list.Commands()[i].indexCount, fresh.Commands()[i].indexCount);
+        EXPECT_EQ(list.Commands()[i].clip, fresh.Commands()[i].clip) << "command " << i;
     }
 }
 
@@ -88,6 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Nothing", [](GameObject&) {}, false},
         ChangeCase{"Moved", [](GameObject& card) { card.transform().localPosition.x += 37.5f; }, true},
         ChangeCase{"Turned", [](GameObject& card) { card.transform().localRotation = 12; }, true},
+        ChangeCase{"Shaken",
+                   [](GameObject& card) {
+                       card.transform().localRotation = 3;
+                       card.transform().localPosition.y -= 4;
+                   },
+                   true},
+        ChangeCase{"Stretched",
+                   [](GameObject& card) {
+                       card.transform().localScale = {1.01f, 0.995f};
+                   },
+                   true, 0.05f},
+        ChangeCase{"Grown",
+                   [](GameObject& card) {
+                       card.transform().localScale = {1.5f, 1.5f};
+                   },
+                   true},
+        ChangeCase{"MaskMoved",
+                   [](GameObject& card) {
+                       auto& window = card.Parent()->FindChild("Window")->transform();
+                       window.localPosition.x -= 25;
+                       window.localPosition.y += 60;
+                   },
+                   false},
         ChangeCase{"Recoloured",
                    [](GameObject& card) {
                        card.GetComponent<Image>()->color = {0, 1, 0, 1};
