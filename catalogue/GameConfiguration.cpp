@@ -317,7 +317,7 @@ engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> sto
             engine::Log::Debugf("GameConfiguration: tournament list retry {} in {:.0f} ms: {}", attempt,
                                 delay, response.error);
         }
-        co_await engine::Delay(delay);
+        co_await engine::Delay(std::chrono::duration<double, std::milli>(delay));
         if (*stopped)
             co_return;
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "catalogue/GameLevel.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Result.hpp"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "engine/core/Event.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "catalogue/RemoteConfigBackend.hpp"
+#include "engine/core/Event.hpp"
 
 namespace quillrun {
 

@@ -5,8 +5,8 @@
 
 # Folders of headers only, and the target that owns them.
 set(quillrun_header_folders
-  "app/extensions=quillrun_app_base"
-  "app/types=quillrun_app_base")
+  "base/extensions=quillrun_base"
+  "base/types=quillrun_base")
 
 function(quillrun_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -28,8 +28,8 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
-#include "game/ProductNames.hpp"
 #include "game/GameComponents.hpp"
+#include "game/ProductNames.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
 #include "platform/notifications/LibnotifyNotificationService.hpp"
@@ -47,6 +47,8 @@
 #include "tools/autoplay/TournamentRun.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -206,7 +208,7 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
             return;
         (void)engine::Launch([kind = options.advert]() -> engine::Task<void> {
             co_await Navigator::WaitInitialization();
-            co_await engine::Delay(500);
+            co_await engine::Delay(500ms);
             auto& network = platform::AdNetwork::Current();
             if (kind == "video") {
                 network.LoadRewardedVideo();
@@ -230,6 +232,8 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
 
     std::uint64_t countedFrames = 0;
     constexpr int kResultLingerFrames = 60;
+    // The tournament results fade their score in 2 s after the lines: 4 s shows them whole.
+    constexpr int kTournamentLingerFrames = 240;
     int lingered = 0;
     while (!engine.QuitRequested()) {
         if (int signal = engine::StopSignal::Received()) {
@@ -247,7 +251,7 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (tournamentRun && !options.claim && tournamentRun->Finished() &&
-            ++lingered > kResultLingerFrames) {
+            ++lingered > kTournamentLingerFrames) {
             std::printf("%s\n", tournamentRun->ResultLine().c_str());
             tournamentRun.reset();
             player.reset();

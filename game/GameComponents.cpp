@@ -19,10 +19,10 @@
 #include "app/popups/OpenCloseTop.hpp"
 #include "app/popups/Popup.hpp"
 #include "app/popups/PopupController.hpp"
-#include "app/services/Initializer.hpp"
 #include "app/startup/Initialization.hpp"
 #include "app/startup/Loader.hpp"
 #include "app/startup/StartGame.hpp"
+#include "base/services/Initializer.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "economy/ads/AdSizer.hpp"
@@ -48,7 +48,9 @@
 #include "economy/video/SetLabelToStepCoinReward.hpp"
 #include "economy/video/StepRewardVideoOnClick.hpp"
 #include "economy/video/WinVideoBonusButton.hpp"
+#include "engine/host/Engine.hpp"
 #include "engine/http/Http.hpp"
+#include "game/Application.hpp"
 #include "home/HomeComponents.hpp"
 #include "platform/ads/HouseAdPanel.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
@@ -80,6 +82,8 @@
 #include "player/Player.hpp"
 #include "player/SaveFailureNotice.hpp"
 #include "player/account/CreateUserController.hpp"
+#include "player/reports/ReportWordButton.hpp"
+#include "player/reports/WordReportSender.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -99,6 +103,7 @@
 #include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
+#include "presentation/settings/ProgressTransferButtons.hpp"
 #include "presentation/settings/Settings.hpp"
 #include "presentation/settings/SettingsToggle.hpp"
 #include "presentation/themes/ColorContrast.hpp"
@@ -108,6 +113,7 @@
 #include "tournament/results/ScoreItem.hpp"
 #include "tournament/results/WinOverlay.hpp"
 #include "tournament/screens/TournamentScreens.hpp"
+#include "tutorial/TutorialComponents.hpp"
 
 namespace quillrun {
 
@@ -174,6 +180,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebugJumpToScene>("DebugJumpToScene");
     // Home, themes and effects.
     RegisterHomeComponents(registry);
+    RegisterTutorialComponents(registry);
     registry.Register<ThemeManager>("ThemeManager");
     registry.Register<ColorTheme>("ColorTheme");
     registry.Register<ColorContrast>("ColorContrast");
@@ -189,6 +196,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScoreItem>("ScoreItem");
     registry.Register<BannerVictoryController>("BannerVictoryController");
     registry.Register<Settings>("Settings");
+    registry.Register<ProgressTransferButtons>("ProgressTransferButtons");
+    // Every screen read the old progress: the game starts again on the imported one.
+    ProgressTransferButtons::AfterImport() = [] {
+        if (engine::Engine::HasCurrent())
+            engine::Engine::Current().RequestQuit(kRestartExitCode);
+    };
     registry.Register<SettingsToggle>("SettingsToggle");
     registry.Register<FitGridLayout>("FitGridLayout");
     registry.Register<GameUIScaler>("GameUIScaler");
@@ -212,6 +225,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterTournamentComponents(registry);
     registry.Register<CreateUserController>("CreateUserController");
     registry.Register<SomthingWentWrong>("SomthingWentWrong");
+    // Disputed words: the failure screen's button and the send of those kept from earlier runs.
+    registry.Register<ReportWordButton>("ReportWordButton");
+    registry.Register<WordReportSender>("WordReportSender");
     BackToHomeButton::CurrentGameMode() = [] { return GameManager::CurrentGameMode; };
 }
 

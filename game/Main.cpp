@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/startup/CommandLine.hpp"
@@ -15,5 +17,17 @@ int main(int argc, char** argv) {
         std::fputs(quillrun::CommandLineUsage().c_str(), stdout);
         return 0;
     }
-    return quillrun::RunApplication(options.Value());
+    int code = quillrun::RunApplication(options.Value());
+    if (code != quillrun::kRestartExitCode)
+        return code;
+    // The same command line again, less a voucher link that was already handed over.
+    std::vector<char*> again{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (options->link.empty() || options->link != argv[i])
+            again.push_back(argv[i]);
+    }
+    again.push_back(nullptr);
+    execv("/proc/self/exe", again.data());
+    std::perror("quillrun: cannot start again");
+    return 1;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/extensions/TweenExtensions.hpp"
 #include "app/navigation/Navigator.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "economy/wallet/Wallet.hpp"
@@ -25,6 +25,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 engine::Event<const std::string&> Carousel::StageUnlockEvent;
 
 namespace {
@@ -41,7 +43,7 @@ engine::Task<bool> PlainTutorialStart(Carousel&) {
     GameLevel* first = LevelCatalogue::GetLevel(0);
     if (!first || first->IsCompleted())
         co_return false;
-    co_await engine::Delay(1000);
+    co_await engine::Delay(1000ms);
     if (Navigator::HasState({GameState::EULA}) || !Navigator::HasState({GameState::HOME}))
         co_return false;
     Navigator::ResetStates({GameState::IN_GAME});
@@ -238,7 +240,7 @@ engine::Task<void> Carousel::SelectStage(const StageLevels& stage, bool selectFi
     std::string id = stage.Id;
     return StartRoutine([this, id, selectFirstLevel, animDuration]() -> engine::Task<void> {
         engine::Ref<Stage> panel(GetStageOrCreate(id));
-        co_await engine::Delay(200);
+        co_await engine::Delay(200ms);
         if (panel && SoloHomeShows())
             SelectStage(*panel, selectFirstLevel, animDuration);
     });
@@ -252,7 +254,7 @@ engine::Task<void> Carousel::UnlockLevel(GameLevel& level) {
     } else {
         AudioPlayer::PlaySound(Clip::HOME_DE_DEBLOCAGE_NIVEAU_SUIVANT);
     }
-    co_await engine::Delay(1000);
+    co_await engine::Delay(1000ms);
     level.Unlock();
     engine::Ref<LevelCell> cell(GetLevelCell(level));
     if (auto* focus = RectangleFocus.Get(); focus && cell) {
@@ -271,10 +273,10 @@ engine::Task<void> Carousel::UnlockLevel(GameLevel& level) {
 }
 
 engine::Task<void> Carousel::UnlockStage(const StageLevels& previousStage, const StageLevels& stageToUnlock) {
-    co_await engine::Delay(1000);
+    co_await engine::Delay(1000ms);
     AudioPlayer::PlaySound(Clip::HOME_DE_DEBLOCAGE_NIVEAU_SUIVANT);
     ConfettiSpawn::ConfettiShower();
-    co_await engine::Delay(1500);
+    co_await engine::Delay(1500ms);
     engine::Ref<Stage> panel(GetStageOrCreate(previousStage.Id));
     if (!StageReward::IsPaid(previousStage.Id)) {
         StageReward::MarkPaid(previousStage.Id);
@@ -282,9 +284,9 @@ engine::Task<void> Carousel::UnlockStage(const StageLevels& previousStage, const
                                                       : transform().WorldPosition();
         co_await Wallet::Collect(previousStage.FreeCoinCount, from);
     }
-    co_await engine::Delay(200);
+    co_await engine::Delay(200ms);
     (void)SelectStage(stageToUnlock, true, 0.3f);
-    co_await engine::Delay(500);
+    co_await engine::Delay(500ms);
     StageUnlockEvent.Invoke(stageToUnlock.Id);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/types/GameTypes.hpp"
 #include "catalogue/GameLevel.hpp"
 #include "catalogue/Theme.hpp"
 #include "engine/core/Event.hpp"
@@ -104,8 +104,7 @@ engine::Task<void> GameManager::RunFlow(Start&& start) {
     };
     if (auto* instance = Instance())
         return instance->StartRoutine(std::move(guarded));
-    engine::detail::AmbientOwnerScope noOwner(nullptr);
-    return engine::Launch(std::move(guarded));
+    return engine::LaunchUnowned(std::move(guarded));
 }
 
 }  // namespace quillrun

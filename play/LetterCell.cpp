@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/extensions/TweenExtensions.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/tween/TweenManager.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/object/Component.hpp"

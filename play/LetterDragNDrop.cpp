@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/extensions/TweenExtensions.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/PointerEvent.hpp"
 #include "engine/object/GameObject.hpp"

@@ -18,6 +18,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 void TrashJokerButton::Fields(engine::FieldVisitor& v) {
     v.Field("CountLabel", CountLabel)
         .Field("CounterWidget", CounterWidget)
@@ -105,7 +107,7 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
             },
             0.0f, 0.3f)
             .SetEase(engine::Ease::OutCirc);
-        co_await engine::Delay(300);
+        co_await engine::Delay(300ms);
         if (auto* c = card.Get())
             engine::GameObject::Destroy(c->gameObject());
     }

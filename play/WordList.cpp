@@ -1,13 +1,17 @@
 #include "play/WordList.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/LayoutGroup.hpp"
+#include "play/GameManager.hpp"
 #include "play/GameUIScale.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/WordRow.hpp"
+#include "play/score/RowCurrentScore.hpp"
 
 namespace quillrun {
 
@@ -35,6 +39,8 @@ void WordList::CreateRows(int count, int wordSize) {
     for (auto* row : Rows())
         engine::GameObject::Destroy(row->gameObject());
     WordRows.clear();
+    // The board's rows are the session's rows: a new board starts them empty.
+    GameManager::Session().Data().rows.assign(static_cast<size_t>(std::max(count, 0)), rules::RowState{});
     WordList* list = Instance();
     if (!list) {
         engine::Log::Error("WordList: no board in the scene to create rows on");
@@ -54,7 +60,10 @@ void WordList::CreateRows(int count, int wordSize) {
         list->ApplyRowLayout(*row, (slotWidth + 3) * s - (slotWidth + 3), s * 90);
         WordRows.emplace_back(row);
     }
-    list->ApplyListSpacing(kRowSpacing);
+    // Slots stand out of their rows (slot height against row height); the points badge of a
+    // row sits over its cards, so rows leave its height free between them.
+    float overhang = slotWidth * s - s * 90;
+    list->ApplyListSpacing(std::max(kRowSpacing, overhang + RowCurrentScore::kRoom));
 }
 
 engine::Task<void> WordList::ServeCards() {

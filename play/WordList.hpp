@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Task.hpp"

@@ -18,6 +18,8 @@
 
 namespace quillrun {
 
+using namespace std::chrono_literals;
+
 engine::Event<WordRow*> WordRow::LetterAttachedEvent;
 engine::Event<WordRow*> WordRow::WordValidEvent;
 engine::Event<WordRow*> WordRow::CashingOutWordEvent;
@@ -91,18 +93,26 @@ LetterSlot* WordRow::NextSlot() const {
     return nullptr;
 }
 
+rules::RowState* WordRow::SessionRow() const {
+    const int index = WordList::IndexOf(this);
+    auto& rows = GameManager::Session().Data().rows;
+    if (index < 0 || index >= static_cast<int>(rows.size()))
+        return nullptr;
+    return &rows[static_cast<size_t>(index)];
+}
+
+const rules::RowState& WordRow::State() const {
+    static const rules::RowState kOffBoard;
+    const auto* row = SessionRow();
+    return row ? *row : kOffBoard;
+}
+
 std::string WordRow::GetWord() const {
-    std::string word;
-    for (auto* letter : GetLetters())
-        word += letter->GetCharacter();
-    return word;
+    return State().word;
 }
 
 std::vector<CardType> WordRow::GetModifiers() const {
-    std::vector<CardType> kinds;
-    for (auto* letter : GetLetters())
-        kinds.push_back(letter->GetModifier());
-    return kinds;
+    return State().kinds;
 }
 
 bool WordRow::HasValidWord() const {
@@ -124,6 +134,12 @@ engine::Task<void> WordRow::AttachLetter(LetterCell* letter) {
     if (auto* drag = letter->gameObject().GetComponent<LetterDragNDrop>())
         drag->RemoveDraggable();
     RewardCount = slot->GetRewardCount();
+    // The card counts in the row from the moment it takes the slot, as the slot shows it.
+    if (auto* state = SessionRow()) {
+        state->word += letter->GetCharacter();
+        state->kinds.push_back(letter->GetModifier());
+        state->wrong = letter->State == LetterState::WRONG;
+    }
     auto self = engine::Ref<WordRow>(this);
     co_await slot->Attach(letter);
     if (auto* row = self.Get())
@@ -144,10 +160,12 @@ engine::Task<void> WordRow::CashAnimation(engine::Ref<WordRow> self) {
         if (auto* card = slot->Detach())
             cards.emplace_back(card);
     }
+    if (auto* state = self->SessionRow())
+        *state = rules::RowState{};
     std::vector<engine::Task<void>> flights;
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (toDeck && it != cards.rbegin())
-            co_await engine::Delay(100);
+            co_await engine::Delay(100ms);
         auto* card = it->Get();
         if (!card)
             continue;
@@ -170,6 +188,8 @@ engine::Task<void> WordRow::BombAnimation(engine::Ref<WordRow> self) {
         if (auto* card = slot->Detach())
             cards.emplace_back(card);
     }
+    if (auto* state = self->SessionRow())
+        *state = rules::RowState{};
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (auto* card = it->Get())
             co_await card->Disapear();
@@ -191,6 +211,14 @@ engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
     if (!card || !self)
         co_return;
     co_await card->GoTo(self);
+}
+
+void WordRow::ForgetWrongCard() {
+    if (auto* state = SessionRow(); state && state->wrong) {
+        state->word.pop_back();
+        state->kinds.pop_back();
+        state->wrong = false;
+    }
 }
 
 void WordRow::StartShake() {

@@ -3,20 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Task.hpp"
+#include "rules/GameSession.hpp"
 
 namespace quillrun {
 
 class LetterCell;
 class LetterSlot;
 
-// One word row: a line of slots that fill from the left. Its letters read in slot order
-// are its word.
+// One word row: a line of slots that fill from the left. The row's word and card kinds are
+// the game session's row of the same place on the board; the slots and cards show them.
 class WordRow : public engine::Component {
 public:
     static constexpr float kShakeInterval = 0.21f;
@@ -44,6 +45,10 @@ public:
     std::vector<CardType> GetModifiers() const;
     bool HasValidWord() const;
     int GetRewardCount() const;
+    // The session's state of this row; an empty row when the row is not on the board.
+    const rules::RowState& State() const;
+    // After a rescue took the misfit card off the board: it leaves the session's row too.
+    void ForgetWrongCard();
 
     engine::Task<void> AttachLetter(LetterCell* letter);
     engine::Task<void> CashWord();
@@ -73,6 +78,7 @@ private:
     static engine::Task<void> BombAnimation(engine::Ref<WordRow> self);
     static engine::Task<void> Tap(engine::Ref<WordRow> self);
     void Shake();
+    rules::RowState* SessionRow() const;
 
     bool shaking_ = false;
     float shakeClock_ = 0;

@@ -1,6 +1,7 @@
 #include "player/Crypto.hpp"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <cctype>
 #include <memory>
@@ -32,6 +33,19 @@ std::string Crypto::Signature(std::string_view text) {
     for (char& c : hash)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return hash;
+}
+
+std::string Crypto::RandomId() {
+    unsigned char bytes[16];
+    ENGINE_ASSERT(RAND_bytes(bytes, sizeof bytes) == 1,
+                  "no random bytes from OpenSSL: the library is not usable");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += kHex[b >> 4];
+        id += kHex[b & 0x0F];
+    }
+    return id;
 }
 
 }  // namespace quillrun

@@ -5,14 +5,15 @@
 #include <string_view>
 #include <utility>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/task/Task.hpp"
 #include "player/AvatarsSO.hpp"
 #include "player/ClaimRewardBO.hpp"
 #include "player/PersistingInt.hpp"
 #include "player/PlayerData.hpp"
 #include "player/ScoreBO.hpp"
+#include "player/WordReport.hpp"
 
 namespace quillrun {
 
@@ -86,6 +87,12 @@ public:
                                  std::optional<std::string> moves = std::nullopt);
     // Claims the reward of a tournament, signed with the player's score in it.
     engine::Task<void> ClaimReward(int tournamentId, int score);
+    // Keeps the report on the device, then sends every kept report, oldest first; one the
+    // backend acknowledges is forgotten, one it refuses for good is dropped, the rest wait
+    // for the next send (offline, a failing server). False when the report could not be kept.
+    bool ReportWord(const WordReport& report);
+    // Sends the kept reports; a call while a send runs is folded into it.
+    engine::Task<void> SendWordReports();
     // The answer to the last score post of a game just won; none while it runs.
     const std::optional<quillrun::ScoreBO>& ScoreBO() const { return scoreBO_; }
 
@@ -103,6 +110,7 @@ public:
 private:
     engine::Task<void> PostScore(quillrun::ScoreBO record, bool principal);
     engine::Task<void> ResendPending();
+    engine::Task<void> SendPendingReports();
 
     std::optional<quillrun::ScoreBO> scoreBO_;
     std::string avatarsResource_{AvatarsSO::kCatalogueResource};

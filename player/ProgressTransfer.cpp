@@ -168,19 +168,32 @@ engine::Result<std::vector<Entry>> ProgressTransfer::Parse(std::string_view text
     return result;
 }
 
-engine::Status ProgressTransfer::ImportFrom(const std::filesystem::path& file) {
+engine::Result<std::vector<Entry>> ProgressTransfer::ReadFile(const std::filesystem::path& file) {
+    using R = engine::Result<std::vector<Entry>>;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-        return engine::Status::Fail(fmt::format("{}: not a file", file.string()));
+        return R::Fail(fmt::format("{}: not a file", file.string()));
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     auto entries = Parse(text.str());
     if (!entries)
-        return engine::Status::Fail(fmt::format("{}: {}", file.string(), entries.Error()));
-    if (!engine::PrefsStore::ReplaceAll(entries.Value()))
-        return engine::Status::Fail(
-            fmt::format("{}: the store could not be written; nothing changed", file.string()));
+        return R::Fail(fmt::format("{}: {}", file.string(), entries.Error()));
+    return entries;
+}
+
+engine::Status ProgressTransfer::Apply(const std::vector<Entry>& entries) {
+    if (!engine::PrefsStore::ReplaceAll(entries))
+        return engine::Status::Fail("the store could not be written; nothing changed");
+    return {};
+}
+
+engine::Status ProgressTransfer::ImportFrom(const std::filesystem::path& file) {
+    auto entries = ReadFile(file);
+    if (!entries)
+        return engine::Status::Fail(entries.Error());
+    if (auto applied = Apply(entries.Value()); !applied)
+        return engine::Status::Fail(fmt::format("{}: {}", file.string(), applied.Error()));
     return {};
 }
 

@@ -24,6 +24,10 @@ public:
 
     // Checks a whole document: format, version no newer than ours, digest, every entry.
     static engine::Result<std::vector<engine::PrefsStore::Entry>> Parse(std::string_view text);
+    // Reads and checks the whole of `file`; the reason, naming the file, when it cannot be used.
+    static engine::Result<std::vector<engine::PrefsStore::Entry>> ReadFile(const std::filesystem::path& file);
+    // Replaces the store by checked entries in one transaction; on a fault nothing changes.
+    static engine::Status Apply(const std::vector<engine::PrefsStore::Entry>& entries);
     // Reads and checks `file`, then replaces the store by it in one transaction; on any
     // fault nothing changes.
     static engine::Status ImportFrom(const std::filesystem::path& file);

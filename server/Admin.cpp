@@ -102,6 +102,18 @@ int RunAdmin(const ServerOptions& options, Store& store, std::ostream& out, std:
             }
             return 0;
         }
+        case AdminCommand::WordReports: {
+            // Every stored field was checked on the way in, so the lines hold plain text only.
+            for (const WordReportCount& r : store.WordReportCounts()) {
+                std::string versions;
+                for (const std::string& v : r.dictionaryVersions) {
+                    versions += (versions.empty() ? "" : ",") + v;
+                }
+                out << fmt::format("word-report {} {} count {} dictionaries {} last {}\n", r.culture, r.word,
+                                   r.count, versions, r.lastAt);
+            }
+            return 0;
+        }
         case AdminCommand::None:
             break;
     }

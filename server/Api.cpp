@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "dictionary/Words.hpp"
 #include "server/JsonBody.hpp"
 #include "server/NameRules.hpp"
 #include "server/Signatures.hpp"
@@ -75,6 +76,67 @@ bool IsUuidText(const std::string& uuid) {
         }
     }
     return true;
+}
+
+// Words are normalised to A-Z; a row holds at most the longest level word.
+constexpr std::size_t kMaxWordLetters = 32;
+
+bool IsWordText(const std::string& word, std::size_t least) {
+    if (word.size() < least || word.size() > kMaxWordLetters) {
+        return false;
+    }
+    for (char c : word) {
+        if (c < 'A' || c > 'Z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDictionaryVersion(const std::string& version) {
+    if (version.empty() || version.size() > 64) {
+        return false;
+    }
+    for (char c : version) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsSupportedCulture(const std::string& culture) {
+    for (std::string_view known : Words::SupportedCultures) {
+        if (culture == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why a report's members cannot be stored; empty when they can.
+std::string WordReportFault(const WordReport& r) {
+    if (r.reportId.size() < 8 || !IsUuidText(r.reportId)) {
+        return "report_id is not 8 to 64 letters, digits or -";
+    }
+    if (!IsSupportedCulture(r.culture)) {
+        return "culture is not one of the game's";
+    }
+    if (!IsWordText(r.word, 1)) {
+        return "word is not 1 to 32 letters A-Z";
+    }
+    // The refused word is the row's letters and the card that did not fit.
+    if (!IsWordText(r.rowLetters, 0) || r.rowLetters.size() + 1 != r.word.size() ||
+        r.word.compare(0, r.rowLetters.size(), r.rowLetters) != 0) {
+        return "row_letters are not the word without its last letter";
+    }
+    if (!IsDictionaryVersion(r.dictionaryVersion)) {
+        return "dictionary_version is not 1 to 64 lower-case hex digits";
+    }
+    if (!r.userUuid.empty() && !IsUuidText(r.userUuid)) {
+        return "user_uuid is malformed";
+    }
+    return {};
 }
 
 }  // namespace
@@ -302,6 +364,45 @@ ApiResponse Api::RedeemVoucher(const std::string& code) {
     return Answer(
         200,
         Json{{"code", voucher->code}, {"coin_count", voucher->coinCount}, {"redeemed", 1}, {"error", ""}});
+}
+
+ApiResponse Api::ReportWord(const std::string& text) {
+    std::string reason;
+    auto body = ParseBody(text, &reason);
+    if (!body) {
+        return ErrorAnswer(400, "invalid_request", "word report: " + reason);
+    }
+    WordReport report;
+    std::string signature;
+    if (!ReadString(*body, "report_id", report.reportId, true, &reason) ||
+        !ReadString(*body, "culture", report.culture, true, &reason) ||
+        !ReadString(*body, "word", report.word, true, &reason) ||
+        !ReadString(*body, "row_letters", report.rowLetters, true, &reason) ||
+        !ReadString(*body, "dictionary_version", report.dictionaryVersion, true, &reason) ||
+        !ReadString(*body, "user_uuid", report.userUuid, false, &reason) ||
+        !ReadString(*body, "signature", signature, true, &reason)) {
+        return ErrorAnswer(400, "invalid_request", "word report: " + reason);
+    }
+    // The id is echoed only once it is known to be plain text.
+    auto answer = [&](int status, std::string_view error, std::string refusal = {}) {
+        bool plainId = IsUuidText(report.reportId);
+        return Answer(status, Json{{"report_id", plainId ? report.reportId : ""}, {"error", error}},
+                      std::move(refusal));
+    };
+    if (std::string fault = WordReportFault(report); !fault.empty()) {
+        return answer(400, "invalid_report", "word report: " + fault);
+    }
+    std::string expected =
+        Sha256Hex(WordReportSignedText(settings_, report.reportId, report.culture, report.word,
+                                       report.rowLetters, report.dictionaryVersion));
+    if (!SignatureMatches(signature, expected)) {
+        return answer(403, "invalid_signature", "word report: signature does not match");
+    }
+    if (!report.userUuid.empty() && !AdmitPlayer(report.userUuid)) {
+        return answer(429, "rate_limited", "word report: player " + report.userUuid + " reports too fast");
+    }
+    store_.AddWordReport(report, clock_());
+    return answer(200, "");
 }
 
 }  // namespace quillrun::server

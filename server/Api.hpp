@@ -33,6 +33,9 @@ public:
     ApiResponse UserInfo(const std::string& uuid);
     ApiResponse LookUpVoucher(const std::string& code);
     ApiResponse RedeemVoucher(const std::string& code);
+    // A word the game refused that the player disputes; a re-send of a stored report is answered
+    // as a success and stored once.
+    ApiResponse ReportWord(const std::string& body);
 
     // Per-address admission, checked before any request is handled.
     bool AdmitAddress(const std::string& address) { return addresses_.Allow(address); }

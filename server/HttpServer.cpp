@@ -70,6 +70,8 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
                 route([this](const httplib::Request& r) { return api_.PostScore(r.body); }));
     http_->Post("/quillrun/tournament/reward",
                 route([this](const httplib::Request& r) { return api_.ClaimReward(r.body); }));
+    http_->Post("/quillrun/word-report",
+                route([this](const httplib::Request& r) { return api_.ReportWord(r.body); }));
     http_->Get(R"(/quillrun/user/([^/]*)/info)",
                route([this](const httplib::Request& r) { return api_.UserInfo(r.matches[1]); }));
     http_->Get(R"(/coupon-code/([^/]*))",

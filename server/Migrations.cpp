@@ -59,6 +59,18 @@ CREATE TABLE vouchers (
     redeemed_at BIGINT
 );
 )sql",
+    R"sql(
+CREATE TABLE word_reports (
+    report_id TEXT PRIMARY KEY,
+    culture TEXT NOT NULL,
+    word TEXT NOT NULL,
+    row_letters TEXT NOT NULL,
+    dictionary_version TEXT NOT NULL,
+    user_uuid TEXT NOT NULL,
+    created_at BIGINT NOT NULL
+);
+CREATE INDEX word_reports_by_word ON word_reports (culture, word);
+)sql",
 };
 
 int CurrentVersion(SqlConnection& connection) {

@@ -35,7 +35,8 @@ std::string ServerUsage() {
            "  add-tournament FILE   add a tournament record (JSON)\n"
            "  close-tournament ID   close a tournament now: final ranks and rewards\n"
            "  add-voucher CODE COINS\n"
-           "  list                  tournaments and vouchers\n";
+           "  list                  tournaments and vouchers\n"
+           "  word-reports          disputed words by culture, most reported first\n";
 }
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
@@ -112,6 +113,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                 wanted = 2;
             } else if (a == "list") {
                 o.admin = AdminCommand::List;
+            } else if (a == "word-reports") {
+                o.admin = AdminCommand::WordReports;
             } else {
                 return {std::nullopt, "unknown admin command " + a};
             }

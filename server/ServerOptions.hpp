@@ -6,7 +6,7 @@
 
 namespace quillrun::server {
 
-enum class AdminCommand { None, AddTournament, CloseTournament, AddVoucher, List };
+enum class AdminCommand { None, AddTournament, CloseTournament, AddVoucher, List, WordReports };
 
 // The command line of quillrun-server and of its `admin` commands.
 struct ServerOptions {

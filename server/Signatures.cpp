@@ -51,6 +51,21 @@ std::string ClaimSignedText(const DeploymentSettings& s, std::string_view userUu
     return text;
 }
 
+std::string WordReportSignedText(const DeploymentSettings& s, std::string_view reportId,
+                                 std::string_view culture, std::string_view word, std::string_view rowLetters,
+                                 std::string_view dictionaryVersion) {
+    std::string text(reportId);
+    text += "-";
+    text += culture;
+    text += "-";
+    text += word;
+    text += "-";
+    text += rowLetters;
+    text += s.score_salt;
+    text += dictionaryVersion;
+    return text;
+}
+
 bool SignatureMatches(std::string_view received, std::string_view expected) {
     // The length of a digest is public; only the content comparison must not leak.
     if (received.size() != expected.size()) {

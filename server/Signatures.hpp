@@ -19,6 +19,11 @@ std::string ScoreSignedText(const DeploymentSettings& s, std::string_view userUu
 std::string ClaimSignedText(const DeploymentSettings& s, std::string_view userUuid, std::int64_t tournamentId,
                             std::int64_t score);
 
+// A word report: its id, culture, word and row joined by "-", the score salt, then the dictionary.
+std::string WordReportSignedText(const DeploymentSettings& s, std::string_view reportId,
+                                 std::string_view culture, std::string_view word, std::string_view rowLetters,
+                                 std::string_view dictionaryVersion);
+
 // Compares a received signature with the expected one in time independent of where they differ.
 bool SignatureMatches(std::string_view received, std::string_view expected);
 

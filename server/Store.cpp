@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <openssl/rand.h>
 
+#include <map>
+
 #include "server/Migrations.hpp"
 
 namespace quillrun::server {
@@ -350,6 +352,38 @@ std::vector<VoucherRow> Store::Vouchers() {
             list.push_back({row.Text(0), row.Int(1), row.Int(2) != 0});
         }
         return list;
+    });
+}
+
+bool Store::AddWordReport(const WordReport& r, std::int64_t now) {
+    return WithConnection([&](SqlConnection& c) {
+        return c.Execute(
+                   "INSERT INTO word_reports (report_id, culture, word, row_letters, dictionary_version, "
+                   "user_uuid, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING",
+                   {r.reportId, r.culture, r.word, r.rowLetters, r.dictionaryVersion, r.userUuid, now}) == 1;
+    });
+}
+
+std::vector<WordReportCount> Store::WordReportCounts() {
+    return WithConnection([&](SqlConnection& c) {
+        std::vector<WordReportCount> counts;
+        for (const auto& row : c.Query("SELECT culture, word, COUNT(*), MAX(created_at) FROM word_reports "
+                                       "GROUP BY culture, word ORDER BY COUNT(*) DESC, culture, word")) {
+            counts.push_back({row.Text(0), row.Text(1), row.Int(2), {}, row.Int(3)});
+        }
+        auto versions = c.Query(
+            "SELECT culture, word, dictionary_version FROM word_reports GROUP BY culture, word, "
+            "dictionary_version ORDER BY culture, word, MIN(created_at), dictionary_version");
+        std::map<std::pair<std::string, std::string>, std::size_t> index;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            index[{counts[i].culture, counts[i].word}] = i;
+        }
+        for (const auto& row : versions) {
+            if (auto it = index.find({row.Text(0), row.Text(1)}); it != index.end()) {
+                counts[it->second].dictionaryVersions.push_back(row.Text(2));
+            }
+        }
+        return counts;
     });
 }
 

@@ -51,6 +51,25 @@ struct VoucherRow {
     bool redeemed = false;
 };
 
+// A word a player met refused, as the game reported it.
+struct WordReport {
+    std::string reportId;
+    std::string culture;
+    std::string word;
+    std::string rowLetters;
+    std::string dictionaryVersion;
+    std::string userUuid;  // empty for a player without an account
+};
+
+// The reports of one word in one culture.
+struct WordReportCount {
+    std::string culture;
+    std::string word;
+    std::int64_t count = 0;
+    std::vector<std::string> dictionaryVersions;  // those the reports were made on, in order
+    std::int64_t lastAt = 0;
+};
+
 // One score post as signed by the game.
 struct ScorePost {
     std::string userUuid;
@@ -110,6 +129,11 @@ public:
     // True for the one redemption that turns the voucher used.
     bool RedeemVoucher(const std::string& code, std::int64_t now);
     std::vector<VoucherRow> Vouchers();
+
+    // Keeps a report once: false when its id is stored already (a re-send).
+    bool AddWordReport(const WordReport& report, std::int64_t now);
+    // Reports grouped by culture and word, most reported first.
+    std::vector<WordReportCount> WordReportCounts();
 
 private:
     template <typename Work>

@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/json/JsonBinder.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "platform/clock/SystemClock.hpp"
 #include "player/PlayerData.hpp"
 
 namespace quillrun {
@@ -98,7 +99,7 @@ std::string Tournament::Problem(const Tournament& t) {
 engine::Result<std::vector<Tournament>> Tournament::ReadList(std::string_view text) {
     using R = engine::Result<std::vector<Tournament>>;
     std::string error;
-    auto document = engine::detail::Parse(text, error);
+    auto document = engine::JsonBinder::Parse(text, error);
     if (!document && error.empty())
         error = "not JSON";
     if (document && !document->is_array())
@@ -137,7 +138,7 @@ int Tournament::SpecialCardCount() const {
 
 std::int64_t Tournament::TimeLeft() const {
     auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        std::chrono::duration_cast<std::chrono::seconds>(platform::SystemClock::Now().time_since_epoch());
     return static_cast<std::int64_t>(End_date) - now.count();
 }
 
@@ -158,6 +159,18 @@ int Tournament::FreeTry() const {
 
 void Tournament::SetFreeTry(int value) {
     engine::PrefsStore::SetInt(fmt::format("{}{}", kTryKeyPrefix, Tournament_id), value);
+}
+
+int Tournament::PaidTries() const {
+    return engine::PrefsStore::GetInt(fmt::format("{}{}", kPaidKeyPrefix, Tournament_id), 0);
+}
+
+void Tournament::AddPaidTry() {
+    engine::PrefsStore::SetInt(fmt::format("{}{}", kPaidKeyPrefix, Tournament_id), PaidTries() + 1);
+}
+
+int Tournament::TryNumber() const {
+    return std::max(0, Free_try_count - FreeTry()) + PaidTries();
 }
 
 const quillrun::Rank* Tournament::Rank(std::string_view username) const {

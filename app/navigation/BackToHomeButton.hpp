@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/navigation/NavigationButton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 
 namespace quillrun {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Result.hpp"
 
 namespace quillrun {

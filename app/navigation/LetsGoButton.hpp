@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/navigation/NavigationButton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 
 namespace quillrun {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 
 namespace quillrun {

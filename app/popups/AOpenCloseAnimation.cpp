@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/services/Initializer.hpp"
+#include "base/services/Initializer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldVisitor.hpp"

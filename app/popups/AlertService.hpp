@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 
 namespace quillrun {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Result.hpp"
 
 namespace quillrun {

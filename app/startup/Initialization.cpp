@@ -16,7 +16,7 @@ engine::Task<void> Initialization::Run() {
     try {
         co_await LocalizationManager::WaitInitialization();
         co_await GameConfiguration::WaitInitialization();
-        co_await engine::Delay(kMinimumWaitMs);
+        co_await engine::Delay(kMinimumWait);
     } catch (const std::exception& e) {
         engine::Log::Errorf("Initialization: start-up failed, {} not loaded: {}", kMainScene, e.what());
         // Nothing can be played: end the run instead of turning the loader for ever.

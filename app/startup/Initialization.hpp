@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "engine/object/Component.hpp"
 #include "engine/task/Task.hpp"
 
@@ -9,7 +11,7 @@ namespace quillrun {
 // seconds in any case, then the main scene "Game".
 class Initialization : public engine::Component {
 public:
-    static constexpr double kMinimumWaitMs = 10000.0;
+    static constexpr std::chrono::milliseconds kMinimumWait{10000};
     static constexpr const char* kMainScene = "Game";
 
     // The load of the main scene, once begun.

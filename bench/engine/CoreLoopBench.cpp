@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class Spin : public engine::Component {
 public:
     float angle = 0;
@@ -58,7 +60,7 @@ void BM_HeadlessFrameWithUpdatingObjects(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrameWithUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 engine::Task<void> Waiter(int* resumed) {
-    co_await engine::Delay(10);
+    co_await engine::Delay(10ms);
     ++*resumed;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/core/Event.hpp"
 
 namespace quillrun {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "economy/store/BackOfficeIAPItem.hpp"
 #include "platform/purchase/PurchaseService.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/GameObject.hpp"

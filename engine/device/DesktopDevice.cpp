@@ -73,6 +73,19 @@ std::optional<std::string> DesktopDevice::ProcessEnvironment(const char* name) {
     return std::string(value);
 }
 
+std::filesystem::path DesktopDevice::ResolveDocumentsDirectory(const std::filesystem::path& dataDirectory,
+                                                               const Environment& environment) {
+    auto home = environment("HOME");
+    std::error_code ec;
+    // Only an absolute home: a relative one would put the file wherever the game was started.
+    if (!home || home->empty() || home->front() != '/' || !std::filesystem::is_directory(*home, ec))
+        return dataDirectory;
+    auto documents = std::filesystem::path(*home) / "Documents";
+    if (std::filesystem::is_directory(documents, ec))
+        return documents.lexically_normal();
+    return std::filesystem::path(*home).lexically_normal();
+}
+
 std::filesystem::path DesktopDevice::ResolveDataDirectory(std::string_view overrideDir,
                                                           const Environment& environment) {
     if (!overrideDir.empty())

@@ -22,6 +22,9 @@ public:
                                                       const Environment& environment = ProcessEnvironment);
     // PRETTY_NAME from the text of an os-release file, unquoted; empty if absent.
     static std::string PrettyNameFromOsRelease(std::string_view osRelease);
+    // ~/Documents when it exists, else the home folder, else the data directory.
+    static std::filesystem::path ResolveDocumentsDirectory(
+        const std::filesystem::path& dataDirectory, const Environment& environment = ProcessEnvironment);
 
     // opener: the program that receives the link as its one argument.
     explicit DesktopDevice(std::filesystem::path dataDirectory = ResolveDataDirectory(),
@@ -32,6 +35,9 @@ public:
     const std::string& ApplicationVersion() const override { return applicationVersion_; }
     const std::string& DeviceModel() const override { return deviceModel_; }
     const std::string& OperatingSystem() const override { return operatingSystem_; }
+    std::filesystem::path DocumentsDirectory() const override {
+        return ResolveDocumentsDirectory(dataDirectory_);
+    }
 
 protected:
     bool Launch(const std::string& url) override;

@@ -19,6 +19,9 @@ public:
     virtual const std::string& ApplicationVersion() const = 0;
     virtual const std::string& DeviceModel() const = 0;
     virtual const std::string& OperatingSystem() const = 0;
+    // Where files the player handles are put and looked for (an export of the progress);
+    // the data directory where the machine has no such place.
+    virtual std::filesystem::path DocumentsDirectory() const { return DataDirectory(); }
 
     // Hands the link to the system without waiting for it. False, with an error line, if the
     // link is refused (see IsOpenableUrl) or could not be handed over.

@@ -20,6 +20,11 @@ public:
     const std::string& OperatingSystem() const override { return operatingSystem_; }
 
     void SetDataDirectory(std::filesystem::path dir) { dataDirectory_ = std::move(dir); }
+    // Empty (the default): the data directory.
+    void SetDocumentsDirectory(std::filesystem::path dir) { documentsDirectory_ = std::move(dir); }
+    std::filesystem::path DocumentsDirectory() const override {
+        return documentsDirectory_.empty() ? dataDirectory_ : documentsDirectory_;
+    }
     void SetApplicationId(std::string id) { applicationId_ = std::move(id); }
     void SetApplicationVersion(std::string version) { applicationVersion_ = std::move(version); }
     void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
@@ -36,6 +41,7 @@ protected:
 
 private:
     std::filesystem::path dataDirectory_;
+    std::filesystem::path documentsDirectory_;
     std::string applicationId_;
     std::string applicationVersion_;
     std::string deviceModel_;

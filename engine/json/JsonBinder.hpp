@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ namespace engine {
 
 class JsonBinder {
 public:
+    // Parses text into a document; nullopt and a message when it is not JSON.
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
+        return detail::Parse(text, error);
+    }
+
     // Reads a whole document (object, array or value) into a T.
     template <typename T>
     static Result<T> Read(std::string_view text, JsonNames names, JsonNumbers numbers = JsonNumbers::Strict) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -80,9 +81,12 @@ struct WorkerAwaiter {
 
 }  // namespace detail
 
-// Resumes after at least `milliseconds` of clock time, on a later frame.
-inline detail::DelayAwaiter Delay(double milliseconds) { return {milliseconds}; }
-inline Task<void> DelayTask(double milliseconds) { co_await Delay(milliseconds); }
+// Resumes after at least `wait` of clock time, on a later frame. A wait is a duration, so a
+// bare number (whose unit a reader must guess) does not compile: Delay(500ms), Delay(0.5s).
+inline detail::DelayAwaiter Delay(std::chrono::duration<double> wait) {
+    return {std::chrono::duration<double, std::milli>(wait).count()};
+}
+inline Task<void> DelayTask(std::chrono::duration<double> wait) { co_await Delay(wait); }
 
 // Resumes on the next frame.
 inline detail::NextFrameAwaiter NextFrame() { return {}; }

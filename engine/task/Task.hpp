@@ -237,6 +237,14 @@ auto Launch(Start&& start) -> std::invoke_result_t<std::decay_t<Start>&> {
     return task;
 }
 
+// As Launch, owned by no component even when called from one's routine: for work that must
+// finish although the screen that began it goes (a payment, a flow that destroys its caller).
+template <typename Start>
+auto LaunchUnowned(Start&& start) -> std::invoke_result_t<std::decay_t<Start>&> {
+    detail::AmbientOwnerScope none(nullptr);
+    return Launch(std::forward<Start>(start));
+}
+
 template <typename T>
 Task<T> detail::Promise<T>::get_return_object() {
     token->handle = std::coroutine_handle<Promise>::from_promise(*this);

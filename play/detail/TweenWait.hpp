@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/extensions/TweenExtensions.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "engine/task/Task.hpp"
 #include "engine/tween/Tween.hpp"
 

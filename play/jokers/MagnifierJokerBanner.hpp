@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "dictionary/WordRange.hpp"
 #include "engine/core/Event.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/extensions/TweenExtensions.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/tween/TweenManager.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 
 namespace engine {
 class Image;

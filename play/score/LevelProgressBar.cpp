@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/extensions/TweenExtensions.hpp"
 #include "app/navigation/Navigator.hpp"
+#include "base/extensions/TweenExtensions.hpp"
 #include "catalogue/GameLevel.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -57,7 +57,7 @@ void LevelProgressBar::SetScore(int score) {
         co_await animateProgress(progress);
         if (!opensStep)
             co_return;
-        co_await engine::Delay(kStepRewardDelayMs);
+        co_await engine::Delay(kStepRewardDelay);
         Navigator::AddStates({GameState::STEP_REWARD});
     });
 }

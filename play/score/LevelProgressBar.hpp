@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/services/AInGameSingleton.hpp"
+#include <chrono>
+
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/task/Task.hpp"
 #include "engine/tween/Tween.hpp"
 
@@ -11,7 +13,7 @@ namespace quillrun {
 class LevelProgressBar : public AInGameSingleton<LevelProgressBar> {
 public:
     static constexpr float kFillSeconds = 0.5f;
-    static constexpr double kStepRewardDelayMs = 600;
+    static constexpr std::chrono::milliseconds kStepRewardDelay{600};
 
     // Its horizontal scale is the progress, 0 to 1.
     engine::Ref<engine::GameObject> barElement;

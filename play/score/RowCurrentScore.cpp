@@ -1,5 +1,7 @@
 #include "play/score/RowCurrentScore.hpp"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/ui/Label.hpp"
@@ -48,11 +50,29 @@ void RowCurrentScore::OnLetterAttached(WordRow* row) {
     if (last) {
         auto& slot = last->transform();
         float rightEdge = slot.localPosition.x + slot.size.x / 2;
+        // Above the cards, never over their letters: the badge's lower edge sits on the top
+        // of the (scaled) slot.
+        float slotTop = slot.localPosition.y + slot.size.y * slot.localScale.y * (1 - slot.pivot.y);
+        float badgeBelow = 0;
+        if (auto* badge = Badge.Get()) {
+            auto& b = badge->transform();
+            badgeBelow = b.size.y * b.localScale.y * b.pivot.y - b.localPosition.y;
+        }
         auto& own = transform();
-        own.localPosition = {rightEdge, own.localPosition.y};
+        own.localPosition = {rightEdge, slotTop + kGap + badgeBelow};
     }
-    if (auto* label = ScoreLabel.Get())
+    if (auto* label = ScoreLabel.Get()) {
         label->SetText(detail::TranslateFormat("common.points-format", row->GetRewardCount()));
+        // A long number (a multiplied word, a large letter scale) widens the badge, never
+        // spills out of it.
+        if (auto* badge = Badge.Get(); badge && badge != &label->gameObject()) {
+            auto& b = badge->transform();
+            if (baseWidth_ < 0)
+                baseWidth_ = b.size.x;
+            float need = label->PreferredSize(0).x + 2 * kPadding;
+            b.SetSizeWithCurrentAnchors(0, std::max(baseWidth_, need));
+        }
+    }
     Show(row->HasValidWord());
 }
 

@@ -18,6 +18,19 @@ namespace {
 constexpr std::string_view kUserPath = "/quillrun/user";
 constexpr std::string_view kScorePath = "/quillrun/tournament/score";
 constexpr std::string_view kRewardPath = "/quillrun/tournament/reward";
+constexpr std::string_view kWordReportPath = "/quillrun/word-report";
+
+// One send of the kept reports at a time; a call meanwhile asks the running one to look again.
+struct ReportSending {
+    bool running = false;
+    bool again = false;
+};
+ReportSending& Sending() {
+    static ReportSending sending;
+    return sending;
+}
+
+enum class ReportOutcome { Acknowledged, Dropped, Kept };
 
 int NowSeconds() {
     auto seconds =
@@ -123,6 +136,8 @@ engine::Task<void> Player::PostScore(quillrun::ScoreBO record, bool principal) {
         Tournament::AddIDinListWithScore(id);
         if (principal) {
             co_await ResendPending();
+            // The server is reachable: the word reports that waited go now too.
+            co_await SendPendingReports();
         } else {
             Tournament::RemoveIDinListToSend(answer.tournament_id);
             // The answer may name another tournament; the one sent is done either way.
@@ -153,6 +168,79 @@ engine::Task<void> Player::ResendPending() {
         quillrun::ScoreBO stored(id);
         co_await PostScore(std::move(stored), false);
     }
+}
+
+bool Player::ReportWord(const WordReport& report) {
+    if (!WordReport::Keep(report)) {
+        engine::Log::Warningf("Player: word report {} not kept, the store refused it", report.word);
+        return false;
+    }
+    (void)SendWordReports();
+    return true;
+}
+
+engine::Task<void> Player::SendWordReports() {
+    return StartRoutine([this]() -> engine::Task<void> { co_await SendPendingReports(); });
+}
+
+namespace {
+
+engine::Task<ReportOutcome> PostWordReport(const WordReport& report) {
+    auto response =
+        co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kWordReportPath), report.ToJson());
+    Player::SetIsOffline(response.NoConnection());
+    if (response.NoConnection()) {
+        engine::Log::Warningf("Player: word report {} kept to send later, server not reached: {}",
+                              report.word, response.error);
+        co_return ReportOutcome::Kept;
+    }
+    WordReport answer;
+    std::string readError;
+    bool read = WordReport::FromJson(response.body, answer, readError);
+    if (read && response.Answered() && answer.error && answer.error->empty() &&
+        answer.report_id == report.report_id) {
+        engine::Log::Debugf("Player: word report {} sent", report.word);
+        co_return ReportOutcome::Acknowledged;
+    }
+    // The backend read the report and said no: sending it again cannot change that.
+    bool refused = response.ErrorStatus()
+                       ? response.status < 500 && response.status != 408 && response.status != 429
+                       : read && answer.error && !answer.error->empty();
+    std::string why = read && answer.error && !answer.error->empty() ? *answer.error
+                      : response.ErrorStatus()                       ? response.error
+                      : read                                         ? "answer without an acknowledgement"
+                                                                     : readError;
+    if (refused) {
+        engine::Log::Warningf("Player: word report {} refused ({}), no longer sent", report.word, why);
+        co_return ReportOutcome::Dropped;
+    }
+    engine::Log::Warningf("Player: word report {} kept to send later: {}", report.word, why);
+    co_return ReportOutcome::Kept;
+}
+
+}  // namespace
+
+engine::Task<void> Player::SendPendingReports() {
+    auto& sending = Sending();
+    if (sending.running) {
+        sending.again = true;
+        co_return;
+    }
+    // Cleared however the routine ends, also when its owner goes away mid-request.
+    struct Running {
+        ReportSending& s;
+        explicit Running(ReportSending& s) : s(s) { s.running = true; }
+        ~Running() { s.running = s.again = false; }
+    } running(sending);
+    do {
+        sending.again = false;
+        for (const WordReport& report : WordReport::Pending()) {
+            ReportOutcome outcome = co_await PostWordReport(report);
+            if (outcome == ReportOutcome::Kept)
+                co_return;
+            WordReport::Forget(report.report_id);
+        }
+    } while (sending.again);
 }
 
 engine::Task<void> Player::ClaimReward(int tournamentId, int score) {

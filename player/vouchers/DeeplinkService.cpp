@@ -40,7 +40,7 @@ std::optional<std::string> DeeplinkService::GetVoucherCode(std::string_view url)
 engine::Task<void> DeeplinkService::Initialize() {
     activated_ =
         engine::DeepLinks::Activated().Connect([this](const std::string& url) { onDeepLinkActivated(url); });
-    co_await engine::Delay(kLaunchDelayMs);
+    co_await engine::Delay(kLaunchDelay);
     if (const std::string& launch = engine::DeepLinks::LaunchLink(); !launch.empty())
         onDeepLinkActivated(launch);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/core/Event.hpp"
 
 namespace quillrun {
@@ -15,7 +16,7 @@ namespace quillrun {
 class DeeplinkService : public AInGameSingleton<DeeplinkService> {
 public:
     // The launch link is handled this long after the service starts.
-    static constexpr double kLaunchDelayMs = 6000.0;
+    static constexpr std::chrono::milliseconds kLaunchDelay{6000};
 
     // Handles one link: a voucher link starts its redemption, anything else is ignored.
     void onDeepLinkActivated(const std::string& url);

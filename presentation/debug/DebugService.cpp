@@ -114,7 +114,7 @@ void DebugService::Update() {
 }
 
 engine::Task<void> DebugService::Play(engine::Ref<DebugService> self, engine::Ref<LetterCell> card) {
-    co_await engine::Delay(self->OrivenWaitingTime);
+    co_await engine::Delay(std::chrono::milliseconds(self->OrivenWaitingTime));
     if (!self || !self->EnableOriven)
         co_return;
     if (!Navigator::HasState({GameState::IN_GAME}) ||

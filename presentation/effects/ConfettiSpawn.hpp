@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 

@@ -44,7 +44,8 @@ bool SecondScrollRect::OnBeginDrag(const engine::PointerEvent& e) {
             other->OnBeginDrag(e);
         }
     }
-    return ScrollRect::OnBeginDrag(e);
+    // A drag handed over is taken, so its moves keep coming here to be relayed.
+    return ScrollRect::OnBeginDrag(e) || scrollOther;
 }
 
 void SecondScrollRect::OnDrag(const engine::PointerEvent& e) {

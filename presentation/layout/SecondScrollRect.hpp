@@ -13,6 +13,9 @@ public:
     // Whether a drag of (dx, dy) from the press goes to the other view.
     static bool HandsOver(bool scrollsVertically, float dx, float dy);
 
+    // Whether the drag under way goes to the other view.
+    bool ScrollsOther() const { return scrollOther; }
+
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "SecondScrollRect"; }
     bool OnBeginDrag(const engine::PointerEvent& e) override;

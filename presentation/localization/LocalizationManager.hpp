@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "presentation/localization/DeferredDocument.hpp"
 
 namespace quillrun {

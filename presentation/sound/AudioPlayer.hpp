@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "engine/object/Object.hpp"
 #include "presentation/sound/Clip.hpp"
 

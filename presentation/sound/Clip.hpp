@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/extensions/EnumExtension.hpp"
+#include "base/extensions/EnumExtension.hpp"
 
 namespace quillrun {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/services/AInGameSingleton.hpp"
+#include "base/services/AInGameSingleton.hpp"
 #include "catalogue/Theme.hpp"
 #include "engine/core/Event.hpp"
 #include "presentation/themes/Theme.hpp"

@@ -145,6 +145,13 @@ std::vector<Violation> CheckIncludes(const std::filesystem::path& root, const st
             int number = 0;
             while (std::getline(in, text)) {
                 ++number;
+                // The engine's internals are off limits by name too, not only by header.
+                if (top != "engine" && text.find("engine::detail::") != std::string::npos &&
+                    text.find_first_not_of(" \t") != text.find("//")) {
+                    found.push_back(
+                        {file, number, "engine::detail", "game code uses nothing of engine::detail"});
+                    continue;
+                }
                 std::smatch m;
                 if (!std::regex_search(text, m, include))
                     continue;

@@ -27,7 +27,7 @@ std::vector<Layer> ReadLayers(const std::string& text);
 
 // Every quoted include under the map's folders that its file's target may not use: a folder
 // of a target it does not link (directly or through its deps), anything outside engine/
-// from engine/, and the engine's detail headers from game code.
+// from engine/, and the engine's detail headers (or a use of engine::detail) from game code.
 std::vector<Violation> CheckIncludes(const std::filesystem::path& root, const std::vector<Layer>& layers);
 
 std::string Describe(const Violation& v);

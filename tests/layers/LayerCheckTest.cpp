@@ -44,7 +44,9 @@ TEST(LayerCheck, PlantedWrongIncludesAreNamed) {
     write("rules/Service.hpp", "#pragma once\n");
     write("play/Score.cpp",
           "#include \"rules/Game.hpp\"\n#include \"engine/core/Log.hpp\"\n#include "
-          "\"engine/core/detail/Slots.hpp\"\n");
+          "\"engine/core/detail/Slots.hpp\"\n"
+          "// engine::detail::Slots is not for us\n"
+          "int n = engine::detail::SlotCount();\n");
     const auto layers = ReadLayers(
         "fake_engine|engine/core|\n"
         "fake_dictionary|dictionary|\n"
@@ -64,6 +66,7 @@ TEST(LayerCheck, PlantedWrongIncludesAreNamed) {
             "fake_dictionary does not list",
             "engine/core/Clock.hpp:2: \"play/Score.hpp\": engine/ includes nothing outside engine/",
             "play/Score.cpp:3: \"engine/core/detail/Slots.hpp\": game code uses no engine detail header",
+            "play/Score.cpp:5: \"engine::detail\": game code uses nothing of engine::detail",
             "rules/Base.cpp:1: \"rules/Service.hpp\": its folder belongs to fake_service, which fake_rules "
             "does "
             "not list",

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -178,6 +179,37 @@ TEST_F(OnlineServices, AccountScoresPendingResendAndOneRewardClaim) {
     EXPECT_EQ(Player::GetBalance(), balance + reward.reward) << "a second claim pays nothing";
     ASSERT_TRUE(Player::CurrentClaim().has_value());
     EXPECT_EQ(Player::CurrentClaim()->error.value_or(""), "already_claimed");
+}
+
+TEST_F(OnlineServices, AWordReportMadeOfflineReachesTheOperatorOnceTheServerIsBack) {
+    EXPECT_EQ(server->Terminate(), 0);
+    auto report =
+        quillrun::WordReport::Make("fr-FR", "ZORB", "ZORBA", "0123456789abcdef", PlayerData::Uuid());
+    ASSERT_TRUE(player->ReportWord(report));
+    auto run = testsupport::RunUntilWall(
+        host, [] { return Player::IsOffline(); }, 20000);
+    ASSERT_TRUE(run.done);
+    Await(player->SendWordReports());
+    ASSERT_TRUE(quillrun::WordReport::HasPending()) << "kept while the server is down";
+
+    StartServer();
+    UseSettings();
+    Await(player->SendWordReports());
+    EXPECT_FALSE(quillrun::WordReport::HasPending()) << server->Log();
+    EXPECT_FALSE(Player::IsOffline());
+    // A second report of the same word by another game, then a send with nothing waiting.
+    ASSERT_TRUE(player->ReportWord(
+        quillrun::WordReport::Make("fr-FR", "ZORB", "ZORBA", "0123456789abcdef", PlayerData::Uuid())));
+    run = testsupport::RunUntilWall(
+        host, [] { return !quillrun::WordReport::HasPending(); }, 20000);
+    ASSERT_TRUE(run.done) << server->Log();
+    Await(player->SendWordReports());
+    auto listing = servertest::RunAdmin(serverSettings, database, {"word-reports"});
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_EQ(listing.output.rfind("word-report fr-FR ZORBA count 2 dictionaries 0123456789abcdef last ", 0),
+              0u)
+        << listing.output;
+    EXPECT_EQ(std::count(listing.output.begin(), listing.output.end(), '\n'), 1);
 }
 
 // Two game processes: the one running and a second start with a voucher link.

@@ -102,7 +102,7 @@ TEST_F(DeeplinkServiceTest, TheLaunchLinkWaitsSixSecondsAndAHandedOverOneGoesAtO
     vouchers.Add("MORE", 20);
     int before = Player::GetBalance();
     MakeService();
-    host.RunFor(DeeplinkService::kLaunchDelayMs - 100);
+    host.RunFor(DeeplinkService::kLaunchDelay.count() - 100);
     EXPECT_EQ(Requests("/coupon-code/GIFT"), 0u);
     auto paid = testsupport::RunUntilWall(
         host, [&] { return Player::GetBalance() == before + 50; }, 5000);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/navigation/AgreeToTermsButton.hpp"
 #include "app/navigation/LetsGoButton.hpp"
 #include "app/navigation/Navigator.hpp"
 #include "app/navigation/NextLevelButton.hpp"
@@ -26,8 +27,10 @@
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
+#include "play/jokers/CloseMagnifierJokerOnClick.hpp"
 #include "player/Player.hpp"
 #include "tournament/results/WinOverlay.hpp"
+#include "tutorial/TutorialService.hpp"
 
 namespace quillrun::autoplay {
 namespace {
@@ -35,6 +38,11 @@ namespace {
 constexpr int kSettleFrames = 6;
 // Frames a drag takes from the card to its target.
 constexpr int kDragFrames = 12;
+// Frames a screen over the board is read before it is closed.
+constexpr int kReadFrames = 30;
+// Guidance due this soon is waited for, at most this many frames per card.
+constexpr double kGuidanceWaitMs = 2500;
+constexpr int kMaxGuidanceFrames = 600;
 
 engine::Vec2 Centre(const engine::GameObject& object) {
     auto rect = object.transform().WorldRect();
@@ -163,6 +171,17 @@ void AutoPlayer::LevelsFrame() {
         }
         return;
     }
+    // A new player whose culture asks for the terms first accepts them.
+    if (Navigator::HasState({GameState::EULA})) {
+        homeSeen_ = homeSeen_ || Navigator::HasState({GameState::HOME, GameState::HOMESOLO});
+        auto* agree = world.FindObjectOfType<AgreeToTermsButton>();
+        held_ = agree ? held_ + 1 : 0;
+        if (held_ >= kHoldFrames) {
+            held_ = 0;
+            TapOn(agree->gameObject());
+        }
+        return;
+    }
     switch (phase_) {
         case Phase::Home: {
             homeSeen_ = homeSeen_ || Navigator::HasState({GameState::HOME, GameState::HOMESOLO});
@@ -172,6 +191,11 @@ void AutoPlayer::LevelsFrame() {
                 return;
             }
             auto* level = LevelCatalogue::GetLevel(current_);
+            // A replayed run finds its levels won already: home keeps the last one chosen,
+            // and the next one is picked as a player picks it on the carousel.
+            if (homeSeen_ && level && level->Unlocked && GameManager::Level != level &&
+                Navigator::HasState({GameState::HOMESOLO}))
+                GameManager::SetSelectedLevel(level);
             auto* button = world.FindObjectOfType<PlayButton>();
             bool ready = Navigator::HasState({GameState::HOME, GameState::HOMESOLO}) && level &&
                          GameManager::Level == level && level->Unlocked && button && button->Button &&
@@ -215,6 +239,16 @@ void AutoPlayer::LevelsFrame() {
             return;
         }
         case Phase::Results: {
+            // The first level's results are explained line by line: a tap for each.
+            auto* tutorial = TutorialService::Instance();
+            auto* tap = tutorial ? tutorial->WinOverlayTapToContinue.Get() : nullptr;
+            if (rewarded_ && tap && tap->ActiveInHierarchy()) {
+                if (++held_ >= kHoldFrames) {
+                    held_ = 0;
+                    TapOn(*tap);
+                }
+                return;
+            }
             auto* button = world.FindObjectOfType<NextLevelButton>();
             held_ = rewarded_ && button ? held_ + 1 : 0;
             if (held_ < kHoldFrames)
@@ -279,18 +313,29 @@ void AutoPlayer::PlayMoves() {
         }
         return;
     }
-    if (Navigator::HasState({GameState::STEP_REWARD})) {
-        // The step reward opens over the board on later levels; a player closes it.
-        if (++settled_ < kSettleFrames)
+    // The step reward and the tutorial's joker screens open over the board; a player reads
+    // them and closes them (the hint tutorial may open the hint list, closed the same way).
+    for (auto state : {GameState::STEP_REWARD, GameState::MAGNIFIER_JOKER_TUTO, GameState::TRASH_JOKER_TUTO,
+                       GameState::MAGNIFIER_JOKER}) {
+        if (!Navigator::HasState({state}))
+            continue;
+        if (++settled_ < kReadFrames)
             return;
         settled_ = 0;
-        for (auto* close : engine::World::Current().FindObjectsOfType<RemoveStateOnClick>()) {
-            if (close->StateToRemove != GameState::STEP_REWARD)
-                continue;
-            engine::Vec2 at = Centre(close->gameObject());
+        auto& world = engine::World::Current();
+        const engine::GameObject* target = nullptr;
+        for (auto* close : world.FindObjectsOfType<RemoveStateOnClick>()) {
+            if (close->StateToRemove == state)
+                target = &close->gameObject();
+        }
+        if (state == GameState::MAGNIFIER_JOKER) {
+            if (auto* close = world.FindObjectOfType<CloseMagnifierJokerOnClick>())
+                target = &close->gameObject();
+        }
+        if (target) {
+            engine::Vec2 at = Centre(*target);
             steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
             next_ = 0;
-            break;
         }
         return;
     }
@@ -298,9 +343,18 @@ void AutoPlayer::PlayMoves() {
         settled_ = 0;
         return;
     }
+    // Guidance about to show (a hand demonstration, the hint tutorial) is given its moment,
+    // as a new player would; never for long.
+    const double pending = TutorialService::PendingGuidanceMs();
+    if (pending >= 0 && pending <= kGuidanceWaitMs && guidanceHeld_ < kMaxGuidanceFrames) {
+        ++guidanceHeld_;
+        settled_ = 0;
+        return;
+    }
     if (++settled_ < kSettleFrames)
         return;
     settled_ = 0;
+    guidanceHeld_ = 0;
     Plan();
 }
 

@@ -77,6 +77,7 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     int settled_ = 0;
+    int guidanceHeld_ = 0;
     int moves_ = 0;
     Outcome outcome_ = Outcome::None;
     bool started_ = false;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 
 namespace quillrun::autoplay {
 

@@ -13,6 +13,8 @@
 #include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 std::string Join(const std::vector<std::string>& words, const std::string& separator) {
     std::string text;
@@ -76,8 +78,7 @@ void WinOverlay::SetText(const engine::Ref<engine::GameObject>& object, const st
 
 void WinOverlay::OnEnable() {
     // Not a routine of the screen: leaving it early must not stop the coins being paid.
-    engine::detail::AmbientOwnerScope unowned(nullptr);
-    (void)engine::Launch(
+    (void)engine::LaunchUnowned(
         [self = engine::Ref<WinOverlay>(this)]() -> engine::Task<void> { co_await Open(self); });
 }
 
@@ -100,7 +101,7 @@ engine::Task<engine::Ref<ScoreItem>> WinOverlay::AddSoloLine(const Line& line) {
                line.key ? LocalizationManager::GetString(line.description) : line.description);
     item->transform().SetSizeWithCurrentAnchors(0, kLineWidth);
     if (line.reward > 0) {
-        co_await engine::Delay(200);
+        co_await engine::Delay(200ms);
         engine::Vec2 from = item ? item->transform().WorldPosition() : engine::Vec2{540, 960};
         if (item) {
             if (auto* coin = item->gameObject().FindChild("Coin"))
@@ -129,7 +130,7 @@ engine::Task<void> WinOverlay::Open(engine::Ref<WinOverlay> self) {
         for (size_t i = 0; i < container->ChildCount(); ++i)
             engine::GameObject::Destroy(container->Child(i));
     }
-    co_await engine::Delay(1400);
+    co_await engine::Delay(1400ms);
     if (!self)
         co_return;
     std::vector<engine::Ref<ScoreItem>> lines;

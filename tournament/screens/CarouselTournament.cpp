@@ -13,6 +13,7 @@
 #include "engine/tween/Ease.hpp"
 #include "engine/ui/Button.hpp"
 #include "play/GameManager.hpp"
+#include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
 #include "tournament/screens/TournamentButtons.hpp"
 #include "tournament/screens/TournamentCard.hpp"
@@ -111,6 +112,10 @@ void CarouselTournament::SelectTournament(TournamentCard& card, bool selectFirst
     if (selectFirstLevel) {
         Selected() = card.GetTournament();
         GameManager::SetSelectedLevel(Selected().get());
+        if (!_secondScrolRect)
+            _secondScrolRect = gameObject().GetComponent<SecondScrollRect>();
+        if (_secondScrolRect)
+            _secondScrolRect->OtherScrollRect = card.ScrollRect();
     }
 }
 
@@ -132,7 +137,15 @@ int CarouselTournament::SnapIndex(float offset, float velocity) const {
     return best;
 }
 
-bool CarouselTournament::OnBeginDrag(const engine::PointerEvent&) {
+bool CarouselTournament::OnBeginDrag(const engine::PointerEvent& e) {
+    if (!_secondScrolRect)
+        _secondScrolRect = gameObject().GetComponent<SecondScrollRect>();
+    // A vertical drag scrolls the centred card's ranking; the carousel stays where it is.
+    const bool relayed = _secondScrolRect && _secondScrolRect->OtherScrollRect &&
+                         SecondScrollRect::HandsOver(false, std::abs(e.position.x - e.pressPosition.x),
+                                                     std::abs(e.position.y - e.pressPosition.y));
+    if (relayed)
+        return false;
     dragging_ = true;
     velocity_ = 0;
     return true;

@@ -12,12 +12,14 @@
 
 namespace quillrun {
 
+class SecondScrollRect;
 class TournamentCard;
 
 // The tournament lobby's horizontal carousel: one card per downloaded tournament, built one
 // per frame, snapped to the centre after a drag; the centred card's tournament is the
 // selected one. Children by name: Viewport/Content (the row of cards) and Loader. The
-// preview button (GoToTournamentPreviewButtonTag) is looked up beside the carousel.
+// preview button (GoToTournamentPreviewButtonTag) is looked up beside the carousel; a
+// SecondScrollRect on the carousel's object hands vertical drags to the centred card's list.
 class CarouselTournament : public engine::Component {
 public:
     engine::TemplateRef TournamentTemplate{"tournament/TournamentGroup"};
@@ -56,6 +58,7 @@ private:
 
     std::vector<engine::Ref<TournamentCard>> cards_;
     engine::Ref<TournamentCard> current_;
+    engine::Ref<SecondScrollRect> _secondScrolRect;
     float offset_ = 0;
     float target_ = 0;
     float from_ = 0;

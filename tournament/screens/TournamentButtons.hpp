@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types/GameTypes.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
 #include "tournament/Tournament.hpp"

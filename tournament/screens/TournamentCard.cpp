@@ -12,6 +12,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/LayoutElement.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "platform/clock/SystemClock.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerData.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
@@ -20,8 +22,7 @@
 namespace quillrun {
 namespace {
 std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(platform::SystemClock::Now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -58,6 +59,11 @@ engine::GameObject* TournamentCard::ClaimButton() const {
 void TournamentCard::Init(float width, std::shared_ptr<Tournament> tournament) {
     tournament_ = std::move(tournament);
     auto& t = *tournament_;
+    // The list scrolls only through the carousel, which hands it the vertical drags: switched
+    // on, it would take the horizontal ones too.
+    scrollRect_ = gameObject().GetComponentInChildren<engine::ScrollRect>(true);
+    if (scrollRect_)
+        scrollRect_->SetEnabled(false);
     auto& rect = transform();
     rect.SetSizeWithCurrentAnchors(0, width);
     if (auto* element = gameObject().GetComponent<engine::LayoutElement>())
@@ -77,7 +83,7 @@ void TournamentCard::Init(float width, std::shared_ptr<Tournament> tournament) {
     const std::string me = PlayerData::PlayerName();
     RankingView view = BuildRanking(t.Ranking.value_or(std::vector<Rank>{}), me);
     ranks_ = view.lines;
-    if (auto* container = gameObject().FindChild("Ranks")) {
+    if (auto* container = gameObject().FindChild("Ranks/Content")) {
         int shown = 0;
         for (const auto& rank : ranks_) {
             if (shown++ >= MaxLines)

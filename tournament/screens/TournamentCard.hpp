@@ -7,12 +7,13 @@
 
 #include "engine/object/Component.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "tournament/Tournament.hpp"
 #include "tournament/screens/LobbyRules.hpp"
 
 namespace engine {
 class GameObject;
-}
+}  // namespace engine
 
 namespace quillrun {
 
@@ -21,8 +22,9 @@ class RankerLine;
 // One card of the tournament lobby: title, countdown, special cards, prize and ranking,
 // and for a closed tournament the player's final place and the claim of a won reward.
 // Children by name: Header/Title, Timer/Text, Description, Price (Price/Amount), Gift
-// (Gift/Amount, Gift/Claim), FinalRank (a RankerLine), Ranks (the list) and CurrentLine
-// (the player's own line when ranked 10th or lower).
+// (Gift/Amount, Gift/Claim), FinalRank (a RankerLine), Ranks (the list, a vertical scroll
+// view over Ranks/Content, which the carousel drives) and CurrentLine (the player's own
+// line when ranked 10th or lower).
 class TournamentCard : public engine::Component {
 public:
     engine::TemplateRef RankerLineTemplate{"tournament/RankerLine"};
@@ -35,6 +37,8 @@ public:
     bool TournamentEnd() const { return tournamentEnd_; }
     // The countdown text as shown.
     std::string TimerText() const;
+    // The card's own vertical view of its ranking.
+    engine::ScrollRect* ScrollRect() const { return scrollRect_.Get(); }
     // The claim button, when the card offers one.
     engine::GameObject* ClaimButton() const;
     void AcceptReward(int price);
@@ -59,6 +63,7 @@ private:
     CountdownTexts texts_;
     CardState state_ = CardState::Open;
     bool tournamentEnd_ = false;
+    engine::Ref<engine::ScrollRect> scrollRect_;
 };
 
 }  // namespace quillrun

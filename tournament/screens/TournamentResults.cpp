@@ -4,13 +4,14 @@
 #include "app/popups/PopupController.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/object/GameObject.hpp"
-#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerData.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "tournament/results/WinOverlay.hpp"
 #include "tournament/screens/RankerLine.hpp"
 
 namespace quillrun {
@@ -18,11 +19,8 @@ namespace {
 TournamentResults::Post post = TournamentResults::Post::None;
 int rank = 0;
 
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    if (auto* child = root.FindChild(path)) {
-        if (auto* label = child->GetComponent<engine::Label>())
-            label->SetText(text);
-    }
+RankerLine* LineOf(const engine::Ref<engine::GameObject>& ranking) {
+    return ranking ? ranking->GetComponentInChildren<RankerLine>(true) : nullptr;
 }
 }  // namespace
 
@@ -37,47 +35,46 @@ void TournamentResults::ResetStatics() {
     rank = 0;
 }
 
-void TournamentResults::Fields(engine::FieldVisitor& v) {
-    v.Field("RetrySeconds", RetrySeconds).Field("OpeningDelayMs", OpeningDelayMs);
+void TournamentResults::Install() {
+    WinOverlay::TournamentResults() = [](WinOverlay& overlay, std::vector<engine::Ref<ScoreItem>>& lines) {
+        return Show(overlay, lines);
+    };
 }
 
-void TournamentResults::OnEnable() {
-    const bool tournament =
-        GameManager::CurrentGameMode == GameMode::TOURNAMENT && GameManager::TournamentLevel;
-    if (auto* content = gameObject().FindChild("Content"))
-        content->SetActive(tournament);
-    if (!tournament)
-        return;
-    (void)StartRoutine([this]() -> engine::Task<void> { co_await Open(); });
+void TournamentResults::ShowStatus(const engine::Ref<engine::GameObject>& ranking, const char* key) {
+    auto* status = ranking ? ranking->FindChild("Status") : nullptr;
+    if (auto* label = status ? status->GetComponent<engine::Label>() : nullptr)
+        label->SetText(*key ? LocalizationManager::GetString(key) : std::string());
 }
 
-void TournamentResults::ShowStatus(const std::string& key) {
-    SetLabel(gameObject(), "Content/Panel/Status",
-             key.empty() ? std::string() : LocalizationManager::GetString(key));
-}
-
-engine::Task<void> TournamentResults::Open() {
-    auto& root = gameObject();
-    const int score = GameManager::CurrentScore;
-    SetLabel(root, "Content/Panel/Score", std::to_string(score));
-    std::string words;
-    for (const auto& word : GameManager::FoundWords)
-        words += (words.empty() ? "" : "-") + word;
-    SetLabel(root, "Content/Panel/WordCount", std::to_string(GameManager::FoundWords.size()) + " Quillrun");
-    SetLabel(root, "Content/Panel/Words", words);
-    if (auto* line = root.FindChild("Content/Panel/Rank"); line && line->GetComponent<RankerLine>())
-        line->GetComponent<RankerLine>()->Init(GameManager::TournamentLevel->CalculateNewRank(score),
-                                               std::nullopt);
-    ShowStatus("tournament.post-score.sending");
+engine::Task<void> TournamentResults::Show(WinOverlay& overlay, std::vector<engine::Ref<ScoreItem>>&) {
+    auto* tournament = GameManager::TournamentLevel;
+    engine::Ref<engine::GameObject> ranking;
+    if (overlay.ScoreItemsContainer) {
+        auto made = engine::SceneManager::Current().Instantiate(overlay.RankingTemplate,
+                                                                overlay.ScoreItemsContainer.Get());
+        if (made)
+            ranking = made.Value();
+        else
+            engine::Log::Errorf("TournamentResults: {}", made.Error());
+    }
+    if (auto* line = LineOf(ranking); line && tournament)
+        line->Init(tournament->CalculateNewRank(GameManager::CurrentScore), std::nullopt);
+    ShowStatus(ranking, "tournament.post-score.sending");
     SendScore();
-    co_await Listen();
+    // The listening belongs to the screen: it stops when the screen closes.
+    (void)overlay.StartRoutine([overlay = engine::Ref<WinOverlay>(&overlay),
+                                ranking]() -> engine::Task<void> { co_await Listen(overlay, ranking); });
+    co_return;
 }
 
 void TournamentResults::SendScore() {
     auto* player = Player::Instance();
     auto* tournament = GameManager::TournamentLevel;
-    if (!player || !tournament)
+    if (!player || !tournament) {
+        post = Post::Failed;
         return;
+    }
     post = Post::Running;
     rank = 0;
     auto moves = GameManager::Moves();
@@ -85,46 +82,44 @@ void TournamentResults::SendScore() {
     (void)player->SendScore(tournament->Tournament_id, GameManager::CurrentScore, moves.ToJson());
 }
 
-engine::Task<void> TournamentResults::Listen() {
+engine::Task<void> TournamentResults::Listen(engine::Ref<WinOverlay> overlay,
+                                             engine::Ref<engine::GameObject> ranking) {
+    co_await engine::NextFrame();
+    while (Player::Instance() && !Player::Instance()->ScoreBO() && !Player::IsOffline())
+        co_await engine::NextFrame();
     auto* player = Player::Instance();
     if (!player) {
         post = Post::Failed;
         co_return;
     }
-    co_await engine::NextFrame();
-    while (!player->ScoreBO() && !Player::IsOffline())
-        co_await engine::NextFrame();
     const auto& answer = player->ScoreBO();
     if (!Player::IsOffline() && answer && (!answer->error || answer->error->empty())) {
         post = Post::Posted;
         rank = answer->rank;
-        ShowStatus("");
-        if (auto* line = gameObject().FindChild("Content/Panel/Rank");
-            line && line->GetComponent<RankerLine>()) {
-            line->GetComponent<RankerLine>()->Init(answer->rank, PlayerData::PlayerName(),
-                                                   GameManager::CurrentScore, PlayerData::AvatarID(),
-                                                   std::nullopt);
-        }
+        ShowStatus(ranking, "");
+        // The backend's place replaces the one worked out from the downloaded ranking.
+        if (auto* line = LineOf(ranking))
+            line->Init(answer->rank, PlayerData::PlayerName(), GameManager::CurrentScore,
+                       PlayerData::AvatarID(), std::nullopt);
         engine::Log::Debugf("TournamentResults: score {} posted, rank {}", GameManager::CurrentScore, rank);
         co_return;
     }
     post = Post::Failed;
-    ShowStatus("tournament.post-score.error");
+    ShowStatus(ranking, "tournament.post-score.error");
     auto* popup = PopupController::Instance();
     if (!popup)
         co_return;
-    engine::Ref<TournamentResults> self(this);
     popup->Show(
         LocalizationManager::GetString("tournament.post-score.error"),
         LocalizationManager::GetString("tournament.post-score.retry"),
-        [self] {
-            if (!self)
+        [overlay, ranking] {
+            if (!overlay)
                 return;
-            (void)self->StartRoutine([raw = self.Get()]() -> engine::Task<void> {
-                raw->ShowStatus("tournament.post-score.sending");
-                co_await engine::Delay(static_cast<double>(raw->RetrySeconds) * 1000.0);
-                raw->SendScore();
-                co_await raw->Listen();
+            (void)overlay->StartRoutine([overlay, ranking]() -> engine::Task<void> {
+                ShowStatus(ranking, "tournament.post-score.sending");
+                co_await engine::Delay(kRetryWait);
+                SendScore();
+                co_await Listen(overlay, ranking);
             });
         },
         LocalizationManager::GetString("tournament.post-score.cancel"),

@@ -1,18 +1,24 @@
 #pragma once
 
-#include <string>
+#include <chrono>
+#include <vector>
 
-#include "engine/object/Component.hpp"
+#include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
+
+namespace engine {
+class GameObject;
+}
 
 namespace quillrun {
 
-// The results screen of a tournament game: the final score, the words found, the player's
-// place, and the post of the score to the backend with a retry offered when it fails. Its
-// object opens with the results of every game; in a solo game its Content child stays
-// hidden. Children by name: Content/Panel/Score, Content/Panel/WordCount,
-// Content/Panel/Words, Content/Panel/Rank (a RankerLine), Content/Panel/Status.
-class TournamentResults : public engine::Component {
+class ScoreItem;
+class WinOverlay;
+
+// The tournament half of the results screen (WinOverlay): the player's place in the ranking
+// under the score and the words found, and the post of the score to the backend with a retry
+// offered when it fails. The ranking template holds a RankerLine and a label named Status.
+class TournamentResults {
 public:
     enum class Post { None, Running, Posted, Failed };
     // The last post of a game just won, and the rank the backend answered (0 before).
@@ -20,22 +26,19 @@ public:
     static int LastRank();
     static void ResetStatics();
 
-    // Seconds the retry waits before posting again.
-    float RetrySeconds = 2.0f;
-    // Milliseconds before the lines show, while the screen opens.
-    int OpeningDelayMs = 1400;
+    // Game time the retry waits before posting again.
+    static constexpr std::chrono::seconds kRetryWait{2};
 
-    void Fields(engine::FieldVisitor& v) override;
-    std::string TypeName() const override { return "TournamentResults"; }
-
-protected:
-    void OnEnable() override;
+    // Makes the results screen show the tournament half.
+    static void Install();
+    // Adds the ranking line to the screen's lines and starts the post.
+    static engine::Task<void> Show(WinOverlay& overlay, std::vector<engine::Ref<ScoreItem>>& lines);
 
 private:
-    engine::Task<void> Open();
-    void SendScore();
-    engine::Task<void> Listen();
-    void ShowStatus(const std::string& key);
+    static void SendScore();
+    static engine::Task<void> Listen(engine::Ref<WinOverlay> overlay,
+                                     engine::Ref<engine::GameObject> ranking);
+    static void ShowStatus(const engine::Ref<engine::GameObject>& ranking, const char* key);
 };
 
 }  // namespace quillrun

@@ -20,7 +20,7 @@ void RegisterTournamentComponents(engine::ComponentRegistry& registry) {
     registry.Register<HomeToTournamentButton>("HomeToTournamentButton");
     registry.Register<ChangeGameModeButton>("ChangeGameModeButton");
     registry.Register<EnableForGameMode>("EnableForGameMode");
-    registry.Register<TournamentResults>("TournamentResults");
+    TournamentResults::Install();
 }
 
 }  // namespace quillrun

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/extensions/EnumExtension.hpp"
 #include "app/navigation/GameStateNames.hpp"
+#include "base/extensions/EnumExtension.hpp"
 
 namespace quillrun {
 namespace {

@@ -60,8 +60,8 @@ TEST_F(StartupTest, GameLoadsTenSecondsAfterBothServicesAreReady) {
     ASSERT_TRUE(LocalizationManager::Instance()->Initialized.IsCompleted()) << "both ready at once";
     ASSERT_TRUE(host.RunUntil([&] { return LoadedAt("Game") >= 0; }, 2000));
     double waited = LoadedAt("Game") - ready;
-    EXPECT_GE(waited, Initialization::kMinimumWaitMs);
-    EXPECT_LT(waited, Initialization::kMinimumWaitMs + 3 * engine::HeadlessHost::kFrameMs);
+    EXPECT_GE(waited, Initialization::kMinimumWait.count());
+    EXPECT_LT(waited, Initialization::kMinimumWait.count() + 3 * engine::HeadlessHost::kFrameMs);
     // The services survive the change into the main scene.
     EXPECT_NE(LocalizationManager::Instance(), nullptr);
     EXPECT_NE(GameConfiguration::Instance(), nullptr);

@@ -1,12 +1,8 @@
 // Kills a buying child with SIGKILL at seeded moments and checks that every purchase left
 // both its coins and its receipt or neither, and that a restart charges and credits nothing twice.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,85 +19,39 @@
 #include "platform/purchase/DesktopPurchaseService.hpp"
 #include "player/Player.hpp"
 #include "tests/economy/store/buyer/BuyerProtocol.hpp"
+#include "tests/support/ChildProcess.hpp"
 #include "tests/support/TestSupport.hpp"
-
-extern char** environ;
 
 namespace quillrun {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = testsupport::ChildProcess::Clock;
 
+// The buyer under test: each line it prints acknowledges one purchase as "index receipts".
 class Buyer {
 public:
-    explicit Buyer(const std::string& store) {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::string program = QUILLRUN_PURCHASE_BUYER;
-        char* argv[] = {program.data(), const_cast<char*>(store.c_str()), nullptr};
-        int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-        EXPECT_EQ(rc, 0) << "cannot start " << program;
-        if (rc != 0)
-            pid_ = -1;
-    }
-    ~Buyer() {
-        if (pid_ > 0)
-            Kill();
-        if (out_ >= 0)
-            close(out_);
+    explicit Buyer(const std::string& store)
+        : child_(QUILLRUN_PURCHASE_BUYER, {store}, [this](std::string_view line) {
+              std::istringstream in{std::string(line)};
+              int i = 0;
+              in >> i >> lastReceipts_;
+              acked_ = i + 1;
+          }) {
+        EXPECT_TRUE(child_.Started()) << "cannot start " << QUILLRUN_PURCHASE_BUYER;
     }
     // Reads until `purchases` were acknowledged or the deadline passes; false if it ended by itself.
     bool WaitFor(int purchases, Clock::time_point deadline) {
-        while (acked_ < purchases) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                return true;
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left)) > 0 && !ReadSome())
-                return false;
-        }
-        return true;
+        return child_.WaitUntil([&] { return acked_ >= purchases; }, deadline);
     }
-    int Kill() {
-        kill(pid_, SIGKILL);
-        while (ReadSome()) {
-        }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
+    int Kill() { return child_.Kill(); }
     int Acknowledged() const { return acked_; }
     // Receipts the buyer had when it last said so; -1 before its first purchase returned.
     long LastReceipts() const { return lastReceipts_; }
 
 private:
-    bool ReadSome() {
-        char buffer[4096];
-        ssize_t n = read(out_, buffer, sizeof(buffer));
-        if (n <= 0)
-            return false;
-        pending_.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1)) {
-            std::istringstream line(pending_.substr(0, end));
-            int i = 0;
-            line >> i >> lastReceipts_;
-            acked_ = i + 1;
-        }
-        return true;
-    }
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string pending_;
     int acked_ = 0;
     long lastReceipts_ = -1;
+    testsupport::ChildProcess child_;
 };
 
 // What the store holds must be what its receipts paid for, no more and no less.

@@ -52,7 +52,9 @@ std::vector<DataDirCase> DataDirCases() {
     };
 }
 
-void PrintTo(const DataDirCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DataDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataDirectoryTest : public ::testing::TestWithParam<DataDirCase> {};
 
@@ -139,6 +141,34 @@ TEST_F(LaunchTest, MissingOpenerIsAnErrorNotACrash) {
     DesktopDevice device(dir_.Path(), (dir_.Path() / "no-such-opener").string());
     EXPECT_FALSE(device.OpenUrl("https://example.com"));
     EXPECT_TRUE(Log::Contains(Log::Level::Error, "Device: cannot start"));
+}
+
+// Where an exported progress goes: a home's Documents folder, else the home, never a relative one.
+TEST(DesktopDeviceTest, DocumentsFolderIsTheHomesDocumentsOrTheHomeOrTheDataFolder) {
+    testsupport::TempDir dir;
+    const fs::path data = dir.Path() / "data";
+    const fs::path withDocuments = dir.Path() / "ann";
+    const fs::path bare = dir.Path() / "bob";
+    fs::create_directories(withDocuments / "Documents");
+    fs::create_directories(bare);
+    struct {
+        std::optional<std::string> home;
+        fs::path expected;
+    } cases[] = {
+        {withDocuments.string(), withDocuments / "Documents"},
+        {bare.string(), bare},
+        {(dir.Path() / "nobody").string(), data},
+        {std::string("relative/home"), data},
+        {std::string(), data},
+        {std::nullopt, data},
+    };
+    for (const auto& c : cases) {
+        auto environment = [&](const char* name) -> std::optional<std::string> {
+            return std::string(name) == "HOME" ? c.home : std::nullopt;
+        };
+        EXPECT_EQ(DesktopDevice::ResolveDocumentsDirectory(data, environment), c.expected)
+            << c.home.value_or("(unset)");
+    }
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
 // Kills a writing child with SIGKILL at seeded random moments and checks that every write
 // it acknowledged is in the store afterwards, and that the file passes its integrity check.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,15 +16,14 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "tests/engine/prefs/writer/PrefsWriterProtocol.hpp"
+#include "tests/support/ChildProcess.hpp"
 #include "tests/support/TestSupport.hpp"
-
-extern char** environ;
 
 namespace {
 
 using engine::Log;
 using engine::PrefsStore;
-using Clock = std::chrono::steady_clock;
+using Clock = testsupport::ChildProcess::Clock;
 
 // The writer's acknowledgements: step number and the value of the "last" counter.
 struct Acks {
@@ -37,99 +31,29 @@ struct Acks {
     int lastCounter = -1;
 };
 
+// The writer under test: each line it prints acknowledges one write as "step counter".
 class Writer {
 public:
-    Writer(const std::string& path, const std::string& tag) {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::string program = QUILLRUN_PREFS_WRITER;
-        char* argv[] = {program.data(), const_cast<char*>(path.c_str()), const_cast<char*>(tag.c_str()),
-                        nullptr};
-        int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-        EXPECT_EQ(rc, 0) << "cannot start " << program;
-        if (rc != 0)
-            pid_ = -1;
-    }
-
-    ~Writer() {
-        if (pid_ > 0)
-            Kill();
-        if (out_ >= 0)
-            close(out_);
+    Writer(const std::string& path, const std::string& tag)
+        : child_(QUILLRUN_PREFS_WRITER, {path, tag}, [this](std::string_view line) {
+              std::istringstream in{std::string(line)};
+              in >> acks_.lastStep >> acks_.lastCounter;
+          }) {
+        EXPECT_TRUE(child_.Started()) << "cannot start " << QUILLRUN_PREFS_WRITER;
     }
 
     // Reads output until `steps` writes were acknowledged or the deadline passes;
     // false if the writer ended on its own.
     bool WaitFor(int steps, Clock::time_point deadline) {
-        while (acks_.lastStep + 1 < steps) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                return true;
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left)) > 0 && !ReadSome())
-                return false;
-        }
-        return true;
+        return child_.WaitUntil([&] { return acks_.lastStep + 1 >= steps; }, deadline);
     }
-
-    // SIGKILL, then everything the writer managed to print before it died; returns how it ended.
-    int Kill() {
-        kill(pid_, SIGKILL);
-        while (ReadSome()) {
-        }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
+    int Kill() { return child_.Kill(); }
     const Acks& Acknowledged() const { return acks_; }
 
 private:
-    bool ReadSome() {
-        char buffer[4096];
-        ssize_t n = read(out_, buffer, sizeof(buffer));
-        if (n <= 0)
-            return false;
-        pending_.append(buffer, static_cast<size_t>(n));
-        // Only whole lines count: a cut line is a write not yet acknowledged to us.
-        for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1)) {
-            std::istringstream line(pending_.substr(0, end));
-            line >> acks_.lastStep >> acks_.lastCounter;
-        }
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string pending_;
     Acks acks_;
+    testsupport::ChildProcess child_;
 };
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* text, int, char** values, char**) {
-                *static_cast<std::string*>(text) += values[0] ? values[0] : "NULL";
-                return 0;
-            },
-            &out, nullptr);
-    } else {
-        out = sqlite3_errmsg(db);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 void ExpectStep(const std::string& tag, int i) {
     auto key = prefswriter::Key(tag, i);
@@ -209,7 +133,7 @@ TEST(PrefsStoreCrashTest, KillDuringWritesLosesNothingAcknowledged) {
             EXPECT_LE(counter, acks.lastCounter + 1);
         }
         counterFloor = counter;
-        EXPECT_EQ(IntegrityCheck(path), "ok");
+        EXPECT_EQ(testsupport::IntegrityCheck(path), "ok");
         PrefsStore::Close();
     }
     // The seeded moments must really have interrupted writing, not just start-up.

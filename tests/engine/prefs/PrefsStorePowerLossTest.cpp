@@ -2,7 +2,6 @@
 // kept at random, as a disk cache may do. Whatever was acknowledged must come back, and
 // the file must pass its integrity check.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/ChildProcess.hpp"
 #include "tests/support/FaultVfs.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -21,24 +21,6 @@ using engine::Log;
 using engine::PrefsStore;
 using testsupport::FaultVfs;
 using Model = std::map<std::string, std::string>;
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, FaultVfs::kName) == SQLITE_OK) {
-        sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* text, int, char** values, char**) {
-                *static_cast<std::string*>(text) += values[0] ? values[0] : "NULL";
-                return 0;
-            },
-            &out, nullptr);
-    } else {
-        out = sqlite3_errmsg(db);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 // What the store holds for the keys the workload uses.
 Model Read(int keyCount) {
@@ -118,7 +100,7 @@ TEST(PrefsStorePowerLossTest, CutsLoseNothingAcknowledged) {
         dropped += FaultVfs::Cut(random());
         Log::Reset();
 
-        ASSERT_EQ(IntegrityCheck(path), "ok");
+        ASSERT_EQ(testsupport::IntegrityCheck(path, FaultVfs::kName), "ok");
         ASSERT_TRUE(PrefsStore::Open(path, FaultVfs::kName));
         ASSERT_TRUE(PrefsStore::KeptAsideFiles().empty());
         Model held = Read(kKeys);

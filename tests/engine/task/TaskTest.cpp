@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using engine::GameObject;
 using engine::Task;
 
@@ -24,7 +26,7 @@ protected:
 };
 
 Task<int> AfterDelay(double ms, int value) {
-    co_await engine::Delay(ms);
+    co_await engine::Delay(std::chrono::duration<double, std::milli>(ms));
     co_return value;
 }
 
@@ -61,7 +63,7 @@ TEST_F(TaskTest, ManyAwaitersResumeWithTheSameValue) {
 }
 
 Task<void> Fails() {
-    co_await engine::Delay(10);
+    co_await engine::Delay(10ms);
     throw std::runtime_error("disk on fire");
 }
 
@@ -148,7 +150,7 @@ TEST_P(OwnedRoutineTest, StopsWithItsOwner) {
     int destroyed = 0;
     bool resumed = false, innerResumed = false;
     auto inner = [&]() -> Task<void> {
-        co_await engine::Delay(100);
+        co_await engine::Delay(100ms);
         innerResumed = true;
     };
     auto routine = owner.StartRoutine([&]() -> Task<void> {
@@ -179,9 +181,9 @@ TEST_F(TaskTest, RoutineThatDeactivatesItsOwnOwnerNeverResumes) {
     bool after = false;
     (void)owner.StartRoutine([&]() -> Task<void> {
         Sentinel sentinel{&destroyed};
-        co_await engine::Delay(10);
+        co_await engine::Delay(10ms);
         object.SetActive(false);  // this very frame is running now
-        co_await engine::Delay(10);
+        co_await engine::Delay(10ms);
         after = true;
     });
     host.RunFor(100);
@@ -204,7 +206,7 @@ TEST(TaskTeardownTest, EngineGoingAwayDestroysWaitingFrames) {
         engine::HeadlessHost host;
         (void)engine::Launch([&]() -> Task<void> {
             Sentinel sentinel{&destroyed};
-            co_await engine::Delay(1e9);
+            co_await engine::Delay(std::chrono::duration<double, std::milli>(1e9));
         });
         engine::TaskCompletionSource<int> never;
         (void)engine::Launch([&, t = never.Task()]() -> Task<void> {
@@ -251,7 +253,7 @@ TEST_F(TaskTest, RoutinesEndingInAnyOrderLeaveTheRestOwnedAndTimersKeepTheirOrde
     const int delays[] = {50, 10, 30, 10, 70, 20, 1000, 40};
     for (int i = 0; i < 8; ++i) {
         (void)owner.StartRoutine([&resumed, i, ms = delays[i]]() -> Task<void> {
-            co_await engine::Delay(ms);
+            co_await engine::Delay(std::chrono::duration<double, std::milli>(ms));
             resumed.push_back(i);
         });
     }

@@ -192,6 +192,76 @@ TEST_F(WidgetFixture, RowPointsFollowTheRightEdgeOnlyWhileTheRowHoldsAWord) {
     EXPECT_FALSE(points->IsShown()) << "hidden as the row cashes";
 }
 
+// Every board shape of the catalogue, each row holding a word: a badge stays above its
+// cards, clear of every card and slot of the board.
+struct BoardShape {
+    int letters;
+    int lines;
+    std::string word;  // played on every row; it can still grow, so it stays
+};
+void PrintTo(const BoardShape& b, std::ostream* os) {
+    *os << b.letters << "x" << b.lines << " " << b.word;
+}
+
+class RowPointsPlaceTest : public WidgetFixture, public ::testing::WithParamInterface<BoardShape> {};
+
+engine::Rect WorldRectOf(const engine::GameObject& object) {
+    auto corners = object.transform().WorldCorners();
+    engine::Vec2 lo = corners[0], hi = corners[0];
+    for (const auto& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return engine::Rect::FromMinMax(lo, hi);
+}
+
+TEST_P(RowPointsPlaceTest, BadgesStayClearOfEveryCard) {
+    const auto& shape = GetParam();
+    auto words = kBoardWords;
+    words.push_back("castles");
+    UseWords(words);
+    MakeLevel(shape.letters, shape.lines, 60, 100000);
+    LoadBoard();
+    StartGame(std::string(static_cast<size_t>(shape.lines), shape.word[0]));
+    for (int row = 0; row < shape.lines; ++row) {
+        for (size_t i = 1; i < shape.word.size(); ++i)
+            Play(row, shape.word[i]);
+    }
+    host_.RunFor(300);
+    std::vector<engine::Rect> cards;
+    for (int row = 0; row < shape.lines; ++row) {
+        for (auto* slot : Row(row)->GetSlots()) {
+            // Empty slots by their background, filled ones by the card's face.
+            auto* card = slot->HasLetter() ? slot->gameObject().FindChild("LetterCard/Face") : nullptr;
+            auto* part = card ? card : slot->gameObject().FindChild("Background");
+            ASSERT_NE(part, nullptr);
+            cards.push_back(WorldRectOf(*part));
+        }
+    }
+    for (int row = 0; row < shape.lines; ++row) {
+        auto* points = Row(row)->gameObject().GetComponentInChildren<RowCurrentScore>(true);
+        ASSERT_TRUE(points && points->IsShown()) << "row " << row << " holds " << Row(row)->GetWord();
+        engine::Rect badge = WorldRectOf(*points->Badge.Get());
+        // Its text inside it, whatever the number.
+        EXPECT_LE(points->ScoreLabel->PreferredSize(0).x, points->Badge->transform().size.x)
+            << points->ScoreLabel->Text();
+        for (const auto& card : cards) {
+            engine::Rect common = badge.Intersect(card);
+            EXPECT_FALSE(common.w > 0.5f && common.h > 0.5f)
+                << "row " << row << " badge [" << badge.x << "," << badge.y << " " << badge.w << "x"
+                << badge.h << "] over a card at [" << card.x << "," << card.y << " " << card.w << "x"
+                << card.h << "]";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CatalogueShapes, RowPointsPlaceTest,
+                         ::testing::Values(BoardShape{4, 3, "CAT"}, BoardShape{5, 3, "CAT"},
+                                           BoardShape{5, 4, "CAT"}, BoardShape{6, 4, "CASTE"},
+                                           BoardShape{7, 5, "CASTLE"}, BoardShape{8, 5, "CAT"},
+                                           BoardShape{8, 6, "CASTE"}, BoardShape{9, 6, "CASTE"},
+                                           BoardShape{10, 6, "CAT"}));
+
 // --- Failed word --------------------------------------------------------------------
 
 TEST_F(WidgetFixture, FailedWordShowsItsLettersThenTheSlotsLeft) {

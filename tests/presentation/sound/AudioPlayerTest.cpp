@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/extensions/EnumExtension.hpp"
+#include "base/extensions/EnumExtension.hpp"
 #include "engine/core/Resources.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
 #include "presentation/sound/Clip.hpp"

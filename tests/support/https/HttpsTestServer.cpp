@@ -54,6 +54,9 @@ void HttpsTestServer::Start() {
 void HttpsTestServer::Stop() {
     stopping_ = true;
     if (thread_.joinable()) {
+        // A stop before the loop has begun is lost and the loop would never end: wait for it.
+        for (int i = 0; i < 400 && !server_->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         server_->stop();
         thread_.join();
     }

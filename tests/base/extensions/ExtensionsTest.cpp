@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/extensions/EventExtension.hpp"
-#include "app/extensions/TweenExtensions.hpp"
-#include "app/types/GameTypes.hpp"
+#include "base/extensions/EventExtension.hpp"
+#include "base/extensions/TweenExtensions.hpp"
+#include "base/types/GameTypes.hpp"
 #include "engine/host/HeadlessHost.hpp"
 
 namespace quillrun {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/extensions/EnumExtension.hpp"
+#include "base/extensions/EnumExtension.hpp"
 #include "rules/CardType.hpp"
 
 namespace quillrun {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/services/AInGameSingleton.hpp"
-#include "app/services/Initializer.hpp"
+#include "base/services/AInGameSingleton.hpp"
+#include "base/services/Initializer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/host/HeadlessHost.hpp"
 
@@ -21,7 +21,8 @@ protected:
     void OnInstanceCreated() override { ++created; }
     void BeforeInitialize() override { ++beforeInitialize; }
     engine::Task<void> Initialize() override {
-        if (initializeMs > 0) co_await engine::Delay(initializeMs);
+        if (initializeMs > 0)
+            co_await engine::Delay(std::chrono::duration<double, std::milli>(initializeMs));
     }
 };
 
