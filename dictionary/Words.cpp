@@ -32,6 +32,9 @@ struct CultureLists {
     // Word lengths of each list, so a level narrows them without copying.
     LengthIndex wordsByLength;
     LengthIndex usualByLength;
+    // Where the words of each first two letters begin, so a search starts in their block.
+    std::vector<uint32_t> wordsByTwo;
+    std::vector<uint32_t> usualByTwo;
     // The main graph answers membership; it holds every word of the list.
     std::unique_ptr<WordGraph> graph;
     std::string version;
@@ -42,6 +45,7 @@ struct Level {
     const WordArray* words = nullptr;
     const LengthIndex* lengths = nullptr;
     size_t limit = 0;
+    const std::vector<uint32_t>* byTwo = nullptr;
 
     std::string_view operator[](size_t at) const { return (*words)[at]; }
     size_t size() const { return words ? words->size() : 0; }
@@ -271,6 +275,25 @@ std::string DigestOf(const std::vector<std::byte>& bytes) {
 
 // --- continuation ranges --------------------------------------------------------------------
 
+constexpr size_t kTwoLetterKeys = 1 << 16;
+
+// For every pair of first bytes, the first word at or after it (an ordered list whose words
+// have at least two letters).
+std::vector<uint32_t> TwoLetterStarts(const WordArray& words) {
+    std::vector<uint32_t> starts(kTwoLetterKeys + 1);
+    size_t key = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const size_t own = (static_cast<size_t>(static_cast<unsigned char>(word[0])) << 8) |
+                           static_cast<unsigned char>(word[1]);
+        while (key <= own)
+            starts[key++] = static_cast<uint32_t>(i);
+    }
+    while (key <= kTwoLetterKeys)
+        starts[key++] = static_cast<uint32_t>(words.size());
+    return starts;
+}
+
 // Three-way comparison of word against prefix + c, without building that string.
 int CompareWithNext(std::string_view word, std::string_view prefix, char c) {
     const size_t common = std::min(word.size(), prefix.size());
@@ -296,7 +319,22 @@ Span Continuations(const Level& level, std::string_view prefix) {
     if (prefix.empty())
         return {0, n};
     auto word = [&](size_t at) { return level[at]; };
+    // Words of other first letters (or first two letters) lie wholly before or after the
+    // span: the searches start in the prefix's own block.
     size_t lo = 0, hi = n;
+    if (level.byTwo && level.byTwo->size() == kTwoLetterKeys + 1) {
+        const auto& starts = *level.byTwo;
+        const size_t first = static_cast<unsigned char>(prefix[0]);
+        if (prefix.size() == 1) {
+            lo = starts[first << 8];
+            hi = starts[(first + 1) << 8];
+        } else {
+            const size_t key = (first << 8) | static_cast<unsigned char>(prefix[1]);
+            lo = starts[key];
+            hi = starts[key + 1];
+        }
+    }
+    const size_t blockEnd = hi;
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         if (CompareWithNext(word(mid), prefix, 'A') < 0)
@@ -305,7 +343,7 @@ Span Continuations(const Level& level, std::string_view prefix) {
             hi = mid;
     }
     const size_t first = lo;
-    hi = n;
+    hi = blockEnd;
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         if (CompareWithNext(word(mid), prefix, 'z') <= 0)
@@ -452,6 +490,7 @@ bool Words::Init(std::string_view language) {
             }
         }
         lists->usualByLength.Build(lists->usual);
+        lists->usualByTwo = TwoLetterStarts(lists->usual);
     });
 
     std::string error;
@@ -468,6 +507,7 @@ bool Words::Init(std::string_view language) {
     if (!ordered)
         SortUnique(lists->words);
     lists->wordsByLength.Build(lists->words);
+    lists->wordsByTwo = TwoLetterStarts(lists->words);
     usualLoader.join();
     if (!usualError.empty()) {
         // The game goes on with the full list only.
@@ -484,8 +524,10 @@ void Words::LoadWords(int wordSize) {
     level->culture = Current().culture;
     level->wordSize = wordSize < 0 ? 0 : static_cast<size_t>(wordSize);
     // The lists were indexed by length when loaded: narrowing them is a number.
-    level->words = {&level->culture->words, &level->culture->wordsByLength, level->wordSize};
-    level->usual = {&level->culture->usual, &level->culture->usualByLength, level->wordSize};
+    level->words = {&level->culture->words, &level->culture->wordsByLength, level->wordSize,
+                    &level->culture->wordsByTwo};
+    level->usual = {&level->culture->usual, &level->culture->usualByLength, level->wordSize,
+                    &level->culture->usualByTwo};
     PublishLevel(std::move(level));
 }
 
@@ -522,7 +564,29 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
     const Level& words = level.words;
     if (!words.words)
         return letters;
+    auto add = [&](char letter) {
+        if (std::find(letters.begin(), letters.end(), letter) == letters.end())
+            letters.push_back(letter);
+    };
+    const bool blocks = words.byTwo && words.byTwo->size() == kTwoLetterKeys + 1;
     for (const auto& row : RowsOrOneEmpty(partialWords)) {
+        // A row of at most one letter: its next letters are the blocks of first (or first
+        // two) letters, each kept when a word of it is short enough.
+        if (blocks && row.size() <= 1) {
+            const auto& starts = *words.byTwo;
+            const size_t base =
+                row.empty() ? 0 : static_cast<size_t>(static_cast<unsigned char>(row[0])) << 8;
+            const size_t step = row.empty() ? 256 : 1;
+            // The span of a row is prefix + "A" .. prefix + "z"; no kept word is two letters
+            // long, so a one-letter row's continuations go on with 'A' .. 'y'.
+            const size_t from = row.empty() ? 0 : 'A', to = row.empty() ? 255 : 'y';
+            for (size_t c = from; c <= to; ++c) {
+                const size_t first = starts[base + c * step], last = starts[base + (c + 1) * step];
+                if (first < last && words.lengths->NextFitting(words.limit, first, last) < last)
+                    add(static_cast<char>(c));
+            }
+            continue;
+        }
         const Span span = Continuations(words, row);
         // Words sharing the next letter are adjacent: take the letter once (if one of them
         // is short enough for the level), then jump past them.
