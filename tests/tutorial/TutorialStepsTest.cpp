@@ -150,7 +150,16 @@ TEST_F(TutorialSteps, OneTopBannerAtATimeAndNoneWithoutTheProgressBar) {
     // A banner gone with its screen lets the next one show.
     engine::GameObject::Destroy(first->gameObject());
     host_->Step();
-    EXPECT_NE(service.DisplayTopTutoBanner("tutorial.level1.fatal-error"), nullptr);
+    auto* second = service.DisplayTopTutoBanner("tutorial.level1.fatal-error");
+    ASSERT_NE(second, nullptr);
+    engine::GameObject::Destroy(second->gameObject());
+    host_->Step();
+    for (auto over : {GameState::WIN, GameState::OOPS}) {
+        Navigator::ResetStates({GameState::IN_GAME, over});
+        host_->Step();
+        EXPECT_EQ(service.DisplayTopTutoBanner("tutorial.level1.fatal-error"), nullptr)
+            << "not behind that screen";
+    }
     Navigator::ResetStates({GameState::HOMESOLO});
     host_->RunFor(1000);
     EXPECT_EQ(service.DisplayTopTutoBanner("tutorial.level1.score-goal"), nullptr) << "the bar is hidden";
