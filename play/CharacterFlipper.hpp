@@ -40,7 +40,6 @@ public:
     float GetYPosition(char c) const;
     void SetWrongStyle();
     void SetDefaultStyle();
-    bool IsWrongStyle() const { return wrong_; }
     // How many rolls have started (tests).
     int RollCount() const { return rolls_; }
 

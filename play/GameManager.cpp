@@ -69,11 +69,12 @@ bool GameManager::WriteMoveLog() {
     if (RecordPath.empty())
         return true;
     auto log = Moves();
-    log.claimed =
-        rules::MoveLog::Claim{Navigator::HasState({GameState::WIN})                          ? "WIN"
-                              : Navigator::HasState({GameState::GAME_OVER, GameState::OOPS}) ? "GAME_OVER"
-                                                                                             : "UNFINISHED",
-                              CurrentScore};
+    const auto state = Session().State();
+    log.claimed = rules::MoveLog::Claim{
+        state == rules::SessionState::Won                                              ? "WIN"
+        : state == rules::SessionState::GameOver || state == rules::SessionState::Oops ? "GAME_OVER"
+                                                                                       : "UNFINISHED",
+        CurrentScore};
     std::ofstream out(RecordPath, std::ios::binary | std::ios::trunc);
     out << log.ToJson();
     out.close();
@@ -186,10 +187,9 @@ engine::Task<void> GameManager::StartTournamentGame() {
     Words::LoadWords(TournamentLevel->Letter_count);
     // The same player, tournament and try always get the same deal, so the backend can
     // rebuild the game from its moves.
-    const int tryNumber = std::max(0, TournamentLevel->Free_try_count - TournamentLevel->FreeTry());
-    BeginSession(
-        RulesOf(*TournamentLevel),
-        rules::TournamentSeed(PlayerData::Uuid(), std::to_string(TournamentLevel->Tournament_id), tryNumber));
+    BeginSession(RulesOf(*TournamentLevel),
+                 rules::TournamentSeed(PlayerData::Uuid(), std::to_string(TournamentLevel->Tournament_id),
+                                       TournamentLevel->TryNumber()));
     LetterSpawn::Clean();
     FoundWords.clear();
     LetterSpawn::LoadLevel(*TournamentLevel);
@@ -198,6 +198,7 @@ engine::Task<void> GameManager::StartTournamentGame() {
 
 engine::Task<void> GameManager::StartDealing(int lineCount, int letterCount) {
     WordList::CreateRows(lineCount, letterCount);
+    Session().Data().state = rules::SessionState::Playing;
     LetterSpawn::AddCardTypeRequest(CardType::REGULAR, lineCount + 1);
     co_await engine::Delay(500ms);
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
@@ -208,6 +209,8 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
     if (!letter || !row)
         co_return;
     letter->Lock();
+    // The card has left the offer: it is the row's now.
+    Session().Data().current.reset();
     if (letter->GetModifier() == CardType::BOMB) {
         co_await row->CleanWord();
         if (!letter || !row)
@@ -243,6 +246,7 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
 engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter) {
     if (Navigator::HasState({GameState::WIN}))
         co_return;
+    Session().Data().state = rules::SessionState::Oops;
     AudioPlayer::PlaySound(Clip::SOUND_OOPS);
     Navigator::AddStates({GameState::OOPS});
     std::string failed = failedRow->GetWord() + letter->GetCharacter();
@@ -309,6 +313,7 @@ engine::Task<void> GameManager::WonLevel() {
         co_return;
     }
     co_await engine::Delay(1000ms);
+    Session().Data().state = rules::SessionState::Won;
     AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
     Navigator::AddStates({GameState::WIN});
     if (CurrentGameMode == GameMode::NORMAL && Level) {
@@ -333,8 +338,14 @@ engine::Task<void> GameManager::TournamentDeckEnded() {
 
 engine::Task<void> GameManager::Rescue() {
     RecordMove(rules::MoveAction::Kind::Rescue);
+    Session().Data().state = rules::SessionState::Playing;
+    for (auto* letter : WordList::GetInvalidLetters()) {
+        if (auto* slot = letter->GetSlot())
+            slot->Detach();
+        letter->Destroy();
+    }
     for (auto* row : WordList::Rows())
-        row->RemoveWrongCards();
+        row->ForgetWrongCard();
     AudioPlayer::PlaySound(Clip::LETTER_OUT);
     LetterSpawn::AddCards(1, CardType::REGULAR);
     LetterSpawn::ShuffleDeck();

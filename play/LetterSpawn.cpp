@@ -81,6 +81,7 @@ engine::Task<void> LetterSpawn::CheckCardCount() {
         co_return;
     co_await engine::Delay(1000ms);
     if (GameManager::CurrentGameMode == GameMode::NORMAL) {
+        GameManager::Session().Data().state = rules::SessionState::GameOver;
         AudioPlayer::PlaySound(Clip::GAME_OVER);
         Navigator::AddStates({GameState::GAME_OVER});
         GameManager::WriteMoveLog();
@@ -117,6 +118,7 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
     }
     CurrentLetter = cell;
     cell->SetCharacter(c);
+    GameManager::Session().Data().current = rules::Card{kind, cell->GetCharacter()};
     object->transform().localScale = {kOfferScale, kOfferScale};
     LetterReadyForPickEvent.Invoke(cell);
     co_return engine::Ref<LetterCell>(cell);
@@ -131,10 +133,12 @@ void LetterSpawn::Clean() {
     if (auto* letter = CurrentLetter.Get())
         engine::GameObject::Destroy(letter->gameObject());
     CurrentLetter.Reset();
+    GameManager::Session().Data().current.reset();
 }
 
 void LetterSpawn::UnsetCurrentLetter() {
     CurrentLetter.Reset();
+    GameManager::Session().Data().current.reset();
 }
 
 char LetterSpawn::Suggest(const std::vector<std::string>& partialWords) {

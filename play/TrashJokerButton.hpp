@@ -33,7 +33,6 @@ public:
     engine::Task<void> TrashIt(LetterCell* letterToTrash);
     // A card began or stopped overlapping the bin.
     void CardOver(bool over) { cardOver_ = over; }
-    bool IsCardOver() const { return cardOver_; }
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "TrashJokerButton"; }

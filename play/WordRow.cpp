@@ -213,14 +213,7 @@ engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
     co_await card->GoTo(self);
 }
 
-void WordRow::RemoveWrongCards() {
-    for (auto* letter : GetLetters()) {
-        if (letter->State != LetterState::WRONG)
-            continue;
-        if (auto* slot = letter->GetSlot())
-            slot->Detach();
-        letter->Destroy();
-    }
+void WordRow::ForgetWrongCard() {
     if (auto* state = SessionRow(); state && state->wrong) {
         state->word.pop_back();
         state->kinds.pop_back();

@@ -99,22 +99,6 @@ const char* EventName(EventKind kind) {
     return "?";
 }
 
-const char* StateName(SessionState state) {
-    switch (state) {
-        case SessionState::NotStarted:
-            return "NOT_STARTED";
-        case SessionState::Playing:
-            return "PLAYING";
-        case SessionState::Oops:
-            return "OOPS";
-        case SessionState::Won:
-            return "WIN";
-        case SessionState::GameOver:
-            return "GAME_OVER";
-    }
-    return "?";
-}
-
 GameSession::GameSession() : GameSession(LevelRules{}, kNoWords, 0) {}
 
 GameSession::GameSession(LevelRules rules, const Lexicon& lexicon, uint32_t seed)

@@ -133,7 +133,6 @@ private:
     void CheckCardCount(Events& events);
     void PlaceCard(int row, Card card, Events& events);
     void CashWord(int row, Events& events);
-    void CashAllValid(Events& events);
     void WonLevel(Events& events);
     bool HasWinningScore() const;
     std::string CheckCardOnOffer() const;
@@ -144,7 +143,5 @@ private:
     SessionRandom random_;
     SessionData data_;
 };
-
-const char* StateName(SessionState state);
 
 }  // namespace quillrun::rules

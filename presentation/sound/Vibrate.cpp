@@ -9,30 +9,30 @@
 namespace quillrun {
 
 void Vibrate::Fields(engine::FieldVisitor& v) {
-    v.Field("_TimeForOneVibration", _TimeForOneVibration)
-        .Field("_Angle", _Angle)
-        .Field("_HowManyVibration", _HowManyVibration);
+    v.Field("_TimeForOneVibration", TimeForOneVibration)
+        .Field("_Angle", Angle)
+        .Field("_HowManyVibration", HowManyVibration);
 }
 
 void Vibrate::OnEnable() {
     _count = 0;
-    _targetAngle = _Angle;
+    _targetAngle = Angle;
     lerpInProgress = false;
 }
 
 void Vibrate::Update() {
     auto& t = gameObject().transform();
     if (!lerpInProgress) {
-        if (_count > _HowManyVibration)
+        if (_count > HowManyVibration)
             return;
         from_ = t.localRotation;
-        to_ = _count == _HowManyVibration && _count != 0 ? 0.0f : _targetAngle;
+        to_ = _count == HowManyVibration && _count != 0 ? 0.0f : _targetAngle;
         elapsed_ = 0;
         lerpInProgress = true;
         return;
     }
     elapsed_ += engine::Clock::Current().DeltaTime();
-    float k = _TimeForOneVibration > 0 ? std::min(1.0f, elapsed_ / _TimeForOneVibration) : 1.0f;
+    float k = TimeForOneVibration > 0 ? std::min(1.0f, elapsed_ / TimeForOneVibration) : 1.0f;
     t.localRotation = from_ + (to_ - from_) * k;
     if (k < 1.0f)
         return;

@@ -4,13 +4,13 @@
 
 namespace quillrun {
 
-// Rocks its element about the axis facing the viewer: _HowManyVibration swings between
-// +_Angle and -_Angle, then back to rest, each time it becomes active.
+// Rocks its element about the axis facing the viewer: HowManyVibration swings between
+// +Angle and -Angle, then back to rest, each time it becomes active.
 class Vibrate : public engine::Component {
 public:
-    float _TimeForOneVibration = 0.1f;
-    float _Angle = 10;
-    int _HowManyVibration = 2;
+    float TimeForOneVibration = 0.1f;
+    float Angle = 10;
+    int HowManyVibration = 2;
     int _count = 0;
     bool lerpInProgress = false;
     float _targetAngle = 0;

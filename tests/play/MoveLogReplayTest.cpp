@@ -102,6 +102,17 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
             continue;
         }
         ASSERT_TRUE(LetterSpawn::CanUseLetter()) << "no card on offer at move " << move;
+        // The session holds the card the screen offers, and the rows the board shows.
+        const auto& offered = GameManager::Session().CurrentCard();
+        ASSERT_TRUE(offered) << "the session has no card on offer at move " << move;
+        EXPECT_EQ(offered->letter, LetterSpawn::CurrentLetter->GetCharacter()) << "move " << move;
+        EXPECT_EQ(offered->kind, LetterSpawn::CurrentLetter->GetModifier()) << "move " << move;
+        for (size_t i = 0; i < WordList::Rows().size(); ++i) {
+            std::string shown;
+            for (auto* letter : WordList::Rows()[i]->GetLetters())
+                shown += letter->GetCharacter();
+            EXPECT_EQ(GameManager::Session().Rows()[i].word, shown) << "row " << i << " at move " << move;
+        }
         if (c.hint && !hinted) {
             hinted = true;
             auto* slot = Row(1)->NextSlot();
@@ -145,6 +156,10 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
     host_.RunFor(1500);
     const std::string played = Navigator::HasState({GameState::WIN}) ? "WIN" : "GAME_OVER";
     EXPECT_EQ(played, c.expected);
+    const auto sessionState = played == "WIN"                ? rules::SessionState::Won
+                              : c.failOnPurpose && !c.rescue ? rules::SessionState::Oops
+                                                             : rules::SessionState::GameOver;
+    EXPECT_EQ(GameManager::Session().State(), sessionState);
     EXPECT_EQ(failed, c.failOnPurpose);
     EXPECT_EQ(rescued, c.rescue);
 

@@ -7,16 +7,16 @@
 namespace quillrun {
 
 void BannerVictoryController::Fields(engine::FieldVisitor& v) {
-    v.Field("_NormalModeButton", _NormalModeButton).Field("_TournamentModeButton", _TournamentModeButton);
+    v.Field("_NormalModeButton", NormalModeButton).Field("_TournamentModeButton", TournamentModeButton);
 }
 
 void BannerVictoryController::OnEnable() {
     bool tournament = GameManager::CurrentGameMode == GameMode::TOURNAMENT;
-    for (auto& object : _NormalModeButton) {
+    for (auto& object : NormalModeButton) {
         if (object)
             object->SetActive(!tournament);
     }
-    for (auto& object : _TournamentModeButton) {
+    for (auto& object : TournamentModeButton) {
         if (object)
             object->SetActive(tournament);
     }

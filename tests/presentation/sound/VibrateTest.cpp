@@ -13,9 +13,9 @@ TEST(VibrateTest, SwingsBackAndForthThenComesToRest) {
     engine::HeadlessHost host;
     auto& object = engine::GameObject::Create("Rocked", nullptr, false);
     auto& vibrate = object.AddComponent<Vibrate>();
-    vibrate._HowManyVibration = 2;
-    vibrate._Angle = 10;
-    vibrate._TimeForOneVibration = 0.1f;
+    vibrate.HowManyVibration = 2;
+    vibrate.Angle = 10;
+    vibrate.TimeForOneVibration = 0.1f;
     object.SetActive(true);
     std::vector<float> rests;  // the rotation at the end of each swing
     int swings = 0;
@@ -34,8 +34,8 @@ TEST(VibrateTest, WithoutSwingsItTurnsOnceAndStays) {
     engine::HeadlessHost host;
     auto& object = engine::GameObject::Create("Rocked", nullptr, false);
     auto& vibrate = object.AddComponent<Vibrate>();
-    vibrate._HowManyVibration = 0;
-    vibrate._Angle = 15;
+    vibrate.HowManyVibration = 0;
+    vibrate.Angle = 15;
     object.SetActive(true);
     for (int frame = 0; frame < 60; ++frame)
         host.Step();
