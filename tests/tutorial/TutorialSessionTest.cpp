@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/Clock.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/render/Rect.hpp"
 #include "play/LetterCell.hpp"
@@ -106,10 +107,30 @@ TEST_P(TutorialSession, ANewPlayerIsGuidedThroughTheFirstLevelsInTheSameStepsInE
     auto valid = WordRow::WordValidEvent.Connect([&](WordRow*) {
         wobbled = wobbled || (GameManager::Level && GameManager::Level->LevelIndex() == 0);
     });
+    // The fatal-error warning comes 2 s after a card dealt once the score goal was seen,
+    // unless the level is won by then.
+    std::vector<double> readyAfterGoal;
+    double wonAt = -1;
+    auto ready = LetterSpawn::LetterReadyForPickEvent.Connect([&](LetterCell*) {
+        if (GameManager::Level && GameManager::Level->LevelIndex() == 0 &&
+            TutorialService::Instance()->HasSeenScoreTuto)
+            readyAfterGoal.push_back(engine::Clock::Current().NowMs());
+    });
+    auto won = GameManager::OnGameWon.Connect([&] {
+        if (wonAt < 0)
+            wonAt = engine::Clock::Current().NowMs();
+    });
     PlayLevels(0, 2);
+    const bool warned = std::any_of(readyAfterGoal.begin(), readyAfterGoal.end(), [&](double at) {
+        return at + static_cast<double>(TutorialService::kCardDelay.count()) < wonAt;
+    });
     ASSERT_EQ(results_.size(), 3u);
     // The first level's banners come in their order, each once in the launch.
-    std::vector<std::string> firstLevel = {"min-word-length", "score-goal", "fatal-error"};
+    std::vector<std::string> firstLevel = {"min-word-length", "score-goal"};
+    if (warned)
+        firstLevel.push_back("fatal-error");
+    else
+        EXPECT_EQ(Count(steps_, "fatal-error"), 0u) << "no warning once the level is won";
     if (wobbled)
         firstLevel.insert(firstLevel.begin() + 1, "cash-in-or-continue");
     else

@@ -194,7 +194,7 @@ void AutoPlayer::LevelsFrame() {
             // A replayed run finds its levels won already: home keeps the last one chosen,
             // and the next one is picked as a player picks it on the carousel.
             if (homeSeen_ && level && level->Unlocked && GameManager::Level != level &&
-                Navigator::HasState({GameState::HOMESOLO}))
+                Navigator::HasState({GameState::HOME, GameState::HOMESOLO}))
                 GameManager::SetSelectedLevel(level);
             auto* button = world.FindObjectOfType<PlayButton>();
             bool ready = Navigator::HasState({GameState::HOME, GameState::HOMESOLO}) && level &&
