@@ -31,6 +31,11 @@ TEST_F(LogoTest, GrowsAndRisesOverThePreviewAndSettlesBackAtHome) {
           Step{{GameState::LEVEL_PREVIEW}, 1.1f, 20}}) {
         Navigator::ResetStates(step.states);
         host_.RunFor(600);
+        if (step.states == std::vector<GameState>{GameState::IN_GAME}) {
+            EXPECT_FALSE(logo->ActiveInHierarchy()) << "gone with the home";
+            continue;
+        }
+        ASSERT_TRUE(logo->ActiveInHierarchy());
         EXPECT_NEAR(logo->transform().localScale.x, step.scale, 1e-3);
         EXPECT_NEAR(logo->transform().localPosition.y - place->transform().localPosition.y, step.raised, 0.5);
         EXPECT_NEAR(logo->transform().localPosition.x, place->transform().localPosition.x, 0.5);
