@@ -11,6 +11,8 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // The whole game on the headless host: start-up, the main scene with every screen, the
@@ -63,19 +65,19 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
     // The results screen lists its lines and pays them before it offers to go on.
     ASSERT_TRUE(host_.RunUntil(
         [] { return engine::World::Current().FindObjectOfType<NextLevelButton>() != nullptr; }, 1200));
-    host_.RunFor(500);
+    host_.RunFor(500ms);
 
     TapOn(engine::World::Current().FindObjectOfType<NextLevelButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOMESOLO}); }, 300));
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1)) << "the next level is selected";
     ASSERT_TRUE(host_.RunUntil([] { return LevelCatalogue::GetLevel(1)->Unlocked; }, 200))
         << "the carousel opens it a second after the return home";
-    host_.RunFor(300);
+    host_.RunFor(300ms);
 
     TapOn(engine::World::Current().FindObjectOfType<PlayButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::LEVEL_PREVIEW}); }, 300));
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     TapOn(engine::World::Current().FindObjectOfType<LetsGoButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::IN_GAME}); }, 300));
     ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));
