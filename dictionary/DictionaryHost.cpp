@@ -13,13 +13,21 @@ std::optional<std::vector<std::byte>> ReadFile(const std::filesystem::path& file
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
+    // One read of the whole file into its final buffer (graphs are megabytes).
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in)
         return std::nullopt;
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> bytes(chars.size());
-    for (size_t i = 0; i < chars.size(); ++i)
-        bytes[i] = static_cast<std::byte>(chars[i]);
+    std::vector<std::byte> bytes;
+    bool sound = std::fseek(in, 0, SEEK_END) == 0;
+    const long size = sound ? std::ftell(in) : -1;
+    sound = size >= 0 && std::fseek(in, 0, SEEK_SET) == 0;
+    if (sound) {
+        bytes.resize(static_cast<size_t>(size));
+        sound = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    }
+    std::fclose(in);
+    if (!sound)
+        return std::nullopt;
     return bytes;
 }
 

@@ -13,7 +13,7 @@ void WordArray::Reserve(size_t words, size_t bytes) {
 void WordArray::Add(std::string_view word) {
     assert(chars_.size() + word.size() <= std::numeric_limits<uint32_t>::max() &&
            "WordArray: the arena holds at most 4 GiB; split the list");
-    chars_.append(word);
+    chars_.insert(chars_.end(), word.begin(), word.end());
     ends_.push_back(static_cast<uint32_t>(chars_.size()));
 }
 
@@ -25,8 +25,8 @@ void WordArray::ResizeForFill(size_t words, size_t bytes) {
 }
 
 void WordArray::Clear() {
-    std::string().swap(chars_);
-    std::vector<uint32_t>().swap(ends_);
+    decltype(chars_)().swap(chars_);
+    decltype(ends_)().swap(ends_);
 }
 
 }  // namespace quillrun

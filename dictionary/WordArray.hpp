@@ -3,11 +3,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillrun {
+
+// Leaves new elements of a resize unwritten: a loader that writes every one of them skips
+// zeroing megabytes first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Words stored back to back in one arena, read as views: four bytes of overhead a word
 // instead of a string object each. Views stay valid as long as the array is not changed.
@@ -70,8 +94,8 @@ public:
     size_t CharCount() const { return chars_.size(); }
 
 private:
-    std::string chars_;
-    std::vector<uint32_t> ends_;
+    std::vector<char, UninitializedAllocator<char>> chars_;
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> ends_;
 };
 
 }  // namespace quillrun

@@ -1,5 +1,6 @@
 #include "dictionary/WordGraph.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillrun {
@@ -67,7 +68,7 @@ std::unique_ptr<WordGraph> WordGraph::FromBytes(std::vector<std::byte> bytes, st
     // A walk of the words must end, and soon: no loop, and no more letters than a word list
     // of ours could hold.
     size_t words = 0, chars = 0;
-    if (!graph->Count(0, words, chars)) {
+    if (!graph->Tally(words, chars)) {
         error = "the graph loops or breaks off";
         return nullptr;
     }
@@ -128,8 +129,8 @@ public:
             label = next;
         }
         state_[block] = kDone;
-        words_[block] = words;
-        chars_[block] = chars;
+        words_[block] = Capped(words);
+        chars_[block] = Capped(chars);
         return true;
     }
 
@@ -138,8 +139,13 @@ private:
     const dawgdic::Dictionary& dictionary_;
     const dawgdic::Guide& guide_;
     std::vector<uint8_t> state_;
-    std::vector<uint64_t> words_;
-    std::vector<uint64_t> chars_;
+    // Kept in 32 bits, capped just past the most letters a sound graph holds, so a graph too
+    // large still adds up to more than that limit.
+    static uint32_t Capped(uint64_t n) {
+        return static_cast<uint32_t>(std::min<uint64_t>(n, WordGraph::kMaxTotalLetters + 1));
+    }
+    std::vector<uint32_t> words_;
+    std::vector<uint32_t> chars_;
 };
 
 }  // namespace
@@ -176,6 +182,41 @@ bool WordGraph::Count(size_t longerThan, size_t& words, size_t& chars) const {
         shortOnes(shortOnes, dictionary_.root());
     words = static_cast<size_t>(totalWords);
     chars = static_cast<size_t>(totalChars);
+    return true;
+}
+
+bool WordGraph::Tally(size_t& words, size_t& chars) {
+    words = chars = 0;
+    parts_.clear();
+    if (guide_.size() == 0)
+        return true;
+    Counter counter(dictionary_, guide_);
+    uint64_t totalWords = 0, totalChars = 0;
+    if (!counter.Children(dictionary_.root(), 0, totalWords, totalChars))
+        return false;
+    words = static_cast<size_t>(totalWords);
+    chars = static_cast<size_t>(totalChars);
+    std::vector<Branch> branches;
+    if (!Branches(branches))
+        return false;
+    for (const Branch& branch : branches) {
+        for (dawgdic::UCharType label = guide_.child(branch.unit); label != '\0';) {
+            Part part;
+            part.key[0] = static_cast<char>(branch.label);
+            part.key[1] = static_cast<char>(label);
+            part.unit = branch.unit;
+            if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &part.unit))
+                return false;
+            // Met in the pass above: the counter answers from what it kept.
+            uint64_t belowWords = 0, belowChars = 0;
+            if (!counter.Children(part.unit, 2, belowWords, belowChars))
+                return false;
+            part.words = static_cast<size_t>(belowWords);
+            part.chars = static_cast<size_t>(2 * belowWords + belowChars);
+            parts_.push_back(part);
+            label = guide_.sibling(part.unit);
+        }
+    }
     return true;
 }
 

@@ -48,6 +48,20 @@ public:
     // graph's shared states rather than word by word. False for a damaged graph.
     bool Count(size_t longerThan, size_t& words, size_t& chars) const;
 
+    // The graph's words longer than two letters, cut by their first two letters. Each part's
+    // words are contiguous in graph order and counted when the graph was loaded, so loaders
+    // walk many parts side by side straight into places known beforehand.
+    struct Part {
+        char key[2] = {};
+        dawgdic::BaseType unit = 0;  // the state after the two letters
+        size_t words = 0;
+        size_t chars = 0;
+    };
+    const std::vector<Part>& LongWordParts() const { return parts_; }
+    // ForEachWord over one part's words (and its two-letter word, if there is one).
+    template <typename Visit>
+    bool ForEachWordIn(const Part& part, Visit&& visit, bool* ascending = nullptr) const;
+
     // Bytes held by the mapped graph.
     size_t ByteSize() const { return bytes_.size(); }
 
@@ -56,9 +70,14 @@ private:
     template <typename Visit>
     bool WalkFrom(dawgdic::BaseType start, std::string key, Visit&& visit, bool* ascending) const;
 
+    // Counts the words and letters of the whole graph and of each two-letter part in one
+    // pass over its shared states (the check of a loaded graph); false for a damaged one.
+    bool Tally(size_t& words, size_t& chars);
+
     std::vector<std::byte> bytes_;
     dawgdic::Dictionary dictionary_;
     dawgdic::Guide guide_;
+    std::vector<Part> parts_;
 };
 
 template <typename Visit>
@@ -73,6 +92,13 @@ bool WordGraph::ForEachWordIn(const Branch& branch, Visit&& visit, bool* ascendi
     if (guide_.size() == 0)
         return true;
     return WalkFrom(branch.unit, std::string(1, static_cast<char>(branch.label)), visit, ascending);
+}
+
+template <typename Visit>
+bool WordGraph::ForEachWordIn(const Part& part, Visit&& visit, bool* ascending) const {
+    if (guide_.size() == 0)
+        return true;
+    return WalkFrom(part.unit, std::string(part.key, 2), visit, ascending);
 }
 
 template <typename Visit>

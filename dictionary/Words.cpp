@@ -32,6 +32,9 @@ struct CultureLists {
     // Word lengths of each list, so a level narrows them without copying.
     LengthIndex wordsByLength;
     LengthIndex usualByLength;
+    // Where the words of each first two letters begin, so a search starts in their block.
+    std::vector<uint32_t> wordsByTwo;
+    std::vector<uint32_t> usualByTwo;
     // The main graph answers membership; it holds every word of the list.
     std::unique_ptr<WordGraph> graph;
     std::string version;
@@ -42,6 +45,7 @@ struct Level {
     const WordArray* words = nullptr;
     const LengthIndex* lengths = nullptr;
     size_t limit = 0;
+    const std::vector<uint32_t>* byTwo = nullptr;
 
     std::string_view operator[](size_t at) const { return (*words)[at]; }
     size_t size() const { return words ? words->size() : 0; }
@@ -148,45 +152,25 @@ void Share(size_t count, Job&& job) {
 // Fills a list in graph order, keeping words longer than 2 letters. The graph is walked
 // twice, one first letter at a time on a few threads: once to count each letter's words,
 // once to write them straight into their place in an arena of the final size.
+// Fills a list in graph order, keeping words longer than 2 letters. The graph was counted
+// by its two-letter parts when loaded: each part's words are written straight into their
+// place in an arena of the final size, many parts side by side on a few threads.
+static_assert(kShortestDropped == 2, "the parts of a graph hold its words longer than two letters");
 bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::string& error) {
     ordered = true;
-    std::vector<WordGraph::Branch> branches;
-    if (!graph.Branches(branches, &ordered)) {
-        error = "the graph is damaged";
-        return false;
-    }
+    const auto& graphParts = graph.LongWordParts();
     struct Part {
-        size_t words = 0;
-        size_t chars = 0;
         size_t firstWord = 0;
         size_t firstChar = 0;
-        bool sound = true;
         bool ascending = true;
     };
-    std::vector<Part> parts(branches.size());
-    Share(branches.size(), [&](size_t i) {
-        Part& part = parts[i];
-        part.sound = graph.ForEachWordIn(
-            branches[i],
-            [&](std::string_view word) {
-                if (word.size() > kShortestDropped) {
-                    ++part.words;
-                    part.chars += word.size();
-                }
-            },
-            &part.ascending);
-    });
+    std::vector<Part> parts(graphParts.size());
     size_t words = 0, chars = 0;
-    for (Part& part : parts) {
-        if (!part.sound) {
-            error = "the graph is damaged";
-            return false;
-        }
-        ordered = ordered && part.ascending;
-        part.firstWord = words;
-        part.firstChar = chars;
-        words += part.words;
-        chars += part.chars;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i].firstWord = words;
+        parts[i].firstChar = chars;
+        words += graphParts[i].words;
+        chars += graphParts[i].chars;
     }
     if (chars > std::numeric_limits<uint32_t>::max()) {
         error = "the list is larger than 4 GiB";
@@ -196,23 +180,27 @@ bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::s
     char* arena = out.Chars();
     uint32_t* ends = out.Ends();
     std::atomic<bool> changed{false};
-    Share(branches.size(), [&](size_t i) {
-        const Part& part = parts[i];
+    Share(parts.size(), [&](size_t i) {
+        Part& part = parts[i];
         size_t w = part.firstWord, c = part.firstChar;
-        const size_t lastWord = part.firstWord + part.words, lastChar = part.firstChar + part.chars;
-        graph.ForEachWordIn(branches[i], [&](std::string_view word) {
-            if (word.size() <= kShortestDropped)
-                return;
-            // The graph is read-only: the second walk meets the same words as the first.
-            if (w == lastWord || c + word.size() > lastChar) {
-                changed = true;
-                return;
-            }
-            std::memcpy(arena + c, word.data(), word.size());
-            c += word.size();
-            ends[w++] = static_cast<uint32_t>(c);
-        });
-        if (w != lastWord)
+        const size_t lastWord = part.firstWord + graphParts[i].words;
+        const size_t lastChar = part.firstChar + graphParts[i].chars;
+        const bool sound = graph.ForEachWordIn(
+            graphParts[i],
+            [&](std::string_view word) {
+                if (word.size() <= kShortestDropped)
+                    return;
+                // The walk meets exactly the words the count found; anything else is damage.
+                if (w == lastWord || c + word.size() > lastChar) {
+                    changed = true;
+                    return;
+                }
+                std::memcpy(arena + c, word.data(), word.size());
+                c += word.size();
+                ends[w++] = static_cast<uint32_t>(c);
+            },
+            &part.ascending);
+        if (!sound || w != lastWord || c != lastChar)
             changed = true;
     });
     if (changed) {
@@ -220,6 +208,8 @@ bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::s
         out.Clear();
         return false;
     }
+    for (const Part& part : parts)
+        ordered = ordered && part.ascending;
     return true;
 }
 
@@ -247,17 +237,62 @@ void SortUnique(WordArray& words) {
     words = std::move(sorted);
 }
 
-// FNV-1a over the graph's bytes: a move log names the exact graph its game was played on.
+// A digest of the graph's bytes, eight at a time in four independent lanes (a byte-at-a-time
+// hash was a tenth of a cold start): a move log names the exact graph its game was played
+// on, and every reader of a log computes it here, through Words::Version.
 std::string DigestOf(const std::vector<std::byte>& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (std::byte b : bytes) {
-        hash ^= static_cast<uint64_t>(b);
-        hash *= 1099511628211ull;
+    constexpr uint64_t kPrime = 0x9E3779B185EBCA87ull;
+    constexpr uint64_t kOther = 0xC2B2AE3D27D4EB4Full;
+    auto mix = [](uint64_t lane, uint64_t word) {
+        lane ^= word * kOther;
+        lane = (lane << 31) | (lane >> 33);
+        return lane * kPrime;
+    };
+    uint64_t lanes[4] = {kPrime, kOther, ~kPrime, ~kOther};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            // Read as little-endian whatever the machine (one load on ours).
+            const unsigned char* p = data + at + 8 * lane;
+            uint64_t word = 0;
+            for (int k = 7; k >= 0; --k)
+                word = (word << 8) | p[k];
+            lanes[lane] = mix(lanes[lane], word);
+        }
     }
+    uint64_t hash = static_cast<uint64_t>(size) * kPrime;
+    for (uint64_t lane : lanes)
+        hash = mix(hash, lane);
+    for (; at < size; ++at)
+        hash = mix(hash, data[at]);
+    hash ^= hash >> 29;
+    hash *= kOther;
+    hash ^= hash >> 32;
     return fmt::format("{:016x}", hash);
 }
 
 // --- continuation ranges --------------------------------------------------------------------
+
+constexpr size_t kTwoLetterKeys = 1 << 16;
+
+// For every pair of first bytes, the first word at or after it (an ordered list whose words
+// have at least two letters).
+std::vector<uint32_t> TwoLetterStarts(const WordArray& words) {
+    std::vector<uint32_t> starts(kTwoLetterKeys + 1);
+    size_t key = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const size_t own = (static_cast<size_t>(static_cast<unsigned char>(word[0])) << 8) |
+                           static_cast<unsigned char>(word[1]);
+        while (key <= own)
+            starts[key++] = static_cast<uint32_t>(i);
+    }
+    while (key <= kTwoLetterKeys)
+        starts[key++] = static_cast<uint32_t>(words.size());
+    return starts;
+}
 
 // Three-way comparison of word against prefix + c, without building that string.
 int CompareWithNext(std::string_view word, std::string_view prefix, char c) {
@@ -284,7 +319,22 @@ Span Continuations(const Level& level, std::string_view prefix) {
     if (prefix.empty())
         return {0, n};
     auto word = [&](size_t at) { return level[at]; };
+    // Words of other first letters (or first two letters) lie wholly before or after the
+    // span: the searches start in the prefix's own block.
     size_t lo = 0, hi = n;
+    if (level.byTwo && level.byTwo->size() == kTwoLetterKeys + 1) {
+        const auto& starts = *level.byTwo;
+        const size_t first = static_cast<unsigned char>(prefix[0]);
+        if (prefix.size() == 1) {
+            lo = starts[first << 8];
+            hi = starts[(first + 1) << 8];
+        } else {
+            const size_t key = (first << 8) | static_cast<unsigned char>(prefix[1]);
+            lo = starts[key];
+            hi = starts[key + 1];
+        }
+    }
+    const size_t blockEnd = hi;
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         if (CompareWithNext(word(mid), prefix, 'A') < 0)
@@ -293,7 +343,7 @@ Span Continuations(const Level& level, std::string_view prefix) {
             hi = mid;
     }
     const size_t first = lo;
-    hi = n;
+    hi = blockEnd;
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         if (CompareWithNext(word(mid), prefix, 'z') <= 0)
@@ -423,6 +473,26 @@ bool Words::Init(std::string_view language) {
     PublishLevel(std::make_shared<LevelLists>());
 
     const std::string mainPath = "Dictionnary/" + lists->culture + "/lang";
+    const std::string usualPath = "Dictionnary/" + lists->culture + "/usual_lang";
+    // The usual list is read and indexed beside the main one; its failure is logged here,
+    // after the join. The jthread joins on every way out.
+    std::string usualError;
+    std::jthread usualLoader([&lists, &usualPath, &usualError] {
+        if (auto usualBytes = DictionaryHost::Read(usualPath)) {
+            std::string error;
+            auto usual = LoadGraph(std::move(usualBytes), error);
+            bool usualOrdered = true;
+            if (!usual || !FillFromGraph(*usual, lists->usual, usualOrdered, error)) {
+                usualError = error;
+                lists->usual.Clear();
+            } else if (!usualOrdered) {
+                SortUnique(lists->usual);
+            }
+        }
+        lists->usualByLength.Build(lists->usual);
+        lists->usualByTwo = TwoLetterStarts(lists->usual);
+    });
+
     std::string error;
     bool ordered = true;
     auto mainBytes = DictionaryHost::Read(mainPath);
@@ -430,26 +500,19 @@ bool Words::Init(std::string_view language) {
         lists->version = DigestOf(*mainBytes);
     lists->graph = LoadGraph(std::move(mainBytes), error);
     if (!lists->graph || !FillFromGraph(*lists->graph, lists->words, ordered, error)) {
+        usualLoader.join();
         DictionaryHost::Error(fmt::format("Dictionary: {}: {}", mainPath, error));
         return false;
-    }
-
-    const std::string usualPath = "Dictionnary/" + lists->culture + "/usual_lang";
-    if (auto usualBytes = DictionaryHost::Read(usualPath)) {
-        auto usual = LoadGraph(std::move(usualBytes), error);
-        bool usualOrdered = true;
-        if (!usual || !FillFromGraph(*usual, lists->usual, usualOrdered, error)) {
-            // The game goes on with the full list only.
-            DictionaryHost::Error(fmt::format("Dictionary: {}: {}", usualPath, error));
-            lists->usual.Clear();
-        } else if (!usualOrdered) {
-            SortUnique(lists->usual);
-        }
     }
     if (!ordered)
         SortUnique(lists->words);
     lists->wordsByLength.Build(lists->words);
-    lists->usualByLength.Build(lists->usual);
+    lists->wordsByTwo = TwoLetterStarts(lists->words);
+    usualLoader.join();
+    if (!usualError.empty()) {
+        // The game goes on with the full list only.
+        DictionaryHost::Error(fmt::format("Dictionary: {}: {}", usualPath, usualError));
+    }
     DictionaryHost::Debug(fmt::format("Dictionary: {} for \"{}\": {} words, {} usual", lists->culture,
                                       language, lists->words.size(), lists->usual.size()));
     state.culture = std::move(lists);
@@ -461,8 +524,10 @@ void Words::LoadWords(int wordSize) {
     level->culture = Current().culture;
     level->wordSize = wordSize < 0 ? 0 : static_cast<size_t>(wordSize);
     // The lists were indexed by length when loaded: narrowing them is a number.
-    level->words = {&level->culture->words, &level->culture->wordsByLength, level->wordSize};
-    level->usual = {&level->culture->usual, &level->culture->usualByLength, level->wordSize};
+    level->words = {&level->culture->words, &level->culture->wordsByLength, level->wordSize,
+                    &level->culture->wordsByTwo};
+    level->usual = {&level->culture->usual, &level->culture->usualByLength, level->wordSize,
+                    &level->culture->usualByTwo};
     PublishLevel(std::move(level));
 }
 
@@ -499,7 +564,29 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
     const Level& words = level.words;
     if (!words.words)
         return letters;
+    auto add = [&](char letter) {
+        if (std::find(letters.begin(), letters.end(), letter) == letters.end())
+            letters.push_back(letter);
+    };
+    const bool blocks = words.byTwo && words.byTwo->size() == kTwoLetterKeys + 1;
     for (const auto& row : RowsOrOneEmpty(partialWords)) {
+        // A row of at most one letter: its next letters are the blocks of first (or first
+        // two) letters, each kept when a word of it is short enough.
+        if (blocks && row.size() <= 1) {
+            const auto& starts = *words.byTwo;
+            const size_t base =
+                row.empty() ? 0 : static_cast<size_t>(static_cast<unsigned char>(row[0])) << 8;
+            const size_t step = row.empty() ? 256 : 1;
+            // The span of a row is prefix + "A" .. prefix + "z"; no kept word is two letters
+            // long, so a one-letter row's continuations go on with 'A' .. 'y'.
+            const size_t from = row.empty() ? 0 : 'A', to = row.empty() ? 255 : 'y';
+            for (size_t c = from; c <= to; ++c) {
+                const size_t first = starts[base + c * step], last = starts[base + (c + 1) * step];
+                if (first < last && words.lengths->NextFitting(words.limit, first, last) < last)
+                    add(static_cast<char>(c));
+            }
+            continue;
+        }
         const Span span = Continuations(words, row);
         // Words sharing the next letter are adjacent: take the letter once (if one of them
         // is short enough for the level), then jump past them.
@@ -507,7 +594,16 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
             const char letter = NextLetter(words[at], row);
             if (std::find(letters.begin(), letters.end(), letter) == letters.end())
                 letters.push_back(letter);
+            // The group's end is found by galloping from its start: most groups are short
+            // next to the range, and the first probes stay in the cache lines just read.
             size_t lo = at + 1, hi = span.last;
+            for (size_t step = 1; at + step < span.last; step *= 2) {
+                if (NextLetter(words[at + step], row) != letter) {
+                    hi = at + step;
+                    break;
+                }
+                lo = at + step + 1;
+            }
             while (lo < hi) {
                 const size_t mid = lo + (hi - lo) / 2;
                 if (NextLetter(words[mid], row) == letter)

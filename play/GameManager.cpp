@@ -187,10 +187,9 @@ engine::Task<void> GameManager::StartTournamentGame() {
     Words::LoadWords(TournamentLevel->Letter_count);
     // The same player, tournament and try always get the same deal, so the backend can
     // rebuild the game from its moves.
-    const int tryNumber = std::max(0, TournamentLevel->Free_try_count - TournamentLevel->FreeTry());
-    BeginSession(
-        RulesOf(*TournamentLevel),
-        rules::TournamentSeed(PlayerData::Uuid(), std::to_string(TournamentLevel->Tournament_id), tryNumber));
+    BeginSession(RulesOf(*TournamentLevel),
+                 rules::TournamentSeed(PlayerData::Uuid(), std::to_string(TournamentLevel->Tournament_id),
+                                       TournamentLevel->TryNumber()));
     LetterSpawn::Clean();
     FoundWords.clear();
     LetterSpawn::LoadLevel(*TournamentLevel);

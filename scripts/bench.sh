@@ -3,12 +3,12 @@
 # ours, baseline, ratio (baseline / ours, or ours / goal where there is no baseline), goal.
 # The programs' own outputs stay in the folder printed at the end.
 #   scripts/bench.sh            everything
-#   JOBS=2 scripts/bench.sh     fewer build jobs
+#   JOBS=2 scripts/bench.sh     fewer build jobs (3 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "${JOBS:-4}" >/dev/null
+cmake --build --preset release -j "${JOBS:-3}" >/dev/null
 
 bin=build/release/bin
 out=$(mktemp -d -t quillrun-bench-XXXXXX)
@@ -59,6 +59,11 @@ def ms(name, field="real_time"):
     values = [b[field] for b in found if field in b]
     return min(values) if values else None
 
+def per_query(name):
+    """The time of one query of a benchmark that runs its fixed list each iteration."""
+    total, queries = ms(name), ms(name, "queries")
+    return total / queries if total is not None and queries else total
+
 def largest(prefix):
     """The run of the largest culture among prefix/<culture index>."""
     for name, found in runs.items():
@@ -106,7 +111,7 @@ for figure, name, goal in (("IsValidWord", "IsValidWord", ""),
                            ("continuations (GetPossibleWords)", "GetPossibleWords", ">= 10x"),
                            ("next letters (GetPossibleLetters)", "GetPossibleLetters", ">= 10x"),
                            ("letter suggestion", "GetLetterSuggestion", "")):
-    ours, baseline = ms("BM_%s/%s" % (name, idx)), ms("BM_Baseline%s/%s" % (name, idx))
+    ours, baseline = per_query("BM_%s/%s" % (name, idx)), per_query("BM_Baseline%s/%s" % (name, idx))
     row(figure + " pt-BR", ours, baseline, goal=goal, better="ratio" if goal else "lower")
 mem = largest("BM_PeakMemory/")
 row("memory held / word bytes, pt-BR", ms(mem, "held_ratio"), goal="< 2x", limit=2, unit="x")

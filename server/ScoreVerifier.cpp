@@ -74,9 +74,9 @@ MovesVerdict ReplayMoves(const MovesCheck& check) {
     if (!(log->rules == expected)) {
         return MovesVerdict::Mismatch;
     }
-    // The deal must be the player's own: one of the seeds of their tries (after the free tries
-    // the game plays the last seed again).
-    const int tries = std::max(0, Member(check.tournament, "Free_try_count", 4));
+    // The deal must be the player's own: one of the seeds of their tries, the free ones and then
+    // those paid with coins, each with its own deal.
+    const int tries = std::max(0, Member(check.tournament, "Free_try_count", 4)) + kPaidTriesAccepted;
     bool ownDeal = false;
     for (int k = 0; k <= tries && !ownDeal; ++k) {
         ownDeal = rules::TournamentSeed(check.userUuid, tournamentId, k) == log->seed;

@@ -31,6 +31,10 @@ using ScoreVerifier = std::function<MovesVerdict(const MovesCheck&)>;
 // record's defaults) and the scoring table of the built-in configuration.
 rules::LevelRules TournamentRules(const TournamentRecord& tournament);
 
+// Tries paid with coins whose deals are accepted after the free ones; the bound keeps the
+// search for a posted deal short.
+inline constexpr int kPaidTriesAccepted = 1000;
+
 // Rebuilds the deal of (player, tournament, try) and replays the log with the game's rules on
 // the dictionary the log names; verified when the game is won with exactly the posted score.
 MovesVerdict ReplayMoves(const MovesCheck& check);

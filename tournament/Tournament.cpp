@@ -161,6 +161,18 @@ void Tournament::SetFreeTry(int value) {
     engine::PrefsStore::SetInt(fmt::format("{}{}", kTryKeyPrefix, Tournament_id), value);
 }
 
+int Tournament::PaidTries() const {
+    return engine::PrefsStore::GetInt(fmt::format("{}{}", kPaidKeyPrefix, Tournament_id), 0);
+}
+
+void Tournament::AddPaidTry() {
+    engine::PrefsStore::SetInt(fmt::format("{}{}", kPaidKeyPrefix, Tournament_id), PaidTries() + 1);
+}
+
+int Tournament::TryNumber() const {
+    return std::max(0, Free_try_count - FreeTry()) + PaidTries();
+}
+
 const quillrun::Rank* Tournament::Rank(std::string_view username) const {
     if (!Ranking) {
         return nullptr;

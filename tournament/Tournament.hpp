@@ -69,6 +69,8 @@ struct Tournament {
 
     // Prefix of the stored free tries; the tournament id follows in decimal.
     static constexpr std::string_view kTryKeyPrefix = "TOURNAMENT_TRY_";
+    // Prefix of the stored count of tries paid with coins.
+    static constexpr std::string_view kPaidKeyPrefix = "TOURNAMENT_PAID_";
     static constexpr std::string_view kIdToSendKey = "TOURNAMENT_IDTOSEND";
     static constexpr std::string_view kIdWithScoreKey = "TOURNAMENT_IDWITHSCORE";
 
@@ -88,6 +90,12 @@ struct Tournament {
     // Free tries left: the stored count once it has changed, Free_try_count before.
     int FreeTry() const;
     void SetFreeTry(int value);
+    // Tries paid with coins so far, stored once the first is paid.
+    int PaidTries() const;
+    void AddPaidTry();
+    // The number of the try being played (1 for the first): each try, free or paid, has a deal
+    // of its own, which the backend rebuilds from it.
+    int TryNumber() const;
 
     // The first ranking line of this player name (case-sensitive), or null.
     const quillrun::Rank* Rank(std::string_view username) const;

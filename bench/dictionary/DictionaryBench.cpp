@@ -3,21 +3,26 @@
 // benchmark sets up the culture and level it needs itself, so the figures do not depend on
 // the order the benchmarks run in; the largest culture (by words) is named in its label.
 // Init is measured warm (again and again in one process) and cold (once in a fresh process).
+// A query benchmark runs its whole fixed list of queries each iteration (the counter
+// `queries` says how many), so ours and the baseline answer the same queries however fast
+// each is; the baseline's set keeps its nodes in one arena in word order (its best layout),
+// so its speed does not depend on what the heap went through before.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory_resource>
 #include <new>
 #include <random>
 #include <set>
-#include <cstdio>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -85,7 +90,9 @@ std::map<std::string, std::string>& TextFiles() {
 std::string TextFile(const std::string& culture) {
     auto& file = TextFiles()[culture];
     if (file.empty()) {
-        file = (std::filesystem::temp_directory_path() / ("quillrun-bench-" + std::to_string(::getpid()) + "-" + culture + ".txt")).string();
+        file = (std::filesystem::temp_directory_path() /
+                ("quillrun-bench-" + std::to_string(::getpid()) + "-" + culture + ".txt"))
+                   .string();
         Words::Init(culture);
         std::ofstream out(file, std::ios::trunc);
         for (std::string_view word : Words::WordsArray())
@@ -115,8 +122,9 @@ std::set<std::string> Narrow(const std::set<std::string>& all, size_t size) {
 }
 
 // The baseline's continuation range, in place: prefix + "A" .. prefix + "z".
-std::pair<std::set<std::string>::const_iterator, std::set<std::string>::const_iterator> BaselineRange(
-    const std::set<std::string>& set, const std::string& prefix) {
+template <typename Set>
+std::pair<typename Set::const_iterator, typename Set::const_iterator> BaselineRange(
+    const Set& set, const std::string& prefix) {
     if (prefix.empty())
         return {set.begin(), set.end()};
     return {set.lower_bound(prefix + "A"), set.upper_bound(prefix + "z")};
@@ -132,9 +140,20 @@ void Use(const std::string& culture, int size = kLevelSize) {
     Words::LoadWords(size);
 }
 
+using ArenaSet = std::pmr::set<std::string>;
+
+// A set of the words in an arena of its own, nodes in word order.
+struct BaselineSet {
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena =
+        std::make_unique<std::pmr::monotonic_buffer_resource>(std::size_t{64} << 20);
+    ArenaSet set{arena.get()};
+};
+
 struct Fixture {
-    std::set<std::string> baseline;       // the level's words
-    std::set<std::string> baselineUsual;  // the level's usual words
+    BaselineSet baselineWords;       // the level's words
+    BaselineSet baselineUsualWords;  // the level's usual words
+    const ArenaSet& baseline = baselineWords.set;
+    const ArenaSet& baselineUsual = baselineUsualWords.set;
     std::vector<std::string> probes;             // half words, half near misses
     std::vector<std::string> prefixes;           // 1-3 letters
     std::vector<std::vector<std::string>> rows;  // 4 rows that can continue
@@ -146,7 +165,8 @@ Fixture& Prepare(const std::string& culture) {
     static std::map<std::string, Fixture> fixtures;
     auto& f = fixtures[culture];
     if (f.baseline.empty()) {
-        f.baseline = Narrow(ReadSet(TextFile(culture)), kLevelSize);
+        for (const auto& word : Narrow(ReadSet(TextFile(culture)), kLevelSize))
+            f.baselineWords.set.emplace_hint(f.baselineWords.set.end(), word);
         std::mt19937 random(11);
         std::vector<std::string> words(f.baseline.begin(), f.baseline.end());
         for (int i = 0; i < 4096; ++i) {
@@ -166,7 +186,7 @@ Fixture& Prepare(const std::string& culture) {
         }
         Use(culture);
         for (std::string_view w : Words::UsualLevelWordsArray())
-            f.baselineUsual.emplace_hint(f.baselineUsual.end(), w);
+            f.baselineUsualWords.set.emplace_hint(f.baselineUsualWords.set.end(), w);
     }
     Use(culture);
     return f;
@@ -267,54 +287,64 @@ void BM_BaselineLoadWords(benchmark::State& state) {
 
 // --- queries ---------------------------------------------------------------------------------
 
+// Runs query(i) for every i of the fixed list each iteration; the time of one query is
+// the time of an iteration divided by the counter `queries`.
+// A walk of a whole continuation range is long: fewer of those make an iteration.
+constexpr size_t kContinuationQueries = 1024;
+
+template <typename Query>
+void EveryQuery(benchmark::State& state, size_t count, Query&& query) {
+    for (auto _ : state) {
+        for (size_t i = 0; i < count; ++i)
+            query(i);
+    }
+    state.counters["queries"] = static_cast<double>(count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+
 void BM_IsValidWord(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Words::IsValidWord(f.probes[i++ & 4095]));
+    EveryQuery(state, f.probes.size(),
+               [&](size_t i) { benchmark::DoNotOptimize(Words::IsValidWord(f.probes[i])); });
     SetCulture(state);
 }
 
 void BM_BaselineIsValidWord(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.baseline.count(f.probes[i++ & 4095]));
+    EveryQuery(state, f.probes.size(),
+               [&](size_t i) { benchmark::DoNotOptimize(f.baseline.count(f.probes[i])); });
     SetCulture(state);
 }
 
 void BM_GetPossibleWords(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto words = Words::GetPossibleWords(f.prefixes[i++ & 4095]);
+    EveryQuery(state, kContinuationQueries, [&](size_t i) {
+        const auto words = Words::GetPossibleWords(f.prefixes[i]);
         size_t letters = 0;
         for (std::string_view w : words)
             letters += w.size();
         benchmark::DoNotOptimize(letters);
-    }
+    });
     SetCulture(state);
 }
 
 // Walks the set between the two bounds, in place.
 void BM_BaselineGetPossibleWords(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    size_t i = 0;
-    for (auto _ : state) {
-        auto [first, last] = BaselineRange(f.baseline, f.prefixes[i++ & 4095]);
+    EveryQuery(state, kContinuationQueries, [&](size_t i) {
+        auto [first, last] = BaselineRange(f.baseline, f.prefixes[i]);
         size_t letters = 0;
         for (auto it = first; it != last; ++it)
             letters += it->size();
         benchmark::DoNotOptimize(letters);
-    }
+    });
     SetCulture(state);
 }
 
 void BM_GetPossibleLetters(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Words::GetPossibleLetters(f.rows[i++ & 255]));
+    EveryQuery(state, f.rows.size(),
+               [&](size_t i) { benchmark::DoNotOptimize(Words::GetPossibleLetters(f.rows[i])); });
     SetCulture(state);
 }
 
@@ -322,10 +352,9 @@ void BM_GetPossibleLetters(benchmark::State& state) {
 // that letter with one more search, as a careful engineer would write it on a set.
 void BM_BaselineGetPossibleLetters(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    size_t i = 0;
-    for (auto _ : state) {
+    EveryQuery(state, f.rows.size(), [&](size_t i) {
         std::vector<char> letters;
-        for (const auto& row : f.rows[i++ & 255]) {
+        for (const auto& row : f.rows[i]) {
             auto [it, last] = BaselineRange(f.baseline, row);
             while (it != last) {
                 const char c = (*it)[row.size()];
@@ -335,16 +364,15 @@ void BM_BaselineGetPossibleLetters(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(letters);
-    }
+    });
     SetCulture(state);
 }
 
 void BM_GetLetterSuggestion(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
     quillrun::IEnumerableExtension::Seed(5);
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Words::GetLetterSuggestion(f.rows[i++ & 255]));
+    EveryQuery(state, f.rows.size(),
+               [&](size_t i) { benchmark::DoNotOptimize(Words::GetLetterSuggestion(f.rows[i])); });
     SetCulture(state);
 }
 
@@ -353,7 +381,7 @@ void BM_GetLetterSuggestion(benchmark::State& state) {
 void BM_BaselineGetLetterSuggestion(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
     std::mt19937 random(5);
-    auto draw = [&](const std::set<std::string>& set, const std::vector<std::string>& rows) {
+    auto draw = [&](const ArenaSet& set, const std::vector<std::string>& rows) {
         std::vector<std::optional<char>> letters;
         for (const auto& row : rows) {
             auto [first, last] = BaselineRange(set, row);
@@ -366,9 +394,8 @@ void BM_BaselineGetLetterSuggestion(benchmark::State& state) {
         }
         return letters;
     };
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto& rows = f.rows[i++ & 255];
+    EveryQuery(state, f.rows.size(), [&](size_t i) {
+        const auto& rows = f.rows[i];
         auto usual = draw(f.baselineUsual, rows);
         auto picked = usual[random() % usual.size()];
         if (!picked) {
@@ -376,7 +403,7 @@ void BM_BaselineGetLetterSuggestion(benchmark::State& state) {
             picked = full[random() % full.size()];
         }
         benchmark::DoNotOptimize(picked);
-    }
+    });
     SetCulture(state);
 }
 
@@ -447,14 +474,14 @@ int main(int argc, char** argv) {
     BENCHMARK(BM_BaselineInit)->Apply(Cultures)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_LoadWords)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
     BENCHMARK(BM_BaselineLoadWords)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_IsValidWord)->Apply(Cultures);
-    BENCHMARK(BM_BaselineIsValidWord)->Apply(Cultures);
-    BENCHMARK(BM_GetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-    BENCHMARK(BM_BaselineGetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-    BENCHMARK(BM_GetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-    BENCHMARK(BM_BaselineGetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-    BENCHMARK(BM_GetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
-    BENCHMARK(BM_BaselineGetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_IsValidWord)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineIsValidWord)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_GetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineGetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_GetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineGetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_GetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineGetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_PeakMemory)->Apply(Cultures)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/SlotPool.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
 
@@ -38,6 +39,9 @@ inline constexpr std::uint32_t kPhysicsBody = 1u << 7;
 
 class Component : public Object, public RoutineOwner {
 public:
+    // Components of one kind made together lie together: an update pass walks them in order.
+    static void* operator new(std::size_t size) { return SlotPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SlotPool::Free(block, size); }
     bool HasRole(std::uint32_t role) const { return (roles_ & role) != 0; }
 
     Component() = default;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/SlotPool.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/object/Transform.hpp"
@@ -25,6 +26,8 @@ concept HasOwnRole = requires {
 // The tree owns its objects; everyone else keeps a Ref.
 class GameObject final : public Object {
 public:
+    static void* operator new(std::size_t size) { return SlotPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SlotPool::Free(block, size); }
     // A new object under `parent`, or a root of the world. Activation (OnCreate/OnEnable
     // of its components) happens as components are added, while it is active in the hierarchy.
     static GameObject& Create(std::string name, GameObject* parent = nullptr, bool active = true);

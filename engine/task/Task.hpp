@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/SlotPool.hpp"
 
 namespace engine {
 
@@ -92,7 +93,11 @@ template <>
 struct State<void> : StateBase {};
 
 struct PromiseBase {
-    TokenPtr token = std::make_shared<FrameToken>();
+    TokenPtr token = std::allocate_shared<FrameToken>(SlotAllocator<FrameToken>());
+
+    // Frames made together lie together: the timers that resume them walk memory in order.
+    static void* operator new(std::size_t size) { return SlotPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { SlotPool::Free(frame, size); }
 
     PromiseBase() { ListLiveFrame(token.get()); }
     ~PromiseBase() {
@@ -118,7 +123,7 @@ struct FinalAwaiter {
 
 template <typename T>
 struct Promise : PromiseBase {
-    std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
+    std::shared_ptr<State<T>> state = std::allocate_shared<State<T>>(SlotAllocator<State<T>>());
 
     Task<T> get_return_object();
     FinalAwaiter<Promise> final_suspend() noexcept { return {}; }
@@ -130,7 +135,7 @@ struct Promise : PromiseBase {
 
 template <>
 struct Promise<void> : PromiseBase {
-    std::shared_ptr<State<void>> state = std::make_shared<State<void>>();
+    std::shared_ptr<State<void>> state = std::allocate_shared<State<void>>(SlotAllocator<State<void>>());
 
     Task<void> get_return_object();
     FinalAwaiter<Promise> final_suspend() noexcept { return {}; }
@@ -225,7 +230,8 @@ private:
 // while the coroutine still reads its captures after its first suspension.
 template <typename Start>
 auto Launch(Start&& start) -> std::invoke_result_t<std::decay_t<Start>&> {
-    auto holder = std::make_shared<std::decay_t<Start>>(std::forward<Start>(start));
+    auto holder = std::allocate_shared<std::decay_t<Start>>(SlotAllocator<std::decay_t<Start>>(),
+                                                            std::forward<Start>(start));
     auto task = (*holder)();
     task.KeepAlive(std::move(holder));
     return task;

@@ -107,6 +107,29 @@ TEST_F(WordsTest, PossibleLettersAreListedOnceInOrderOfFirstAppearance) {
     EXPECT_EQ(Words::GetPossibleLetters(Strings{"ZOO", "X"}), std::vector<char>{});
 }
 
+// Rows of no or one letter are answered from the blocks of first letters: the letter of a
+// block counts only when one of its words is short enough for the level.
+struct ShortRows {
+    int wordSize;
+    Strings rows;
+    std::vector<char> letters;
+};
+
+class WordsShortRowsTest : public WordsTest, public ::testing::WithParamInterface<ShortRows> {};
+
+TEST_P(WordsShortRowsTest, NextLettersKeepToTheLevelLength) {
+    const auto& c = GetParam();
+    Words::LoadWords(c.wordSize);
+    EXPECT_EQ(Words::GetPossibleLetters(c.rows), c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WordsShortRowsTest,
+                         ::testing::Values(ShortRows{3, {"C", "H"}, {'A', 'O'}},
+                                           ShortRows{3, {}, {'C', 'D', 'H', 'Z'}},
+                                           ShortRows{4, {"H", "Z", "Q"}, {'O'}},
+                                           ShortRows{3, {"D", "DO", "C"}, {'O', 'G', 'A'}},
+                                           ShortRows{2, {"C"}, {}}, ShortRows{2, {}, {}}));
+
 TEST_F(WordsTest, SuggestionWithNoRowsIsTheFirstLetterOfAUsualWord) {
     Words::LoadWords(10);
     for (uint32_t seed = 0; seed < 50; ++seed) {

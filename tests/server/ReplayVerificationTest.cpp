@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                        l.seed = rules::TournamentSeed("another-player", l.tournamentId, 1);
                    },
                    MovesVerdict::Mismatch},
-        ReplayCase{"a_try_beyond_the_free_ones",
+        ReplayCase{"a_try_beyond_those_accepted",
                    [](rules::MoveLog& l, int&, TournamentRecord&) {
-                       l.seed = rules::TournamentSeed(kPlayer, l.tournamentId, 9);
+                       l.seed = rules::TournamentSeed(kPlayer, l.tournamentId, 2 + kPaidTriesAccepted + 1);
                    },
                    MovesVerdict::Mismatch},
         ReplayCase{"other_tournament",
@@ -78,6 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"solo_log", [](rules::MoveLog& l, int&, TournamentRecord&) { l.mode = GameMode::NORMAL; },
                    MovesVerdict::Mismatch}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplayVerificationTries, EveryTryFreeOrPaidIsPlayedOnItsOwnDeal) {
+    TournamentRecord t = Cup();
+    // Two free tries, then tries paid with coins.
+    for (int tryNumber : {1, 2, 3, 7, 2 + kPaidTriesAccepted}) {
+        rules::MoveLog log;
+        int score = 0;
+        servertest::PlayTournamentGame(t, kPlayer, tryNumber, log, score);
+        ASSERT_GT(score, 0) << tryNumber;
+        EXPECT_EQ(ReplayMoves(MovesCheck{kPlayer, t, score, Json::parse(log.ToJson())}),
+                  MovesVerdict::Verified)
+            << "try " << tryNumber;
+    }
+    EXPECT_NE(rules::TournamentSeed(kPlayer, "31", 3), rules::TournamentSeed(kPlayer, "31", 2))
+        << "a paid try is not the last free one again";
+}
 
 TEST(ReplayVerificationForms, TheLogMayComeAsTextAndNothingElseIsALog) {
     TournamentRecord t = Cup();

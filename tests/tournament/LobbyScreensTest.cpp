@@ -12,8 +12,10 @@
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/World.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Font.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/clock/SystemClock.hpp"
@@ -23,6 +25,7 @@
 #include "tests/player/BackendFixture.hpp"
 #include "tests/player/FakeBackend.hpp"
 #include "tournament/screens/CarouselTournament.hpp"
+#include "tournament/screens/RankerLine.hpp"
 #include "tournament/screens/TournamentButtons.hpp"
 #include "tournament/screens/TournamentCard.hpp"
 #include "tournament/screens/TournamentResults.hpp"
@@ -212,6 +215,19 @@ TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTh
     ASSERT_EQ(content->ChildCount(), 20u);
     EXPECT_TRUE(first->gameObject().FindChild("CurrentLine")->ActiveSelf()) << "ranked 12th: own line below";
     EXPECT_FALSE(carousel.Card(2)->gameObject().FindChild("CurrentLine")->ActiveSelf()) << "not ranked";
+    // Medal colours for the first three without a theme, none further down, the tournament's
+    // colour on the player's own line.
+    auto background = [&](size_t i) {
+        return content->Child(i).FindChild("Background")->GetComponent<engine::Image>();
+    };
+    auto* line = content->Child(0).GetComponent<RankerLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(background(0)->color, line->First);
+    EXPECT_EQ(background(1)->color, line->Second);
+    EXPECT_EQ(background(2)->color, line->Third);
+    EXPECT_FALSE(background(3)->Enabled());
+    EXPECT_TRUE(background(11)->Enabled()) << "ranked 12th: the player's line";
+    EXPECT_EQ(background(11)->color, *engine::Color::FromHtml(first->GetTournament()->Game_color));
     const float listTop = content->transform().AnchoredPosition().y;
     const float cardX = first->transform().AnchoredPosition().x;
 
@@ -232,6 +248,51 @@ TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTh
     EXPECT_EQ(GameManager::TournamentLevel, carousel.Card(2)->GetTournament().get());
     EXPECT_FLOAT_EQ(content->transform().AnchoredPosition().y, scrolled);
 }
+
+struct EntryCase {
+    const char* name;
+    int freeTries;
+    int balance;
+    GameState opens;
+    int freeTriesAfter;
+    int balanceAfter;
+    int tryNumber;  // of the game started
+};
+
+class PlayButtonEntry : public LobbyScreensTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(PlayButtonEntry, SpendsAFreeTryBeforeCoinsAndOpensTheStoreWhenNeitherIsLeft) {
+    const auto& c = GetParam();
+    Serve(Json::array({TournamentJson(5, kNow + 86400, 3, 0)}));
+    engine::PrefsStore::SetInt("TOURNAMENT_TRY_5", c.freeTries);
+    Player::SetBalance(c.balance);
+    OpenLobby(1);
+    EXPECT_EQ(Text(engine::World::Current().FindPath("Canvas/HomeTournament/Wallet/Balance")),
+              std::to_string(c.balance))
+        << "the lobby shows what can be paid";
+    ASSERT_NE(PreviewButton(), nullptr);
+    Tap(Centre(*PreviewButton()));
+    host.RunFor(600);
+    ASSERT_TRUE(Navigator::HasState({GameState::TOURNOIS_PREVIEW}));
+    auto buttons = engine::World::Current().FindObjectsOfType<PlayTournamentButton>();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons.front()->TryLeft(), c.freeTries);
+    EXPECT_EQ(buttons.front()->gameObject().FindChild("Free")->ActiveSelf(), c.freeTries > 0);
+    Tap(Centre(buttons.front()->gameObject()));
+    host.RunFor(300);
+    EXPECT_TRUE(Navigator::HasState({c.opens}));
+    auto* tournament = GameManager::TournamentLevel;
+    ASSERT_NE(tournament, nullptr);
+    EXPECT_EQ(tournament->FreeTry(), c.freeTriesAfter);
+    EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
+    EXPECT_EQ(tournament->TryNumber(), c.tryNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayButtonEntry,
+                         ::testing::Values(EntryCase{"FreeTryFirst", 2, 500, GameState::IN_GAME, 1, 500, 1},
+                                           EntryCase{"ExactlyTheCost", 0, 50, GameState::IN_GAME, 0, 0, 3},
+                                           EntryCase{"NotEnoughCoins", 0, 49, GameState::STORE, 0, 49, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RetryCase {
     const char* name;

@@ -154,6 +154,27 @@ TEST_F(TournamentTest, FreeTryComesFromTheRecordUntilStored) {
     EXPECT_EQ(other.FreeTry(), 4);
 }
 
+TEST_F(TournamentTest, EachTryFreeOrPaidHasItsOwnNumber) {
+    Tournament t;
+    t.Tournament_id = 23;
+    t.Free_try_count = 2;
+    // Entries as the lobby makes them: a free try is taken before the game, then coins.
+    std::vector<int> numbers;
+    for (int entry = 0; entry < 4; ++entry) {
+        if (t.FreeTry() > 0)
+            t.SetFreeTry(t.FreeTry() - 1);
+        else
+            t.AddPaidTry();
+        numbers.push_back(t.TryNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4})) << "paid tries do not replay the last free deal";
+    EXPECT_EQ(PrefsStore::GetInt("TOURNAMENT_PAID_23"), 2);
+    Tournament refetched;  // the count is kept across lists
+    refetched.Tournament_id = 23;
+    refetched.Free_try_count = 2;
+    EXPECT_EQ(refetched.TryNumber(), 4);
+}
+
 struct ListStep {
     enum Op { AddToSend, RemoveToSend, AddWithScore } op;
     int id;

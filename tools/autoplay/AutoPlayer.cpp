@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/navigation/AgreeToTermsButton.hpp"
 #include "app/navigation/LetsGoButton.hpp"
 #include "app/navigation/Navigator.hpp"
 #include "app/navigation/NextLevelButton.hpp"
@@ -167,6 +168,17 @@ void AutoPlayer::LevelsFrame() {
         if (advertHeld_ >= kHoldFrames) {
             advertHeld_ = 0;
             TapOn(*close);
+        }
+        return;
+    }
+    // A new player whose culture asks for the terms first accepts them.
+    if (Navigator::HasState({GameState::EULA})) {
+        homeSeen_ = homeSeen_ || Navigator::HasState({GameState::HOME, GameState::HOMESOLO});
+        auto* agree = world.FindObjectOfType<AgreeToTermsButton>();
+        held_ = agree ? held_ + 1 : 0;
+        if (held_ >= kHoldFrames) {
+            held_ = 0;
+            TapOn(agree->gameObject());
         }
         return;
     }

@@ -88,6 +88,7 @@ void PlayTournamentButton::LetsGo() {
         case EntryRoute::Coins:
             if (!Wallet::Spend(_price))
                 return;
+            tournament->AddPaidTry();
             break;
     }
     GameManager::CurrentGameMode = GameMode::TOURNAMENT;
