@@ -75,7 +75,7 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
         },
         1200));
     for (int tap = 0; tap < 4 && tutorial->WinOverlayTapToContinue->ActiveInHierarchy(); ++tap) {
-        host_.RunFor(300);
+        host_.RunFor(300ms);
         TapOn(tutorial->WinOverlayTapToContinue->GetComponent<engine::Button>());
     }
     ASSERT_TRUE(host_.RunUntil([&] { return !tutorial->WinOverlayTapToContinue->ActiveInHierarchy(); }, 300));

@@ -272,14 +272,14 @@ TEST_P(PlayButtonEntry, SpendsAFreeTryBeforeCoinsAndOpensTheStoreWhenNeitherIsLe
         << "the lobby shows what can be paid";
     ASSERT_NE(PreviewButton(), nullptr);
     Tap(Centre(*PreviewButton()));
-    host.RunFor(600);
+    host.RunFor(600ms);
     ASSERT_TRUE(Navigator::HasState({GameState::TOURNOIS_PREVIEW}));
     auto buttons = engine::World::Current().FindObjectsOfType<PlayTournamentButton>();
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons.front()->TryLeft(), c.freeTries);
     EXPECT_EQ(buttons.front()->gameObject().FindChild("Free")->ActiveSelf(), c.freeTries > 0);
     Tap(Centre(buttons.front()->gameObject()));
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_TRUE(Navigator::HasState({c.opens}));
     auto* tournament = GameManager::TournamentLevel;
     ASSERT_NE(tournament, nullptr);
