@@ -15,6 +15,8 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Every screen of the main scene in one language: no text outside its box, none on top of
@@ -91,7 +93,7 @@ TEST_P(ScreenTextsTest, EveryScreenKeepsItsTextsInsideTheirBoxesAndApart) {
         Check("board", [deck](const engine::GameObject& object) { return deck && object.IsChildOf(*deck); });
     }
     ASSERT_TRUE(host_.RunUntil([&] { return player->Finished(); }, 60000));
-    host_.RunFor(6000);
+    host_.RunFor(6000ms);
     Check("results");
 }
 
