@@ -10,6 +10,7 @@
 #include "player/ClaimRewardBO.hpp"
 #include "player/PlayerData.hpp"
 #include "player/ScoreBO.hpp"
+#include "player/WordReport.hpp"
 #include "player/vouchers/DeeplinkService.hpp"
 #include "player/vouchers/VoucherResponse.hpp"
 #include "tournament/Tournament.hpp"
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quillrun::ScoreBO::FromJson(text, score, error);
     quillrun::ClaimRewardBO claim;
     (void)quillrun::ClaimRewardBO::FromJson(text, claim, error);
+    quillrun::WordReport report;
+    (void)quillrun::WordReport::FromJson(text, report, error);
     (void)engine::JsonBinder::Read<quillrun::PlayerData>(text, engine::JsonNames::Exact);
     (void)engine::JsonBinder::Read<quillrun::VoucherResponse>(text, engine::JsonNames::IgnoreCase,
-                                                             engine::JsonNumbers::Lenient);
+                                                              engine::JsonNumbers::Lenient);
     (void)quillrun::GameConfiguration::ReadRewards(text);
     (void)quillrun::Tournament::ReadList(text);
     (void)quillrun::Tournament::ReadRanking(text);

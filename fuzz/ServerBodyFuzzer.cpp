@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string text;
     std::int64_t number = 0;
-    for (const char* name : {"user_uuid", "username", "tournament_id", "signature", "moves"})
+    for (const char* name : {"user_uuid", "username", "tournament_id", "signature", "moves", "report_id",
+                             "culture", "word", "row_letters", "dictionary_version"})
         quillrun::server::ReadString(*body, name, text, false, &reason);
     for (const char* name : {"score", "avatar", "tournament_id"})
         quillrun::server::ReadInt(*body, name, number, false, &reason);

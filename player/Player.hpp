@@ -89,7 +89,7 @@ public:
     engine::Task<void> ClaimReward(int tournamentId, int score);
     // Keeps the report on the device, then sends every kept report, oldest first; one the
     // backend acknowledges is forgotten, one it refuses for good is dropped, the rest wait
-    // for the next send (offline, a failing server). False when the report could not be kept.
+    // for the next send (offline, a failing server). True once the report is kept.
     bool ReportWord(const WordReport& report);
     // Sends the kept reports; a call while a send runs is folded into it.
     engine::Task<void> SendWordReports();

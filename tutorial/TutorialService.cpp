@@ -319,6 +319,10 @@ TutoBubble* TutorialService::DisplayTopTutoBanner(const std::string& textId) {
     auto* bar = LevelProgressBar::Instance();
     if (!bar || !bar->gameObject().ActiveInHierarchy())
         return nullptr;
+    // A banner behind the results or the failure screen would be read by nobody and stay
+    // until the next screen change.
+    if (Navigator::HasState({GameState::WIN, GameState::OOPS, GameState::GAME_OVER}))
+        return nullptr;
     auto made = engine::SceneManager::Current().Instantiate(BubbleTemplate, &bar->gameObject());
     if (!made) {
         engine::Log::Warningf("Tutorial: {}", made.Error());

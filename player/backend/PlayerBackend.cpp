@@ -171,10 +171,10 @@ engine::Task<void> Player::ResendPending() {
 }
 
 bool Player::ReportWord(const WordReport& report) {
-    if (!WordReport::Keep(report)) {
-        engine::Log::Warningf("Player: word report {} not kept, the store refused it", report.word);
-        return false;
-    }
+    // A store that cannot write now keeps the report in memory and writes it with the rest later.
+    if (!WordReport::Keep(report))
+        engine::Log::Warningf("Player: word report {} not yet on disk, the store refused the write",
+                              report.word);
     (void)SendWordReports();
     return true;
 }

@@ -14,7 +14,12 @@ bool Contains(const StateSet& states, GameState state) {
 }  // namespace
 
 void LogoAnimation::Start() {
-    unsubscribe_ = Navigator::OnNavigation([this](const StateSet&, const StateSet& next) { OnStates(next); });
+    auto self = engine::Ref<LogoAnimation>(this);
+    unsubscribe_ = Navigator::OnNavigation([self](const StateSet&, const StateSet& next) {
+        if (auto* me = self.Get())
+            me->OnStates(next);
+    });
+    OnStates(Navigator::ActiveSteps());
 }
 
 void LogoAnimation::OnDestroy() {
@@ -30,29 +35,46 @@ std::optional<engine::Vec2> LogoAnimation::OpenPosition() const {
     return open->localPosition;
 }
 
-void LogoAnimation::OnStates(const StateSet& next) {
+void LogoAnimation::AnimateTo(engine::Vec2 offset, std::optional<float> scale) {
+    tween_.Kill();
+    const engine::Vec2 fromOffset = offset_;
+    const float fromScale = scale_;
+    const float toScale = scale.value_or(scale_);
+    scales_ = scales_ || scale.has_value();
+    auto self = engine::Ref<LogoAnimation>(this);
+    tween_ =
+        engine::Tweens::Value(0.0f, 1.0f, kSeconds, [self, fromOffset, offset, fromScale, toScale](float t) {
+            if (auto* me = self.Get()) {
+                me->offset_ = fromOffset + (offset - fromOffset) * t;
+                me->scale_ = fromScale + (toScale - fromScale) * t;
+            }
+        }).SetLink(*this);
+}
+
+void LogoAnimation::Update() {
+    auto* openClose = gameObject().GetComponent<AOpenCloseAnimation>();
     auto open = OpenPosition();
-    if (!open)
+    // While its screen opens or closes, that animation alone moves the element.
+    if (!openClose || !open || !openClose->Opened || openClose->IsAnimating())
         return;
-    auto& object = gameObject();
+    transform().localPosition = *open + offset_;
+    if (scales_)
+        transform().localScale = {scale_, scale_};
+}
+
+void LogoAnimation::OnStates(const StateSet& next) {
     if (Contains(next, GameState::HOME)) {
-        engine::Tweens::Scale(object, 1.0f, kSeconds).SetTarget(object);
-        engine::Tweens::Move(object, *open, kSeconds).SetTarget(object);
+        AnimateTo({0, 0}, 1.0f);
     } else if (Contains(next, GameState::LEVEL_PREVIEW)) {
-        engine::Tweens::Scale(object, 1.1f, kSeconds).SetTarget(object);
-        engine::Tweens::Move(object, *open + engine::Vec2{0, 20}, kSeconds).SetTarget(object);
+        AnimateTo({0, 20}, 1.1f);
     }
 }
 
 void LevelIndicatorAnimation::OnStates(const StateSet& next) {
-    auto open = OpenPosition();
-    if (!open)
-        return;
-    auto& object = gameObject();
     if (Contains(next, GameState::IN_GAME))
-        engine::Tweens::Move(object, *open, kSeconds).SetTarget(object);
+        AnimateTo({0, 0}, std::nullopt);
     if (Contains(next, GameState::WIN))
-        engine::Tweens::MoveX(object, open->x - 100, kSeconds).SetTarget(object);
+        AnimateTo({-100, Offset().y}, std::nullopt);
 }
 
 }  // namespace quillrun

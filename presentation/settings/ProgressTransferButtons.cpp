@@ -86,18 +86,18 @@ void ProgressTransferButtons::Export() {
     engine::PrefsStore::Save();
     if (auto done = ProgressTransfer::ExportTo(file); !done) {
         engine::Log::Warningf("Settings: progress not exported: {}", done.Error());
-        Tell()(Text("transfer.export-failed", {file.string()}));
+        Tell()(Text("transfer.export-failed", {file.parent_path().string()}));
         return;
     }
     engine::Log::Debugf("Settings: progress exported to {}", file.string());
-    Tell()(Text("transfer.exported", {file.string()}));
+    Tell()(Text("transfer.exported", {file.parent_path().string()}));
 }
 
 void ProgressTransferButtons::Import() {
     const auto file = TransferFile();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        Tell()(Text("transfer.import-missing", {file.string()}));
+        Tell()(Text("transfer.import-missing", {file.parent_path().string()}));
         return;
     }
     auto entries = ProgressTransfer::ReadFile(file);

@@ -5,10 +5,12 @@
 #include "app/startup/Initialization.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/device/FakeDevice.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/Application.hpp"
 #include "home/PlayButton.hpp"
 #include "tests/play/PlayFixture.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
+#include "tutorial/TutorialService.hpp"
 
 namespace quillrun::testing {
 namespace {
@@ -60,7 +62,21 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
     ASSERT_TRUE(host_.RunUntil([&] { return player.Finished(); }, 60000));
     ASSERT_EQ(player.GetOutcome(), autoplay::AutoPlayer::Outcome::Win) << player.ResultLine();
     EXPECT_TRUE(LevelCatalogue::GetLevel(0)->IsCompleted());
-    // The results screen lists its lines and pays them before it offers to go on.
+    // The results screen lists its lines and pays them before it offers to go on; on the
+    // first level the tutorial explains the lines first, one tap each.
+    auto* tutorial = TutorialService::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(host_.RunUntil(
+        [&] {
+            return tutorial->WinOverlayTapToContinue &&
+                   tutorial->WinOverlayTapToContinue->ActiveInHierarchy();
+        },
+        1200));
+    for (int tap = 0; tap < 4 && tutorial->WinOverlayTapToContinue->ActiveInHierarchy(); ++tap) {
+        host_.RunFor(300);
+        TapOn(tutorial->WinOverlayTapToContinue->GetComponent<engine::Button>());
+    }
+    ASSERT_TRUE(host_.RunUntil([&] { return !tutorial->WinOverlayTapToContinue->ActiveInHierarchy(); }, 300));
     ASSERT_TRUE(host_.RunUntil(
         [] { return engine::World::Current().FindObjectOfType<NextLevelButton>() != nullptr; }, 1200));
     host_.RunFor(500);

@@ -15,6 +15,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Font.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/clock/SystemClock.hpp"
@@ -24,6 +25,7 @@
 #include "tests/player/BackendFixture.hpp"
 #include "tests/player/FakeBackend.hpp"
 #include "tournament/screens/CarouselTournament.hpp"
+#include "tournament/screens/RankerLine.hpp"
 #include "tournament/screens/TournamentButtons.hpp"
 #include "tournament/screens/TournamentCard.hpp"
 #include "tournament/screens/TournamentResults.hpp"
@@ -211,6 +213,19 @@ TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTh
     ASSERT_EQ(content->ChildCount(), 20u);
     EXPECT_TRUE(first->gameObject().FindChild("CurrentLine")->ActiveSelf()) << "ranked 12th: own line below";
     EXPECT_FALSE(carousel.Card(2)->gameObject().FindChild("CurrentLine")->ActiveSelf()) << "not ranked";
+    // Medal colours for the first three without a theme, none further down, the tournament's
+    // colour on the player's own line.
+    auto background = [&](size_t i) {
+        return content->Child(i).FindChild("Background")->GetComponent<engine::Image>();
+    };
+    auto* line = content->Child(0).GetComponent<RankerLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(background(0)->color, line->First);
+    EXPECT_EQ(background(1)->color, line->Second);
+    EXPECT_EQ(background(2)->color, line->Third);
+    EXPECT_FALSE(background(3)->Enabled());
+    EXPECT_TRUE(background(11)->Enabled()) << "ranked 12th: the player's line";
+    EXPECT_EQ(background(11)->color, *engine::Color::FromHtml(first->GetTournament()->Game_color));
     const float listTop = content->transform().AnchoredPosition().y;
     const float cardX = first->transform().AnchoredPosition().x;
 

@@ -1,9 +1,11 @@
+#include <cstdlib>
 #include <memory>
 
 #include "engine/input/Input.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Label.hpp"
+#include "home/Carousel.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSpawn.hpp"
@@ -37,6 +39,11 @@ protected:
         TakeSteps();
     }
     TutorialService& Service() { return *TutorialService::Instance(); }
+    // With QUILLRUN_TUTORIAL_SHOTS set, a picture of the screen for a person to look at.
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("QUILLRUN_TUTORIAL_SHOTS"))
+            host_->GetScreen().SaveScreenshot(std::string(dir) + "/" + name + ".png");
+    }
 
     // Deals a special card of this kind at the deck, as the deck does.
     void DealSpecial(CardType type) {
@@ -143,7 +150,16 @@ TEST_F(TutorialSteps, OneTopBannerAtATimeAndNoneWithoutTheProgressBar) {
     // A banner gone with its screen lets the next one show.
     engine::GameObject::Destroy(first->gameObject());
     host_->Step();
-    EXPECT_NE(service.DisplayTopTutoBanner("tutorial.level1.fatal-error"), nullptr);
+    auto* second = service.DisplayTopTutoBanner("tutorial.level1.fatal-error");
+    ASSERT_NE(second, nullptr);
+    engine::GameObject::Destroy(second->gameObject());
+    host_->Step();
+    for (auto over : {GameState::WIN, GameState::OOPS}) {
+        Navigator::ResetStates({GameState::IN_GAME, over});
+        host_->Step();
+        EXPECT_EQ(service.DisplayTopTutoBanner("tutorial.level1.fatal-error"), nullptr)
+            << "not behind that screen";
+    }
     Navigator::ResetStates({GameState::HOMESOLO});
     host_->RunFor(1000);
     EXPECT_EQ(service.DisplayTopTutoBanner("tutorial.level1.score-goal"), nullptr) << "the bar is hidden";
@@ -186,6 +202,7 @@ TEST_F(TutorialSteps, TheFreeRetriesBannerCountsDownThenTheOrdinaryOneIsBack) {
         EXPECT_TRUE(popup->content->ActiveInHierarchy()) << expected;
         EXPECT_FALSE(popup->regularBanner->ActiveInHierarchy()) << expected;
         EXPECT_EQ(count->text, expected);
+        Shot(std::string("free-retries-") + expected);
         // The free rescue the banner offers (its button) uses one.
         KeepPlayingForFreeButton::LifeUsed.Invoke();
         Navigator::ResetStates({GameState::IN_GAME});
@@ -226,6 +243,8 @@ TEST_F(TutorialSteps, ATournamentGameShowsNoGuidance) {
 TEST_F(TutorialSteps, ASpecialCardIsExplainedOnceAcrossLaunches) {
     StartLevel(0);
     DealSpecial(CardType::DOUBLE);
+    host_->RunFor(300);
+    Shot("card-double");
     DealSpecial(CardType::DOUBLE);
     EXPECT_EQ(Count(TakeSteps(), "card-double"), 1u);
     EXPECT_TRUE(Player::HasSeenTuto(CardType::DOUBLE));
@@ -237,6 +256,56 @@ TEST_F(TutorialSteps, ASpecialCardIsExplainedOnceAcrossLaunches) {
     auto steps = TakeSteps();
     EXPECT_EQ(Count(steps, "card-double"), 0u);
     EXPECT_EQ(Count(steps, "card-triple"), 1u);
+}
+
+TEST_F(TutorialSteps, TheTrashScreenConnectsItsBubbleToTheBin) {
+    // The first level whose bin differs from the level before it.
+    Launch();
+    auto* level = LevelCatalogue::GetLevel(60);
+    auto* previous = LevelCatalogue::GetLevel(59);
+    ASSERT_TRUE(level && previous);
+    ASSERT_NE(level->LevelDescriptor().Modifiers.Trash, previous->LevelDescriptor().Modifiers.Trash);
+    level->Unlocked = true;
+    GameManager::SetSelectedLevel(level);
+    Navigator::ResetStates({GameState::IN_GAME});
+    ASSERT_TRUE(host_->RunUntil([] { return Navigator::HasState({GameState::TRASH_JOKER_TUTO}); }, 600));
+    host_->RunFor(600);
+    auto& service = Service();
+    ASSERT_TRUE(Navigator::HasState({GameState::TRASH_JOKER_TUTO}));
+    EXPECT_EQ(Count(TakeSteps(), "trash-joker"), 1u);
+    auto* connector = service.TrashArrow->GetComponent<ArrowBuilder>();
+    ASSERT_NE(connector, nullptr);
+    EXPECT_FALSE(connector->vertices.empty());
+    auto bubble = connector->StartRect->transform().WorldRect();
+    auto bin = service.TrashJokerButton->transform().WorldRect();
+    EXPECT_GT(bubble.y, bin.y + bin.h) << "the bubble stays above the bin it points at";
+    Shot("trash-joker");
+}
+
+TEST_F(TutorialSteps, TheSecondStageOpeningIsAnnouncedOnTheCarousel) {
+    Launch();
+    Navigator::ResetStates({GameState::HOMESOLO});
+    host_->RunFor(1500);
+    TakeSteps();
+    const auto& stages = LevelCatalogue::Stages();
+    ASSERT_GE(stages.size(), 2u);
+    Carousel::StageUnlockEvent.Invoke(stages[0].Id);
+    host_->Step();
+    EXPECT_TRUE(TakeSteps().empty()) << "only the second stage is announced";
+    Carousel::StageUnlockEvent.Invoke(stages[1].Id);
+    host_->RunFor(400);
+    EXPECT_EQ(TakeSteps(), std::vector<std::string>{"stage-unlocked"});
+    auto* carousel = engine::World::Current().FindObjectOfType<Carousel>();
+    ASSERT_NE(carousel, nullptr);
+    auto* bubble = carousel->gameObject().GetComponentInChildren<TutoBubble>();
+    ASSERT_NE(bubble, nullptr);
+    auto area = carousel->transform().WorldRect();
+    EXPECT_GE(bubble->transform().WorldRect().y, area.y + area.h) << "it leaves the stages visible";
+    Shot("stage-unlocked");
+    // Leaving the home closes it.
+    Navigator::ResetStates({GameState::IN_GAME});
+    host_->RunFor(400);
+    EXPECT_EQ(carousel->gameObject().GetComponentInChildren<TutoBubble>(true), nullptr);
 }
 
 struct IdleCase {

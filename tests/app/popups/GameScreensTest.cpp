@@ -121,7 +121,7 @@ TEST_F(GameScreensTest, SettingsOpenOverTheHomeAndCloseBackToIt) {
     EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{S::SETTINGS}));
     EXPECT_TRUE(Shown("Canvas/Settings"));
     EXPECT_TRUE(Shown("Canvas/Home")) << "stays behind its popup";
-    Tap({960, 1640});  // the close button on the panel's corner
+    Tap({960, 1750});  // the close button on the panel's corner
     EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{S::HOME}));
     EXPECT_FALSE(Shown("Canvas/Settings"));
 }

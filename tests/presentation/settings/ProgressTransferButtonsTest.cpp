@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/Application.hpp"
 #include "game/GameComponents.hpp"
 #include "player/Player.hpp"
 #include "player/ProgressTransfer.hpp"
@@ -51,6 +52,7 @@ protected:
         };
         RegisterGameComponents(host_.GetEngine().GetRegistry());
         // After the composition root, which sets the application's restart.
+        rootRestart_ = ProgressTransferButtons::AfterImport();
         ProgressTransferButtons::AfterImport() = [this] { ++restarts_; };
         auto loaded = engine::SceneManager::Current().LoadSceneFromText("Settings", R"({"objects": [
           {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "components": [{"type": "Canvas"}],
@@ -92,6 +94,7 @@ protected:
     std::vector<std::string> asked_;
     std::function<void()> yes_;
     int restarts_ = 0;
+    std::function<void()> rootRestart_;
 };
 
 TEST_F(ProgressTransferButtonsTest, ExportWritesTheDocumentToTheDocumentsFolderAndSaysWhere) {
@@ -100,7 +103,18 @@ TEST_F(ProgressTransferButtonsTest, ExportWritesTheDocumentToTheDocumentsFolderA
     ASSERT_TRUE(std::filesystem::exists(File()));
     EXPECT_EQ(Read(File()), ProgressTransfer::ExportDocument());
     ASSERT_EQ(told_.size(), 1u);
-    EXPECT_NE(told_[0].find(File().string()), std::string::npos) << told_[0];
+    EXPECT_NE(told_[0].find(File().parent_path().string()), std::string::npos) << told_[0];
+}
+
+TEST_F(ProgressTransferButtonsTest, TheApplicationStartsAgainOnAnImportedProgress) {
+    Progress(900, 6);
+    std::ofstream(File(), std::ios::binary) << ProgressTransfer::ExportDocument();
+    Progress(500, 4);
+    ProgressTransferButtons::AfterImport() = rootRestart_;
+    Tap(*buttons_->ImportButton);
+    EXPECT_EQ(PrefsStore::GetInt("BALANCE"), 900);
+    ASSERT_TRUE(host_.GetEngine().QuitRequested());
+    EXPECT_EQ(host_.GetEngine().ExitCode(), kRestartExitCode);
 }
 
 // What the file holds against the store of the game importing it.
