@@ -286,6 +286,26 @@ TEST_P(PlayButtonEntry, SpendsAFreeTryBeforeCoinsAndOpensTheStoreWhenNeitherIsLe
     EXPECT_EQ(tournament->FreeTry(), c.freeTriesAfter);
     EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
     EXPECT_EQ(tournament->TryNumber(), c.tryNumber);
+    if (c.opens != GameState::IN_GAME)
+        return;
+    // A tournament has neither a target nor a stage: its header names the tournament alone,
+    // and the next solo game shows them again.
+    auto shown = [](const char* path) {
+        auto* object = engine::World::Current().FindPath(path);
+        return object && object->ActiveInHierarchy();
+    };
+    host.RunFor(300ms);
+    EXPECT_FALSE(shown("Canvas/InGame/LevelProgress"));
+    EXPECT_FALSE(shown("Canvas/InGame/TopBar/LevelCaption/StageName"));
+    EXPECT_EQ(Text(engine::World::Current().FindPath("Canvas/InGame/TopBar/LevelCaption/LevelIndex")),
+              "TOURNAMENT");
+    GameManager::CurrentGameMode = GameMode::NORMAL;
+    Navigator::ResetStates({GameState::HOMESOLO});
+    host.RunFor(600ms);
+    Navigator::ResetStates({GameState::IN_GAME});
+    host.RunFor(600ms);
+    EXPECT_TRUE(shown("Canvas/InGame/LevelProgress"));
+    EXPECT_TRUE(shown("Canvas/InGame/TopBar/LevelCaption/StageName"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayButtonEntry,
