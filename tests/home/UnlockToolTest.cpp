@@ -7,6 +7,8 @@
 #include "tests/presentation/MainSceneFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // The testers' unlock tool at the foot of the settings screen: a number typed and OK opens
@@ -29,7 +31,7 @@ TEST_P(UnlockToolTest, OpensTheLevelsBeforeTheNumberTyped) {
     const auto& c = GetParam();
     LoadGameAt(4);
     Navigator::ResetStates({GameState::HOME, GameState::SETTINGS});
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     auto* tool = engine::World::Current().FindObjectOfType<UnlockLevelForTest>();
     ASSERT_NE(tool, nullptr) << "shown in development builds";
     std::vector<bool> before;
@@ -37,7 +39,7 @@ TEST_P(UnlockToolTest, OpensTheLevelsBeforeTheNumberTyped) {
         before.push_back(level->Unlocked);
     tool->Input->SetText(c.typed);
     tool->OK->onClick.Invoke();
-    host_.RunFor(100);
+    host_.RunFor(100ms);
     const auto& levels = LevelCatalogue::Levels();
     for (size_t i = 0; i < levels.size(); ++i) {
         if (c.opened < 0) {
