@@ -6,6 +6,8 @@
 #include "home/UnlockLevelForTest.hpp"
 #include "tests/presentation/MainSceneFixture.hpp"
 
+using namespace std::chrono_literals;
+
 namespace quillrun::testing {
 
 using namespace std::chrono_literals;
