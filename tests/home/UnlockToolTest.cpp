@@ -9,8 +9,6 @@
 using namespace std::chrono_literals;
 
 namespace quillrun::testing {
-
-using namespace std::chrono_literals;
 namespace {
 
 // The testers' unlock tool at the foot of the settings screen: a number typed and OK opens
