@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object/World.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "play/score/RowCurrentScore.hpp"
 #include "tests/presentation/MainSceneFixture.hpp"
@@ -49,17 +50,32 @@ const std::vector<Screen>& Screens() {
     return screens;
 }
 
-class ScreenTextsTest : public MainSceneFixture, public ::testing::WithParamInterface<const char*> {
+struct Reader {
+    const char* culture;
+    int textPercent;  // the player's text size
+};
+
+class ScreenTextsTest : public MainSceneFixture, public ::testing::WithParamInterface<Reader> {
 protected:
-    void SetUp() override { SetUpFor(GetParam()); }
+    void SetUp() override {
+        SetUpFor(GetParam().culture);
+        engine::Label::SetTextScale(static_cast<float>(GetParam().textPercent) / 100.0f);
+    }
+    void TearDown() override {
+        engine::Label::SetTextScale(1.0f);
+        MainSceneFixture::TearDown();
+    }
+    std::string Name() const {
+        return std::string(GetParam().culture) + "-" + std::to_string(GetParam().textPercent);
+    }
 
     void Check(const std::string& screen, const testsupport::Ignore& ignore = {}) {
         if (const char* shots = std::getenv("QUILLRUN_SHOTS")) {
             std::filesystem::create_directories(shots);
-            host_.GetScreen().SaveScreenshot(std::string(shots) + "/" + GetParam() + "-" + screen + ".png");
+            host_.GetScreen().SaveScreenshot(std::string(shots) + "/" + Name() + "-" + screen + ".png");
         }
         for (const auto& fault : testsupport::TextFaults(engine::UiSystem::Current(), ignore))
-            ADD_FAILURE() << GetParam() << " " << screen << ": " << fault;
+            ADD_FAILURE() << Name() << " " << screen << ": " << fault;
     }
 };
 
@@ -97,13 +113,18 @@ TEST_P(ScreenTextsTest, EveryScreenKeepsItsTextsInsideTheirBoxesAndApart) {
     Check("results");
 }
 
+// Every language at the usual size, and the longest ones at the largest text size.
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextsTest,
-                         ::testing::Values("en-GB", "en-US", "fr-FR", "de-DE", "it-IT", "es-ES", "pt-BR",
-                                           "pt-PT"),
+                         ::testing::Values(Reader{"en-GB", 100}, Reader{"en-US", 100}, Reader{"fr-FR", 100},
+                                           Reader{"de-DE", 100}, Reader{"it-IT", 100}, Reader{"es-ES", 100},
+                                           Reader{"pt-BR", 100}, Reader{"pt-PT", 100}, Reader{"fr-FR", 150},
+                                           Reader{"de-DE", 150}),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = info.param.culture;
                              std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return info.param.textPercent == 100
+                                        ? name
+                                        : name + "_" + std::to_string(info.param.textPercent);
                          });
 
 }  // namespace
