@@ -17,7 +17,6 @@ engine::Task<void> LocalRemoteConfigBackend::SetDefaults(
 }
 
 engine::Task<void> LocalRemoteConfigBackend::Fetch() {
-    ++fetchCount_;
     engine::Log::Debug("RemoteConfig: local fetch; the built-in values stay in force");
     co_return;
 }

@@ -17,12 +17,8 @@ public:
     engine::Task<void> SetDefaults(std::vector<std::pair<std::string_view, std::int64_t>> defaults) override;
     engine::Task<void> Fetch() override;
 
-    const std::vector<std::pair<std::string_view, std::int64_t>>& Defaults() const { return defaults_; }
-    int FetchCount() const { return fetchCount_; }
-
 private:
     std::vector<std::pair<std::string_view, std::int64_t>> defaults_;
-    int fetchCount_ = 0;
 };
 
 }  // namespace quillrun

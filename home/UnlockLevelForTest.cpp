@@ -5,6 +5,7 @@
 #include "app/navigation/Navigator.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/InputField.hpp"
@@ -22,6 +23,20 @@ void UnlockLevelForTest::UnlockUpTo(int n) {
         level->SaveScore(open ? level->LevelDescriptor().TargetScore + 100 : 0);
     }
     Navigator::ResetStates({GameState::HOME});
+}
+
+namespace {
+#ifdef QUILLRUN_DEVELOPMENT_BUILD
+constexpr bool kTestersTool = true;
+#else
+constexpr bool kTestersTool = false;
+#endif
+}  // namespace
+
+void UnlockLevelForTest::OnEnable() {
+    // A testers' tool: players of an optimised build never see it.
+    if (!kTestersTool)
+        gameObject().SetActive(false);
 }
 
 void UnlockLevelForTest::Start() {

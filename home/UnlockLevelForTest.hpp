@@ -10,8 +10,8 @@ class InputField;
 
 namespace quillrun {
 
-// Testers' tool: opens every level before the number typed and closes the others.
-// Scene fields: Input, OK.
+// Testers' tool: opens every level before the number typed and closes the others. Shown
+// in development builds only. Scene fields: Input, OK.
 class UnlockLevelForTest : public engine::Component {
 public:
     engine::Ref<engine::InputField> Input;
@@ -24,6 +24,7 @@ public:
     std::string TypeName() const override { return "UnlockLevelForTest"; }
 
 protected:
+    void OnEnable() override;
     void Start() override;
 
 private:

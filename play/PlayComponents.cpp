@@ -15,7 +15,6 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
-#include "play/ScorePlaceholder.hpp"
 #include "play/TargetCenter.hpp"
 #include "play/TextFlipper.hpp"
 #include "play/TrashJokerButton.hpp"
@@ -52,7 +51,6 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<AudioPlayer>("AudioPlayer");
     registry.Register<PlaySoundOnClick>("PlaySoundOnClick");
     registry.Register<Vibrate>("Vibrate");
-    registry.Register<ScorePlaceholder>("ScorePlaceholder");
 
     StartGame::Starter() = [] { (void)GameManager::RunFlow([] { return GameManager::StartGame(); }); };
     AudioPlayer::IsSoundOn() = [] { return Player::GetIsUsingSound(); };

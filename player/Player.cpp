@@ -187,10 +187,6 @@ const AvatarsSO& Player::Avatars() const {
     return *avatars_;
 }
 
-void Player::SetAvatars(AvatarsSO avatars) {
-    avatars_ = std::move(avatars);
-}
-
 void Player::Fields(engine::FieldVisitor& visitor) {
     AInGameSingleton<Player>::Fields(visitor);
     visitor.Field("Avatars", avatarsResource_);

@@ -99,7 +99,6 @@ public:
     // The avatar catalogue named by the scene data, read at first use; a missing or
     // bad catalogue is logged and leaves it empty.
     const AvatarsSO& Avatars() const;
-    void SetAvatars(AvatarsSO avatars);
 
     void Fields(engine::FieldVisitor& visitor) override;
     std::string TypeName() const override { return "Player"; }

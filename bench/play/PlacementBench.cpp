@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using namespace quillrun;
 
 constexpr const char* kBoard = R"({"objects": [
@@ -137,7 +139,7 @@ void BM_BoardFrame(benchmark::State& state) {
         return;
     Board board;
     board.NewGame();
-    board.Host().RunFor(1000);
+    board.Host().RunFor(1000ms);
     for (auto _ : state)
         board.Host().Step();
 }

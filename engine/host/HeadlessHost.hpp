@@ -62,9 +62,9 @@ public:
         for (std::uint64_t i = 0; i < frames && !engine_.QuitRequested(); ++i)
             Step();
     }
-    // Runs frames until at least `milliseconds` of clock time have passed.
-    void RunFor(double milliseconds) {
-        double end = engine_.GetClock().NowMs() + milliseconds;
+    // Runs frames until at least `wait` of clock time has passed (a duration, as Delay takes).
+    void RunFor(std::chrono::duration<double> wait) {
+        double end = engine_.GetClock().NowMs() + std::chrono::duration<double, std::milli>(wait).count();
         while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested())
             Step();
     }

@@ -63,7 +63,8 @@ void LogoAnimation::Update() {
 }
 
 void LogoAnimation::OnStates(const StateSet& next) {
-    if (Contains(next, GameState::HOME)) {
+    // The solo home comes back alone after a level ([HOMESOLO]): it is home as well.
+    if (Contains(next, GameState::HOME) || Contains(next, GameState::HOMESOLO)) {
         AnimateTo({0, 0}, 1.0f);
     } else if (Contains(next, GameState::LEVEL_PREVIEW)) {
         AnimateTo({0, 20}, 1.1f);

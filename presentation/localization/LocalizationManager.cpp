@@ -205,9 +205,16 @@ std::string LocalizationManager::GetString(std::vector<std::string> pathComponen
 
 std::string LocalizationManager::RawString(const std::string& path, const std::string& isoLanguageName,
                                            bool& languageMissing) {
-    const std::string language = isoLanguageName.empty() ? GetSystemIsoLanguage(false) : isoLanguageName;
     Table& table = CurrentTable();
-    auto entry = table.find(language);
+    auto entry = table.end();
+    if (isoLanguageName.empty()) {
+        // A culture with a file of its own (pt-BR) reads it; the others share their language's.
+        entry = table.find(GetSystemIsoLanguage(true));
+        if (entry == table.end())
+            entry = table.find(GetSystemIsoLanguage(false));
+    } else {
+        entry = table.find(isoLanguageName);
+    }
     languageMissing = entry == table.end();
     if (languageMissing)
         return kLanguageMissing;

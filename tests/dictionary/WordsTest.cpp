@@ -113,6 +113,10 @@ struct ShortRows {
     int wordSize;
     Strings rows;
     std::vector<char> letters;
+    friend std::ostream& operator<<(std::ostream& os, const ShortRows& c) {
+        os << c.rows.size() << " rows at " << c.wordSize;
+        return os;
+    }
 };
 
 class WordsShortRowsTest : public WordsTest, public ::testing::WithParamInterface<ShortRows> {};
@@ -123,12 +127,14 @@ TEST_P(WordsShortRowsTest, NextLettersKeepToTheLevelLength) {
     EXPECT_EQ(Words::GetPossibleLetters(c.rows), c.letters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WordsShortRowsTest,
-                         ::testing::Values(ShortRows{3, {"C", "H"}, {'A', 'O'}},
-                                           ShortRows{3, {}, {'C', 'D', 'H', 'Z'}},
-                                           ShortRows{4, {"H", "Z", "Q"}, {'O'}},
-                                           ShortRows{3, {"D", "DO", "C"}, {'O', 'G', 'A'}},
-                                           ShortRows{2, {"C"}, {}}, ShortRows{2, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WordsShortRowsTest,
+    ::testing::Values(ShortRows{3, {"C", "H"}, {'A', 'O'}}, ShortRows{3, {}, {'C', 'D', 'H', 'Z'}},
+                      ShortRows{4, {"H", "Z", "Q"}, {'O'}}, ShortRows{3, {"D", "DO", "C"}, {'O', 'G', 'A'}},
+                      ShortRows{2, {"C"}, {}}, ShortRows{2, {}, {}}),
+    [](const auto& info) {
+        return "Size" + std::to_string(info.param.wordSize) + "Case" + std::to_string(info.index);
+    });
 
 TEST_F(WordsTest, SuggestionWithNoRowsIsTheFirstLetterOfAUsualWord) {
     Words::LoadWords(10);

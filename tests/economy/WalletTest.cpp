@@ -16,6 +16,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 class WalletTest : public ::testing::Test {
@@ -122,7 +124,7 @@ TEST_F(WalletTest, CollectingNothingPlaysTheSoundAndFliesNoCoin) {
 
 TEST_F(WalletTest, CreditOfAHundredFliesTenCoinsAndTheLabelCountsUp) {
     Player::SetBalance(100);
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     ASSERT_EQ(Wallet::ShownNumber(), 100);
     const double t0 = engine::Clock::Current().NowMs();
     auto task = Wallet::Collect(100, engine::Vec2{540, 200});
@@ -135,17 +137,17 @@ TEST_F(WalletTest, CreditOfAHundredFliesTenCoinsAndTheLabelCountsUp) {
     int midway = Wallet::ShownNumber();
     EXPECT_GT(midway, 100);
     EXPECT_LT(midway, 200);
-    host_.RunFor(600);
+    host_.RunFor(600ms);
     EXPECT_EQ(Wallet::ShownNumber(), 200);
 }
 
 TEST_F(WalletTest, TwoQuickCreditsEndOnTheFinalBalance) {
     Player::SetBalance(0);
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     Wallet::Collect(30);
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     Wallet::Collect(70);
-    host_.RunFor(2500);
+    host_.RunFor(2500ms);
     EXPECT_EQ(Wallet::ShownNumber(), 100);
     EXPECT_EQ(Wallet::Balance, 100);
 }
@@ -169,22 +171,22 @@ TEST_F(WalletTest, FlightWhoseCoinsAreDestroyedStillCompletes) {
 
 TEST_F(WalletTest, LabelShowsTheWholeBalanceWhenDisabledMidCount) {
     Player::SetBalance(100);
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     Wallet::Collect(400);
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     ASSERT_LT(Wallet::ShownNumber(), 500);
     WalletObject().SetActive(false);
-    host_.RunFor(100);
+    host_.RunFor(100ms);
     EXPECT_EQ(Wallet::ShownNumber(), 500);
 }
 
 TEST_F(WalletTest, OverlappingPulsesEndAtFullSize) {
     Player::SetBalance(100);
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     Wallet::Collect(10);
-    host_.RunFor(250);
+    host_.RunFor(250ms);
     Wallet::Collect(10);
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     EXPECT_NEAR(WalletObject().transform().localScale.x, 1.0f, 1e-4);
     EXPECT_NEAR(WalletObject().transform().localScale.y, 1.0f, 1e-4);
 }

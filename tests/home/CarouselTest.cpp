@@ -10,6 +10,8 @@
 #include "tests/home/HomeFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 struct SnapCase {
@@ -50,7 +52,7 @@ TEST_F(HomeFixture, PanelsAreBuiltAsTheyNearTheCentreOrWhenALevelNeedsThem) {
     BuildCatalogue({8, 10, 10, 10, 11, 12});
     GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
     LoadHome();
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     // The first panel is centred; the next is within 1000 units, so the one after it is
     // built too, and that one is too far for more.
     ASSERT_EQ(carousel_->Stages.size(), 3u);
@@ -76,7 +78,7 @@ TEST_F(HomeFixture, CellsShowLockedAvailableAndSelectedAndATapSelectsOnlyAnOpenL
     LevelCatalogue::GetLevel(1)->Unlock();
     GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
     LoadHome();
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     auto& cells = carousel_->Stages[0]->LevelCells;
     EXPECT_EQ(cells[0]->State, CellState::SELECTED);
     EXPECT_EQ(cells[1]->State, CellState::AVAILABLE);
@@ -87,7 +89,7 @@ TEST_F(HomeFixture, CellsShowLockedAvailableAndSelectedAndATapSelectsOnlyAnOpenL
         host_.GetScreen().PointerDown(at);
         host_.Step();
         host_.GetScreen().PointerUp(at);
-        host_.RunFor(100);
+        host_.RunFor(100ms);
     };
     tap(*cells[2]);
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(0)) << "a locked level is not selected";
@@ -126,13 +128,13 @@ TEST_F(UnlockTest, AFinishedStagePaysItsRewardOnceAndTheCarouselMovesOn) {
     auto listen = Carousel::StageUnlockEvent.Connect([&](const std::string& id) { unlocked.push_back(id); });
     LoadHome();
     // The reward comes about 2.5 s after the carousel is ready, before the level opens.
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_EQ(Player::GetBalance(), balance);
     ASSERT_TRUE(host_.RunUntil([&] { return Player::GetBalance() != balance; }, 120));
     EXPECT_EQ(Player::GetBalance(), balance + 10);
     EXPECT_FALSE(LevelCatalogue::GetLevel(2)->Unlocked);
     ASSERT_TRUE(host_.RunUntil([&] { return LevelCatalogue::GetLevel(2)->Unlocked; }, 600));
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_EQ(unlocked, std::vector<std::string>{"S1"});
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(2));
     EXPECT_FALSE(LevelCatalogue::GetLevel(3)->Unlocked);
@@ -148,7 +150,7 @@ TEST_F(UnlockTest, AFinishedStagePaysItsRewardOnceAndTheCarouselMovesOn) {
     carousel_->gameObject().SetActive(false);
     carousel_->gameObject().SetActive(true);
     Navigator::ResetStates({GameState::HOMESOLO});
-    host_.RunFor(4000);
+    host_.RunFor(4000ms);
     EXPECT_EQ(Player::GetBalance(), balance + 10);
     EXPECT_EQ(unlocked.size(), 1u);
 }
@@ -168,7 +170,7 @@ TEST_F(UnlockTest, ARestartAfterThePaymentPlaysTheSequenceAgainWithoutPayingTwic
     auto listen = Carousel::StageUnlockEvent.Connect([&](const std::string& id) { unlocked.push_back(id); });
     LoadHome();
     ASSERT_TRUE(host_.RunUntil([&] { return LevelCatalogue::GetLevel(2)->Unlocked; }, 600));
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_EQ(Player::GetBalance(), balance + 10);
     EXPECT_EQ(unlocked, std::vector<std::string>{"S1"}) << "the carousel still moves on";
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(2));
@@ -180,10 +182,10 @@ TEST_F(UnlockTest, AWinInsideAStageOpensTheNextLevelAfterASecondWithItsSound) {
     const int balance = Player::GetBalance();
     AudioPlayer::Reset();
     LoadHome();
-    host_.RunFor(700);
+    host_.RunFor(700ms);
     EXPECT_FALSE(LevelCatalogue::GetLevel(1)->Unlocked);
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1)) << "selected at once, opened a second later";
-    host_.RunFor(600);
+    host_.RunFor(600ms);
     EXPECT_TRUE(LevelCatalogue::GetLevel(1)->Unlocked);
     EXPECT_FALSE(LevelCatalogue::GetLevel(2)->Unlocked);
     EXPECT_EQ(Player::GetBalance(), balance);

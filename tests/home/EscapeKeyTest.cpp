@@ -7,6 +7,8 @@
 #include "tests/presentation/MainSceneFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Esc is "back" on the desktop: it leaves the topmost screen only. In a game it leaves the
@@ -31,9 +33,9 @@ TEST_P(EscapeKeyTest, LeavesOnlyTheTopmostScreen) {
     const auto& c = GetParam();
     LoadGameAt(12);
     Navigator::ResetStates({c.shown});
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     engine::Input::KeyPressed(engine::Input::Key::Escape);
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     std::vector<GameState> states(Navigator::ActiveSteps().begin(), Navigator::ActiveSteps().end());
     EXPECT_EQ(states, c.after) << ::testing::PrintToString(states);
 }

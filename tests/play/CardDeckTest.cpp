@@ -4,6 +4,8 @@
 #include "tests/play/PlayFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 class CardDeckTest : public PlayFixture {};
@@ -20,14 +22,14 @@ TEST_F(CardDeckTest, TheCounterComesBackForTheGameAfterAnEmptyDeck) {
 
     // The deck runs out: the counter hides.
     LetterSpawn::Cards.clear();
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_FALSE(counter.ActiveInHierarchy());
 
     // The next game deals a full deck again: its counter shows, with the count.
     Navigator::ResetStates({GameState::IN_GAME});
     MakeLevel(4, 3, 12, 5000);
     (void)GameManager::RunFlow([] { return GameManager::StartGame(); });
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_TRUE(counter.ActiveInHierarchy());
     EXPECT_GT(LetterSpawn::Cards.size(), 0u);
     EXPECT_EQ(CardDeck::LastCardCount, static_cast<int>(LetterSpawn::Cards.size())) << "and it counts again";

@@ -14,6 +14,8 @@
 #include "tests/play/PlayFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Every look a card can have must stay apart from every other for players who do not see
@@ -140,7 +142,7 @@ TEST_F(CardLooksTest, EveryPairOfLooksStaysApartForEveryKindOfColourVision) {
         if (look.wrong)
             cell->SetWrong();
     }
-    host_.RunFor(600);  // letters settle on their wheels
+    host_.RunFor(600ms);  // letters settle on their wheels
     if (const char* folder = std::getenv("QUILLRUN_SHOTS"))
         host_.GetScreen().SaveScreenshot(std::string(folder) + "/card-looks.png");
     engine::SurfacePtr frame(host_.GetScreen().Capture());

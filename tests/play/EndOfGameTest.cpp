@@ -8,6 +8,8 @@
 #include "tournament/Tournament.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -51,7 +53,7 @@ TEST_F(EndOfGameTest, EmptyDeckCashesEveryValidRowAndTheWinPaysOnce) {
     ThreeRowsTwoWords();
     LetterSpawn::Cards.clear();
     Play(2, 'O');
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     EXPECT_EQ(GameManager::FoundWords, (Strings{"CAT", "DOG"}));
     EXPECT_EQ(GameManager::CurrentScore, 500);
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));
@@ -76,7 +78,7 @@ TEST_F(EndOfGameTest, WinStoresItsRecordAndCoinsInOneCommit) {
     LetterSpawn::Cards.clear();
     auto commits = testsupport::FaultVfs::Syncs();
     Play(2, 'O');
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     ASSERT_TRUE(Navigator::HasState({GameState::WIN}));
     EXPECT_EQ(testsupport::FaultVfs::Syncs() - commits, 1);
 
@@ -96,7 +98,7 @@ TEST_F(EndOfGameTest, EmptyDeckBelowTheTargetShowsGameOverOneSecondLater) {
         [&attachedAt](WordRow*) { attachedAt = engine::Clock::Current().NowMs(); });
     LetterSpawn::Cards.clear();
     Drop(1);
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     ASSERT_TRUE(Navigator::HasState({GameState::GAME_OVER}));
     EXPECT_FALSE(Navigator::HasState({GameState::WIN}));
     double waited = StateEnteredAt(GameState::GAME_OVER) - attachedAt;
@@ -111,7 +113,7 @@ TEST_F(EndOfGameTest, TapCashesAValidRowAndPlaysTheCardOnOfferIntoIt) {
     ThreeRowsTwoWords();
     LetterSpawn::CurrentLetter->Character = 'B';
     TapRow(2);  // H is no word: nothing happens
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(Board(), (Strings{"CAT", "DOG", "H"}));
     TapRow(0);
     ASSERT_TRUE(WaitForOffer());
@@ -143,7 +145,7 @@ TEST_P(LevelEventTest, CompletingALevelSendsItsEvents) {
     LoadBoard();
     ThreeRowsTwoWords();
     TapRow(0);
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     ASSERT_TRUE(Navigator::HasState({GameState::WIN}));
     EXPECT_EQ(AnalyticsService::TrackedEvents(), GetParam().events);
 }
@@ -180,7 +182,7 @@ TEST_F(TournamentEndTest, GameEndsWhenTheDeckIsEmptyAfterACardThatFits) {
     ASSERT_TRUE(LetterSpawn::Cards.empty());
     LetterSpawn::CurrentLetter->Character = 'T';
     Drop(0);
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));
     EXPECT_EQ(GameManager::FoundWords, (Strings{"CAT"}));
     EXPECT_EQ(GameManager::CurrentScore, 250);
@@ -193,7 +195,7 @@ TEST_F(TournamentEndTest, LastCardThrownAwayEndsTheGameOnTheScoreReached) {
     ASSERT_TRUE(LetterSpawn::Cards.empty());
     auto* bin = ShowBin(1);
     (void)GameManager::RunFlow([bin]() { return bin->TrashIt(LetterSpawn::CurrentLetter.Get()); });
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));
     EXPECT_EQ(GameManager::CurrentScore, 0);
 }
@@ -207,7 +209,7 @@ TEST_F(TournamentEndTest, MoreCardsWordCashedAtTheEndStillEndsTheGame) {
     ASSERT_TRUE(WaitForOffer());
     LetterSpawn::CurrentLetter->Character = 'T';
     Drop(0);
-    host_.RunFor(4000);
+    host_.RunFor(4000ms);
     EXPECT_EQ(GameManager::FoundWords, (Strings{"CAT"}));
     EXPECT_EQ(LetterSpawn::Cards.size(), 3u) << "the cash refilled the deck";
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));

@@ -10,6 +10,8 @@
 #include "tests/play/PlayFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -58,7 +60,7 @@ TEST_F(GameManagerTest, MisfitCardFailsTheGameAndStandsInTheRowInTheWrongStyle) 
     LoadBoard();
     StartGame("CDHA");
     Drop(1);  // "DA" begins no word, though row 0 would have taken the A
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_TRUE(Navigator::HasState({GameState::OOPS}));
     EXPECT_EQ(Row(1)->GetWord(), "DA");
     EXPECT_EQ(Row(1)->GetLetters().back()->State, LetterState::WRONG);
@@ -96,7 +98,7 @@ TEST_F(GameManagerTest, BombClearsTheRowRightToLeftThenStandsAsItsFirstLetter) {
     LetterSpawn::CurrentLetter->Character = 'B';
     Drop(0);
     // One card at a time, from the right: after the first 0.3 s only the A is gone.
-    host_.RunFor(350);
+    host_.RunFor(350ms);
     EXPECT_TRUE(before[0].IsAlive());
     EXPECT_FALSE(before[1].IsAlive());
     WaitForOffer();
@@ -116,7 +118,7 @@ TEST_F(GameManagerTest, BombWhoseLetterStartsNoWordFailsAfterClearing) {
     ASSERT_TRUE(WaitForOffer());
     LetterSpawn::CurrentLetter->Character = 'Z';
     Drop(0);
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_TRUE(Navigator::HasState({GameState::OOPS}));
     EXPECT_EQ(Row(0)->GetWord(), "Z");
 }
@@ -157,7 +159,7 @@ TEST_F(GameManagerTest, TwoWordsReachTheTargetAndTheWinPaysTheRewardOnce) {
     Play(1, 'G');
     EXPECT_FALSE(Navigator::HasState({GameState::WIN}));
     Play(1, 'S');
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_EQ(GameManager::FoundWords, (Strings{"CATS", "DOGS"}));
     EXPECT_EQ(GameManager::CurrentScore, 1000);
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));

@@ -13,6 +13,8 @@
 #include "tutorial/TutorialService.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // The whole game on the headless host: start-up, the main scene with every screen, the
@@ -73,25 +75,25 @@ TEST_F(GameSceneTest, WinTheFirstLevelThenGoOnToTheNext) {
         },
         1200));
     for (int tap = 0; tap < 4 && tutorial->WinOverlayTapToContinue->ActiveInHierarchy(); ++tap) {
-        host_.RunFor(300);
+        host_.RunFor(300ms);
         TapOn(tutorial->WinOverlayTapToContinue->GetComponent<engine::Button>());
     }
     ASSERT_TRUE(host_.RunUntil([&] { return !tutorial->WinOverlayTapToContinue->ActiveInHierarchy(); }, 300));
     ASSERT_TRUE(host_.RunUntil(
         [] { return engine::World::Current().FindObjectOfType<NextLevelButton>() != nullptr; }, 1200));
-    host_.RunFor(500);
+    host_.RunFor(500ms);
 
     TapOn(engine::World::Current().FindObjectOfType<NextLevelButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOMESOLO}); }, 300));
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1)) << "the next level is selected";
     ASSERT_TRUE(host_.RunUntil([] { return LevelCatalogue::GetLevel(1)->Unlocked; }, 200))
         << "the carousel opens it a second after the return home";
-    host_.RunFor(300);
+    host_.RunFor(300ms);
 
     TapOn(engine::World::Current().FindObjectOfType<PlayButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::LEVEL_PREVIEW}); }, 300));
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     TapOn(engine::World::Current().FindObjectOfType<LetsGoButton>());
     ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::IN_GAME}); }, 300));
     ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));

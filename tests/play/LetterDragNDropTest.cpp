@@ -6,6 +6,8 @@
 #include "tests/play/PlayFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -22,7 +24,7 @@ protected:
     }
     // The card went back where the drag began, at the offer scale, and is still on offer.
     void ExpectReturned() {
-        host_.RunFor(120);
+        host_.RunFor(120ms);
         ASSERT_TRUE(card_.IsAlive());
         EXPECT_NEAR(card_->transform().WorldPosition().x, start_.x, 0.5);
         EXPECT_NEAR(card_->transform().WorldPosition().y, start_.y, 0.5);
@@ -43,7 +45,7 @@ TEST_F(LetterDragNDropTest, DropOnAFullRowReturnsTheCard) {
     }
     ASSERT_TRUE(Row(0)->IsFull());
     DragTo(Row(0)->transform().WorldPosition());
-    host_.RunFor(120);
+    host_.RunFor(120ms);
     ASSERT_TRUE(card_.IsAlive());
     EXPECT_NEAR(card_->transform().WorldPosition().x, start_.x, 0.5);
     EXPECT_NEAR(card_->transform().localScale.x, LetterDragNDrop::INITIAL_SCALE, 1e-3);

@@ -7,6 +7,8 @@
 #include "tests/play/PlayFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Kinds = std::vector<CardType>;
@@ -32,7 +34,7 @@ TEST_F(LetterSpawnTest, DeckHoldsTheRegularCardsPlusTheSpecialOnesAndTheCounterS
     MakeLevel(4, 3, 10, 5000, specials);
     LoadBoard();
     (void)GameManager::RunFlow([] { return GameManager::StartGame(); });
-    host_.RunFor(100);  // within the 500 ms pause, before the first deal
+    host_.RunFor(100ms);  // within the 500 ms pause, before the first deal
     EXPECT_EQ(LetterSpawn::Cards.size(), 12u);
     EXPECT_EQ(CardDeck::LastCardCount, 12);
     EXPECT_EQ(std::count(LetterSpawn::Cards.begin(), LetterSpawn::Cards.end(), CardType::REGULAR), 10);
@@ -68,14 +70,14 @@ TEST_F(LetterSpawnTest, CaptionIsSingularForOneCardAndTheDisplayHidesWhenEmpty) 
     LoadBoard();
     auto* counter = CardDeck::Instance();
     LetterSpawn::Cards = {CardType::REGULAR};
-    host_.RunFor(50);
+    host_.RunFor(50ms);
     EXPECT_EQ(CardDeck::LastCardCount, 1);
     EXPECT_TRUE(counter->gameObject().ActiveSelf());
     LetterSpawn::Cards.clear();
-    host_.RunFor(50);
+    host_.RunFor(50ms);
     EXPECT_FALSE(counter->gameObject().ActiveSelf());
     LetterSpawn::AddCards(2, CardType::REGULAR);
-    host_.RunFor(50);
+    host_.RunFor(50ms);
     EXPECT_TRUE(counter->gameObject().ActiveSelf());
     EXPECT_EQ(CardDeck::LastCardCount, 2);
 }

@@ -117,7 +117,7 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
             hinted = true;
             auto* slot = Row(1)->NextSlot();
             (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
-            host_.RunFor(100);
+            host_.RunFor(100ms);
             Navigator::RemoveStates({GameState::MAGNIFIER_JOKER});
             continue;
         }
@@ -132,7 +132,7 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
                 failed = true;
                 Drop(row);
                 host_.RunUntil([] { return Navigator::HasState({GameState::OOPS}); }, 2000);
-                host_.RunFor(600);
+                host_.RunFor(600ms);
                 continue;
             }
         }
@@ -151,9 +151,9 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
                        Navigator::HasState({GameState::WIN, GameState::GAME_OVER, GameState::OOPS});
             },
             3000);
-        host_.RunFor(600);
+        host_.RunFor(600ms);
     }
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     const std::string played = Navigator::HasState({GameState::WIN}) ? "WIN" : "GAME_OVER";
     EXPECT_EQ(played, c.expected);
     const auto sessionState = played == "WIN"                ? rules::SessionState::Won

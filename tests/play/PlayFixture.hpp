@@ -36,6 +36,8 @@
 
 namespace quillrun::testing {
 
+using namespace std::chrono_literals;
+
 // A small English list for the board tests; every word is upper-cased by the compiler.
 inline const std::vector<std::string> kBoardWords = {
     "cat",   "cats",  "cab",    "cabs", "dog",  "dogs", "doge", "bat",    "bats",
@@ -175,7 +177,7 @@ protected:
     // Runs until a usable card is on offer and every flow has settled.
     bool WaitForOffer(std::uint64_t maxFrames = 2000) {
         bool ok = host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, maxFrames);
-        host_.RunFor(600);
+        host_.RunFor(600ms);
         return ok && LetterSpawn::CanUseLetter();
     }
 

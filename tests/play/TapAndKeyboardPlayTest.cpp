@@ -8,6 +8,8 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -31,7 +33,7 @@ protected:
     }
     void TapCard() {
         Tap(card_->transform().WorldPosition());
-        host_.RunFor(3);
+        host_.RunFor(3ms);
     }
     void TapRow(int row) { Tap(Row(row)->NextSlot()->transform().WorldPosition()); }
     void Press(Key key) {
@@ -75,11 +77,11 @@ TEST_F(TapAndKeyboardPlayTest, ASecondTapOnTheCardOrATapElsewhereLetsItGo) {
     TapCard();
     ASSERT_TRUE(Selected());
     Tap({60, 60});  // empty canvas, below the board
-    host_.RunFor(3);
+    host_.RunFor(3ms);
     EXPECT_FALSE(Selected());
     // Nothing was played, and a row tapped now does nothing either.
     TapRow(2);
-    host_.RunFor(60);
+    host_.RunFor(60ms);
     EXPECT_EQ(Board(), (Strings{"C", "D", "H"}));
     EXPECT_EQ(LetterSpawn::CurrentLetter.Get(), card_.Get());
 }
@@ -95,7 +97,7 @@ TEST_F(TapAndKeyboardPlayTest, ADragStillPlaysAndDropsTheSelection) {
 
 TEST_F(TapAndKeyboardPlayTest, NumberKeysPlayOnTheirRowAndMoveTheFocus) {
     Press(Key::Digit9);  // no ninth row: nothing happens
-    host_.RunFor(30);
+    host_.RunFor(30ms);
     EXPECT_EQ(Board(), (Strings{"C", "D", "H"}));
     Press(Key::Digit1);
     ASSERT_TRUE(WaitForOffer());
@@ -115,7 +117,7 @@ TEST_F(TapAndKeyboardPlayTest, KeysWaitWhileAScreenIsOverTheBoard) {
         Navigator::ResetStates({GameState::IN_GAME, over});
         Press(Key::Digit1);
         Press(Key::B);
-        host_.RunFor(60);
+        host_.RunFor(60ms);
         EXPECT_EQ(Board(), (Strings{"C", "D", "H"})) << static_cast<int>(over);
         EXPECT_EQ(LetterSpawn::CurrentLetter.Get(), card_.Get());
     }

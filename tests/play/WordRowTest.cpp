@@ -8,6 +8,8 @@
 #include "tests/support/FaultVfs.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 class WordRowTest : public PlayFixture {
@@ -47,7 +49,7 @@ TEST_P(WordValueTest, WordIsWorthItsLengthTimesItsMultipliers) {
             i < static_cast<int>(c.specials.size()) ? c.specials[static_cast<size_t>(i)] : CardType::REGULAR;
         AttachCard(row, kind);
     }
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     EXPECT_EQ(row.GetRewardCount(), c.expected);
 }
 
@@ -76,7 +78,7 @@ TEST_P(MagnifierTest, HintJokerFromTheFourthSlotOnTheThirdLevel) {
     auto& row = *Row(0);
     for (int i = 0; i < GetParam().slot; ++i)
         AttachCard(row, CardType::REGULAR);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     auto* slot = row.GetSlots()[static_cast<size_t>(GetParam().slot)];
     ASSERT_EQ(row.NextSlot(), slot);
     EXPECT_EQ(slot->ShowsMagnifier(), GetParam().shown);
@@ -95,7 +97,7 @@ TEST_F(WordRowTest, SlotsShowTheirRewardOrTheirCardsDescription) {
     auto& row = *Row(0);
     AttachCard(row, CardType::DOUBLE);
     AttachCard(row, CardType::MORE_CARDS);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     auto slots = row.GetSlots();
     EXPECT_EQ(slots[0]->ScoreText(), "X2");
     EXPECT_EQ(slots[1]->ScoreText(), "");
@@ -119,7 +121,7 @@ TEST_F(WordRowTest, MoreCardsWordGoesToTheDeckOneCardEveryHundredMillisecondsLas
     toDeck.emplace_back(AttachCard(*Row(1), CardType::MORE_CARDS));
     for (int i = 0; i < 2; ++i)
         toDeck.emplace_back(AttachCard(*Row(1), CardType::REGULAR));
-    host_.RunFor(400);
+    host_.RunFor(400ms);
 
     const double t0 = engine::Clock::Current().NowMs();
     auto until = [&](double ms) {
@@ -146,20 +148,20 @@ TEST_F(WordRowTest, WobbleRocksNeighbouringLettersOppositeWaysAndPausesWhenStopp
     auto& row = *Row(0);
     for (int i = 0; i < 3; ++i)
         AttachCard(row, CardType::REGULAR);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     int valid = 0;
     auto c = WordRow::WordValidEvent.Connect([&valid](WordRow*) { ++valid; });
     row.StartShake();
     EXPECT_EQ(valid, 1);
     EXPECT_EQ(AudioPlayer::History().back(), Clip::ALERTE_MOT_ENCAISSABLE);
-    host_.RunFor(210 + 110);  // first call at 0.21 s, at its peak 0.11 s later
+    host_.RunFor(210ms + 110ms);  // first call at 0.21 s, at its peak 0.11 s later
     auto slots = row.GetSlots();
     EXPECT_NEAR(slots[0]->transform().localRotation, -4, 0.6);
     EXPECT_NEAR(slots[1]->transform().localRotation, 4, 0.6);
     EXPECT_NEAR(slots[2]->transform().localRotation, -4, 0.6);
     EXPECT_EQ(slots[3]->transform().localRotation, 0) << "empty slots stay still";
     row.StopShake();
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_NEAR(slots[0]->transform().localRotation, 0, 0.01);
 }
 
@@ -183,11 +185,11 @@ TEST_F(WordRowTest, MagnifierBuysTheHintWhenTheWalletCanPay) {
     auto& row = *Row(0);
     for (int i = 0; i < 3; ++i)
         AttachCard(row, CardType::REGULAR);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     auto* slot = row.GetSlots()[3];
     Player::SetBalance(60);
     (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_EQ(Player::GetBalance(), 10);
     EXPECT_TRUE(Player::DidPayForHintJoker());
     EXPECT_TRUE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
@@ -198,7 +200,7 @@ TEST_F(WordRowTest, MagnifierBuysTheHintWhenTheWalletCanPay) {
     // Short of coins: the store opens and nothing else happens.
     Navigator::ResetStates({GameState::IN_GAME});
     (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(Player::GetBalance(), 10);
     EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
     EXPECT_FALSE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
@@ -216,14 +218,14 @@ TEST_F(WordRowTest, HintPurchaseIsStoredInOneCommit) {
     auto& row = *Row(0);
     for (int i = 0; i < 3; ++i)
         AttachCard(row, CardType::REGULAR);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     Player::SetBalance(60);
     auto commits = testsupport::FaultVfs::Syncs();
     auto* slot = row.GetSlots()[3];
     (void)GameManager::RunFlow([slot] { return slot->BuyHintJoker(); });
     EXPECT_EQ(testsupport::FaultVfs::Syncs() - commits, 1);
     EXPECT_TRUE(Player::DidPayForHintJoker()) << "stored with the coins, not after the flight";
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_EQ(testsupport::FaultVfs::Syncs() - commits, 1);
     engine::PrefsStore::Close();
     Player::ResetStatics();

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using quillrun::DeeplinkService;
 using quillrun::Player;
 
@@ -102,7 +104,7 @@ TEST_F(DeeplinkServiceTest, TheLaunchLinkWaitsSixSecondsAndAHandedOverOneGoesAtO
     vouchers.Add("MORE", 20);
     int before = Player::GetBalance();
     MakeService();
-    host.RunFor(DeeplinkService::kLaunchDelay.count() - 100);
+    host.RunFor(DeeplinkService::kLaunchDelay - 100ms);
     EXPECT_EQ(Requests("/coupon-code/GIFT"), 0u);
     auto paid = testsupport::RunUntilWall(
         host, [&] { return Player::GetBalance() == before + 50; }, 5000);

@@ -26,6 +26,8 @@
 
 namespace quillrun::testing {
 
+using namespace std::chrono_literals;
+
 // The whole game on the headless host in one device culture: start-up, then the main
 // scene with every screen, the shipped catalogue and its dictionary, the shipped fonts.
 class MainSceneFixture : public ::testing::Test {
@@ -65,7 +67,7 @@ protected:
             host_.RunUntil([] { return engine::SceneManager::Current().ActiveSceneName() == "Game"; }, 2000));
         ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOME}); }, 200));
         UnlockLevelForTest::UnlockUpTo(level + 1);
-        host_.RunFor(3000);
+        host_.RunFor(3000ms);
         Select(level);
     }
     static void Select(int level) {

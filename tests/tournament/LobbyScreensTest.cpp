@@ -31,6 +31,8 @@
 #include "tournament/screens/TournamentResults.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Json = nlohmann::json;
@@ -114,7 +116,7 @@ protected:
             host.Step();
         }
         // The navigator opens its first screens before the test picks its own.
-        host.RunFor(600);
+        host.RunFor(600ms);
     }
 
     CarouselTournament* Carousel() {
@@ -135,7 +137,7 @@ protected:
             },
             20000);
         EXPECT_TRUE(run.done) << "the lobby never listed its cards";
-        host.RunFor(500);
+        host.RunFor(500ms);
         return *Carousel();
     }
 
@@ -232,7 +234,7 @@ TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTh
     const engine::Vec2 onList = Centre(*first->gameObject().FindChild("Ranks"));
     engine::Ref<TournamentCard> kept(first);
     Drag(onList, onList + engine::Vec2{0, 300});
-    host.RunFor(5000);
+    host.RunFor(5000ms);
     ASSERT_TRUE(kept) << "the card is the same";
     EXPECT_GT(content->transform().AnchoredPosition().y, listTop + 100) << "the ranking scrolled";
     EXPECT_EQ(carousel.Current(), first);
@@ -241,7 +243,7 @@ TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTh
 
     const float scrolled = content->transform().AnchoredPosition().y;
     Drag(onList, onList - engine::Vec2{700, 0});
-    host.RunFor(1000);
+    host.RunFor(1000ms);
     EXPECT_EQ(carousel.Current(), carousel.Card(2)) << "a drag across the list moves the carousel";
     EXPECT_EQ(GameManager::TournamentLevel, carousel.Card(2)->GetTournament().get());
     EXPECT_FLOAT_EQ(content->transform().AnchoredPosition().y, scrolled);
@@ -270,20 +272,40 @@ TEST_P(PlayButtonEntry, SpendsAFreeTryBeforeCoinsAndOpensTheStoreWhenNeitherIsLe
         << "the lobby shows what can be paid";
     ASSERT_NE(PreviewButton(), nullptr);
     Tap(Centre(*PreviewButton()));
-    host.RunFor(600);
+    host.RunFor(600ms);
     ASSERT_TRUE(Navigator::HasState({GameState::TOURNOIS_PREVIEW}));
     auto buttons = engine::World::Current().FindObjectsOfType<PlayTournamentButton>();
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons.front()->TryLeft(), c.freeTries);
     EXPECT_EQ(buttons.front()->gameObject().FindChild("Free")->ActiveSelf(), c.freeTries > 0);
     Tap(Centre(buttons.front()->gameObject()));
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_TRUE(Navigator::HasState({c.opens}));
     auto* tournament = GameManager::TournamentLevel;
     ASSERT_NE(tournament, nullptr);
     EXPECT_EQ(tournament->FreeTry(), c.freeTriesAfter);
     EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
     EXPECT_EQ(tournament->TryNumber(), c.tryNumber);
+    if (c.opens != GameState::IN_GAME)
+        return;
+    // A tournament has neither a target nor a stage: its header names the tournament alone,
+    // and the next solo game shows them again.
+    auto shown = [](const char* path) {
+        auto* object = engine::World::Current().FindPath(path);
+        return object && object->ActiveInHierarchy();
+    };
+    host.RunFor(300ms);
+    EXPECT_FALSE(shown("Canvas/InGame/LevelProgress"));
+    EXPECT_FALSE(shown("Canvas/InGame/TopBar/LevelCaption/StageName"));
+    EXPECT_EQ(Text(engine::World::Current().FindPath("Canvas/InGame/TopBar/LevelCaption/LevelIndex")),
+              "TOURNAMENT");
+    GameManager::CurrentGameMode = GameMode::NORMAL;
+    Navigator::ResetStates({GameState::HOMESOLO});
+    host.RunFor(600ms);
+    Navigator::ResetStates({GameState::IN_GAME});
+    host.RunFor(600ms);
+    EXPECT_TRUE(shown("Canvas/InGame/LevelProgress"));
+    EXPECT_TRUE(shown("Canvas/InGame/TopBar/LevelCaption/StageName"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayButtonEntry,
@@ -315,7 +337,7 @@ TEST_P(ScorePostRetry, AFailedPostOffersARetryThatPostsAgainAfterTwoSeconds) {
     auto failed = testsupport::RunUntilWall(
         host, [] { return TournamentResults::LastPost() == TournamentResults::Post::Failed; }, 15000);
     ASSERT_TRUE(failed.done);
-    host.RunFor(300);
+    host.RunFor(300ms);
     auto* popup = PopupController::Instance();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->_obj && popup->_obj->ActiveInHierarchy()) << "the failure is told";
@@ -333,13 +355,13 @@ TEST_P(ScorePostRetry, AFailedPostOffersARetryThatPostsAgainAfterTwoSeconds) {
     ASSERT_TRUE(popup->_buttons.size() >= 1 && popup->_buttons[0]);
     Tap(Centre(popup->_buttons[0]->gameObject()));
     EXPECT_FALSE(popup->_obj->ActiveInHierarchy());
-    host.RunFor(1800);
+    host.RunFor(1800ms);
     EXPECT_EQ(server->Requests("/quillrun/tournament/score").size(), posts) << "the retry waits 2 seconds";
     auto posted = testsupport::RunUntilWall(
         host, [] { return TournamentResults::LastPost() == TournamentResults::Post::Posted; }, 15000);
     ASSERT_TRUE(posted.done);
     EXPECT_EQ(TournamentResults::LastRank(), 3);
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_EQ(Text(lines->Child(2).FindChild("Line/Rank")), "3") << "the backend's place is shown";
     EXPECT_FALSE(popup->_obj->ActiveInHierarchy());
     auto settled = testsupport::RunUntilWall(

@@ -21,6 +21,8 @@
 #include "tutorial/TutorialArrow.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 class TutorialSteps : public TutorialFixture {
@@ -35,7 +37,7 @@ protected:
         GameManager::CurrentGameMode = GameMode::NORMAL;
         Navigator::ResetStates({GameState::IN_GAME});
         ASSERT_TRUE(host_->RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));
-        host_->RunFor(100);
+        host_->RunFor(100ms);
         TakeSteps();
     }
     TutorialService& Service() { return *TutorialService::Instance(); }
@@ -75,7 +77,7 @@ protected:
         auto* card = LetterSpawn::CurrentLetter.Get();
         engine::Vec2 at = card ? card->transform().WorldPosition() : engine::Vec2{540, 300};
         host_->GetScreen().PointerUp(at);
-        host_->RunFor(300);
+        host_->RunFor(300ms);
     }
 };
 
@@ -98,7 +100,7 @@ TEST_P(BubbleCloses, OnceAndForGoodAndTheStepWaitingForItGoesOn) {
     int dismissed = 0;
     bubble->OnDismiss.AddListener([&] { ++dismissed; });
     engine::Ref<engine::GameObject> object(&bubble->gameObject());
-    host_->RunFor(100);
+    host_->RunFor(100ms);
     switch (GetParam().closer) {
         case Closer::Tap: {
             auto at = bubble->transform().WorldPosition();
@@ -119,7 +121,7 @@ TEST_P(BubbleCloses, OnceAndForGoodAndTheStepWaitingForItGoesOn) {
     EXPECT_EQ(dismissed, 1);
     if (auto* still = object.Get())
         (void)still->GetComponent<TutoBubble>()->Dismiss();
-    host_->RunFor(300);
+    host_->RunFor(300ms);
     if (GetParam().closer == Closer::CardDrag)
         Release();
     EXPECT_EQ(dismissed, 1) << "a bubble closes once";
@@ -161,7 +163,7 @@ TEST_F(TutorialSteps, OneTopBannerAtATimeAndNoneWithoutTheProgressBar) {
             << "not behind that screen";
     }
     Navigator::ResetStates({GameState::HOMESOLO});
-    host_->RunFor(1000);
+    host_->RunFor(1000ms);
     EXPECT_EQ(service.DisplayTopTutoBanner("tutorial.level1.score-goal"), nullptr) << "the bar is hidden";
 }
 
@@ -172,13 +174,13 @@ TEST_F(TutorialSteps, TheHandDemonstratesOnTheCardAndGivesItBack) {
     engine::Ref<LetterCell> ref(card);
     const auto home = card->transform().WorldPosition();
     // Two seconds after the card is ready the hand takes it towards a row.
-    host_->RunFor(2600);
+    host_->RunFor(2600ms);
     auto steps = TakeSteps();
     ASSERT_EQ(steps, (std::vector<std::string>{"min-word-length", "hand"}));
     auto* drag = card->gameObject().GetComponent<LetterDragNDrop>();
     EXPECT_FALSE(drag->IsDragable) << "the player cannot take the card mid-demonstration";
     EXPECT_NE(card->gameObject().FindChild("Hand"), nullptr);
-    host_->RunFor(2000);
+    host_->RunFor(2000ms);
     ASSERT_TRUE(ref);
     EXPECT_TRUE(drag->IsDragable);
     EXPECT_EQ(card->GetSlot(), nullptr) << "the demonstration plays nothing";
@@ -187,7 +189,7 @@ TEST_F(TutorialSteps, TheHandDemonstratesOnTheCardAndGivesItBack) {
     EXPECT_NEAR(card->transform().WorldPosition().y, home.y, 1.0f);
     EXPECT_FALSE(drag->WordRow) << "the row the hand passed over is not the player's drop";
     // Every 8 s while the card waits; the minimum-length banner only once.
-    host_->RunFor(8000);
+    host_->RunFor(8000ms);
     EXPECT_EQ(TakeSteps(), std::vector<std::string>{"hand"});
 }
 
@@ -198,7 +200,7 @@ TEST_F(TutorialSteps, TheFreeRetriesBannerCountsDownThenTheOrdinaryOneIsBack) {
     auto* count = popup->countLabel->GetComponent<engine::Label>();
     for (const char* expected : {"2", "1"}) {
         Navigator::AddStates({GameState::OOPS});
-        host_->RunFor(500);
+        host_->RunFor(500ms);
         EXPECT_TRUE(popup->content->ActiveInHierarchy()) << expected;
         EXPECT_FALSE(popup->regularBanner->ActiveInHierarchy()) << expected;
         EXPECT_EQ(count->text, expected);
@@ -206,10 +208,10 @@ TEST_F(TutorialSteps, TheFreeRetriesBannerCountsDownThenTheOrdinaryOneIsBack) {
         // The free rescue the banner offers (its button) uses one.
         KeepPlayingForFreeButton::LifeUsed.Invoke();
         Navigator::ResetStates({GameState::IN_GAME});
-        host_->RunFor(500);
+        host_->RunFor(500ms);
     }
     Navigator::AddStates({GameState::OOPS});
-    host_->RunFor(500);
+    host_->RunFor(500ms);
     EXPECT_FALSE(popup->content->ActiveInHierarchy());
     EXPECT_TRUE(popup->regularBanner->ActiveInHierarchy());
     EXPECT_EQ(Count(TakeSteps(), "free-retries"), 2u);
@@ -227,10 +229,10 @@ TEST_F(TutorialSteps, ATournamentGameShowsNoGuidance) {
         WordRow::CashedOutWordEvent.Invoke(row);
     }
     Navigator::AddStates({GameState::OOPS});
-    host_->RunFor(12000);
+    host_->RunFor(12000ms);
     EXPECT_FALSE(TutoReplayPopup::ShowsFreeRetries());
     Navigator::ResetStates({GameState::IN_GAME});
-    host_->RunFor(12000);
+    host_->RunFor(12000ms);
     // The first card's own demonstration was under way before the switch; nothing new starts.
     auto steps = TakeSteps();
     EXPECT_EQ(Count(steps, "card-bomb"), 0u);
@@ -243,7 +245,7 @@ TEST_F(TutorialSteps, ATournamentGameShowsNoGuidance) {
 TEST_F(TutorialSteps, ASpecialCardIsExplainedOnceAcrossLaunches) {
     StartLevel(0);
     DealSpecial(CardType::DOUBLE);
-    host_->RunFor(300);
+    host_->RunFor(300ms);
     Shot("card-double");
     DealSpecial(CardType::DOUBLE);
     EXPECT_EQ(Count(TakeSteps(), "card-double"), 1u);
@@ -269,7 +271,7 @@ TEST_F(TutorialSteps, TheTrashScreenConnectsItsBubbleToTheBin) {
     GameManager::SetSelectedLevel(level);
     Navigator::ResetStates({GameState::IN_GAME});
     ASSERT_TRUE(host_->RunUntil([] { return Navigator::HasState({GameState::TRASH_JOKER_TUTO}); }, 600));
-    host_->RunFor(600);
+    host_->RunFor(600ms);
     auto& service = Service();
     ASSERT_TRUE(Navigator::HasState({GameState::TRASH_JOKER_TUTO}));
     EXPECT_EQ(Count(TakeSteps(), "trash-joker"), 1u);
@@ -285,7 +287,7 @@ TEST_F(TutorialSteps, TheTrashScreenConnectsItsBubbleToTheBin) {
 TEST_F(TutorialSteps, TheSecondStageOpeningIsAnnouncedOnTheCarousel) {
     Launch();
     Navigator::ResetStates({GameState::HOMESOLO});
-    host_->RunFor(1500);
+    host_->RunFor(1500ms);
     TakeSteps();
     const auto& stages = LevelCatalogue::Stages();
     ASSERT_GE(stages.size(), 2u);
@@ -293,7 +295,7 @@ TEST_F(TutorialSteps, TheSecondStageOpeningIsAnnouncedOnTheCarousel) {
     host_->Step();
     EXPECT_TRUE(TakeSteps().empty()) << "only the second stage is announced";
     Carousel::StageUnlockEvent.Invoke(stages[1].Id);
-    host_->RunFor(400);
+    host_->RunFor(400ms);
     EXPECT_EQ(TakeSteps(), std::vector<std::string>{"stage-unlocked"});
     auto* carousel = engine::World::Current().FindObjectOfType<Carousel>();
     ASSERT_NE(carousel, nullptr);
@@ -304,7 +306,7 @@ TEST_F(TutorialSteps, TheSecondStageOpeningIsAnnouncedOnTheCarousel) {
     Shot("stage-unlocked");
     // Leaving the home closes it.
     Navigator::ResetStates({GameState::IN_GAME});
-    host_->RunFor(400);
+    host_->RunFor(400ms);
     EXPECT_EQ(carousel->gameObject().GetComponentInChildren<TutoBubble>(true), nullptr);
 }
 
@@ -343,10 +345,10 @@ TEST_P(HintIdle, OpensAfterIdlePlayWithARowOfThreeCards) {
     }
     // Another screen over the game, or a new card, starts the idle time again.
     Navigator::AddStates({GameState::SETTINGS});
-    host_->RunFor(200);
+    host_->RunFor(200ms);
     EXPECT_EQ(service.ElaspedSinceLastLetter, 0.0f);
     Navigator::ResetStates({GameState::IN_GAME});
-    host_->RunFor(300);
+    host_->RunFor(300ms);
     if (!c.counts) {
         EXPECT_EQ(service.ElaspedSinceLastLetter, 0.0f);
     } else if (c.opensAfter == 0 || c.opensAfter > 1) {
@@ -355,20 +357,20 @@ TEST_P(HintIdle, OpensAfterIdlePlayWithARowOfThreeCards) {
         EXPECT_EQ(service.ElaspedSinceLastLetter, 0.0f);
     }
     if (c.opensAfter == 0) {
-        host_->RunFor(20000);
+        host_->RunFor(20000ms);
         EXPECT_FALSE(Navigator::HasState({GameState::MAGNIFIER_JOKER_TUTO}));
         return;
     }
-    host_->RunFor(c.opensAfter * 1000 - 400);
+    host_->RunFor(std::chrono::duration<double, std::milli>(c.opensAfter * 1000 - 400));
     EXPECT_FALSE(Navigator::HasState({GameState::MAGNIFIER_JOKER_TUTO})) << "too early";
-    host_->RunFor(600);
+    host_->RunFor(600ms);
     EXPECT_TRUE(Navigator::HasState({GameState::MAGNIFIER_JOKER_TUTO}));
     EXPECT_TRUE(TutorialArrow::IsShown());
     // Once a game: closed, it does not come back however long the player waits.
     Navigator::RemoveStates({GameState::MAGNIFIER_JOKER_TUTO});
-    host_->RunFor(500);
+    host_->RunFor(500ms);
     EXPECT_FALSE(TutorialArrow::IsShown()) << "the arrow goes with its screen";
-    host_->RunFor(20000);
+    host_->RunFor(20000ms);
     EXPECT_FALSE(Navigator::HasState({GameState::MAGNIFIER_JOKER_TUTO}));
 }
 

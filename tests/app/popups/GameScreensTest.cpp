@@ -19,6 +19,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using S = GameState;
@@ -54,7 +56,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             host.Step();
         }
-        host.RunFor(600);
+        host.RunFor(600ms);
     }
     bool Shown(const char* path) {
         auto* object = engine::World::Current().FindPath(path);
@@ -66,7 +68,7 @@ protected:
         host.Step();
         host.GetScreen().PointerUp(at);
         host.Step();
-        host.RunFor(600);
+        host.RunFor(600ms);
     }
 
     testsupport::TempDir dir;
@@ -129,7 +131,7 @@ TEST_F(GameScreensTest, SettingsOpenOverTheHomeAndCloseBackToIt) {
 TEST_F(GameScreensTest, TheNoVideoAlertOpensOverTheScreenAndItsButtonClosesIt) {
     Start("de-DE", false);
     AlertService::WarnNoVideo();
-    host.RunFor(600);
+    host.RunFor(600ms);
     EXPECT_TRUE(Shown("Canvas/WarnAlert"));
     EXPECT_TRUE(Shown("Canvas/Home"));
     Tap({540, 680});

@@ -9,6 +9,8 @@
 #include "engine/ui/CanvasGroup.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using S = GameState;
@@ -60,7 +62,7 @@ TEST_P(IsOpenTest, HiddingStatesWinOverActiveStates) {
     auto& board = MakeScreen<OpenClose>("Board", {S::IN_GAME}, {S::WIN});
     EXPECT_EQ(board.IsOpen(GetParam().states), GetParam().open);
     Navigator::ResetStates(GetParam().states);
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_EQ(board.gameObject().ActiveSelf(), GetParam().open);
 }
 
@@ -75,7 +77,7 @@ TEST_F(OpenCloseTest, FirstUseLeavesAPlaceholderAtTheLayoutPosition) {
     auto& screen = MakeScreen<OpenCloseBottom>("Shop", {S::STORE});
     auto& other = engine::GameObject::Create("After", canvas);
     Navigator::AddStates({S::STORE});
-    host.RunFor(300);
+    host.RunFor(300ms);
     ASSERT_NE(screen.OpenPosition(), nullptr);
     auto& placeholder = screen.OpenPosition()->gameObject();
     EXPECT_EQ(placeholder.Name(), "Shop-placeholder");
@@ -94,11 +96,11 @@ TEST_F(OpenCloseTest, BottomPlacementWithDefaultsOnlySlides) {
     EXPECT_NEAR(Position(screen).x, 540, 1e-3);
     EXPECT_NEAR(Position(screen).y, -300, 1e-3);
     float lowest = Position(screen).y;
-    host.RunFor(200);
+    host.RunFor(200ms);
     EXPECT_GT(Position(screen).y, lowest) << "on its way up";
     EXPECT_FLOAT_EQ(Alpha(screen), 1);
     EXPECT_FLOAT_EQ(screen.transform().localScale.x, 1);
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_EQ(Position(screen), kOpen);
 }
 
@@ -108,7 +110,7 @@ TEST_F(OpenCloseTest, TopPlacementStartsAboveTheCanvas) {
     Navigator::AddStates({S::HOME});
     host.Step();
     EXPECT_NEAR(Position(screen).y, 1920 + 300, 1e-3) << "bottom edge on the canvas's top edge";
-    host.RunFor(400);
+    host.RunFor(400ms);
     EXPECT_EQ(Position(screen), kOpen);
 }
 
@@ -125,7 +127,7 @@ TEST_F(OpenCloseTest, InPlacePlacementWithDefaultsNeitherMovesNorFades) {
 TEST_F(OpenCloseTest, AnUnchangedNotificationRestartsNothing) {
     auto& screen = MakeScreen<OpenCloseBottom>("Shop", {S::STORE});
     Navigator::AddStates({S::STORE});
-    host.RunFor(300);
+    host.RunFor(300ms);
     ASSERT_FALSE(screen.IsAnimating());
     Navigator::AddStates({S::STORE});
     host.Step();
@@ -139,7 +141,7 @@ TEST_F(OpenCloseTest, ClosingHalfwayThroughOpeningTurnsBackAndEndsInactive) {
     screen.ClosedOpacity = 0;
     screen.ClosedScale = 0.5f;
     Navigator::AddStates({S::OOPS});
-    host.RunFor(100);
+    host.RunFor(100ms);
     float alpha = Alpha(screen);
     float scale = screen.transform().localScale.x;
     ASSERT_GT(alpha, 0.05f);
@@ -149,7 +151,7 @@ TEST_F(OpenCloseTest, ClosingHalfwayThroughOpeningTurnsBackAndEndsInactive) {
     EXPECT_LE(Alpha(screen), alpha) << "the close starts from the half-opened pose";
     EXPECT_GT(Alpha(screen), 0.0f);
     EXPECT_LE(screen.transform().localScale.x, scale + 1e-4f);
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_FALSE(screen.gameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(Alpha(screen), 0);
     EXPECT_FLOAT_EQ(screen.transform().localScale.x, 0.5f);
@@ -160,7 +162,7 @@ TEST_F(OpenCloseTest, ACloseDuringTheFirstUseSetUpWins) {
     auto& screen = MakeScreen<OpenClose>("Home", {S::HOME});
     Navigator::AddStates({S::HOME});
     Navigator::ResetStates({S::SETTINGS});
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_FALSE(screen.gameObject().ActiveSelf());
     EXPECT_FALSE(screen.Opened);
 }
@@ -168,12 +170,12 @@ TEST_F(OpenCloseTest, ACloseDuringTheFirstUseSetUpWins) {
 TEST_F(OpenCloseTest, OpensAgainAfterClosing) {
     auto& screen = MakeScreen<OpenCloseBottom>("Shop", {S::STORE});
     Navigator::AddStates({S::STORE});
-    host.RunFor(300);
+    host.RunFor(300ms);
     Navigator::RemoveStates({S::STORE});
-    host.RunFor(300);
+    host.RunFor(300ms);
     ASSERT_FALSE(screen.gameObject().ActiveSelf());
     Navigator::AddStates({S::STORE});
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_TRUE(screen.gameObject().ActiveSelf());
     EXPECT_EQ(Position(screen), kOpen);
 }
@@ -182,7 +184,7 @@ TEST_F(OpenCloseTest, AScreenWithoutCanvasGroupFailsAloneAndIsLogged) {
     auto& broken = MakeScreen<OpenClose>("Broken", {S::HOME}, {}, false);
     auto& fine = MakeScreen<OpenCloseBottom>("Fine", {S::HOME});
     Navigator::AddStates({S::HOME});
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, "Broken has no canvas group"));
     EXPECT_FALSE(broken.Opened);
     EXPECT_EQ(Position(fine), kOpen);
@@ -191,7 +193,7 @@ TEST_F(OpenCloseTest, AScreenWithoutCanvasGroupFailsAloneAndIsLogged) {
 TEST_F(OpenCloseTest, AnOpenScreenFollowsItsLayoutPosition) {
     auto& screen = MakeScreen<OpenClose>("Home", {S::HOME});
     Navigator::AddStates({S::HOME});
-    host.RunFor(300);
+    host.RunFor(300ms);
     screen.OpenPosition()->SetAnchoredPosition({0, -200});
     host.Step();
     EXPECT_EQ(Position(screen), (Vec2{540, 760}));

@@ -12,6 +12,8 @@
 #include "presentation/localization/Translator.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using engine::GameObject;
@@ -25,18 +27,18 @@ TEST(PopupTest, OpensOnceMovesBackAndOpensAgain) {
     auto first = popup.Open();
     auto second = popup.Open();
     EXPECT_TRUE(second.IsCompleted()) << "ignored while moving";
-    host.RunFor(400);
+    host.RunFor(400ms);
     EXPECT_TRUE(first.IsCompleted());
     EXPECT_TRUE(popup.IsOpen);
     EXPECT_FLOAT_EQ(panel.transform().localPosition.y, 400) << "moved once, by its height";
     EXPECT_TRUE(popup.Open().IsCompleted());
     auto closing = popup.Close();
-    host.RunFor(400);
+    host.RunFor(400ms);
     EXPECT_TRUE(closing.IsCompleted());
     EXPECT_FALSE(popup.IsOpen);
     EXPECT_FLOAT_EQ(panel.transform().localPosition.y, 0);
     (void)popup.Open();
-    host.RunFor(400);
+    host.RunFor(400ms);
     EXPECT_TRUE(popup.IsOpen);
     EXPECT_FALSE(popup.IsAnimating);
 }

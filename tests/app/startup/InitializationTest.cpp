@@ -19,6 +19,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using engine::GameObject;
@@ -117,7 +119,7 @@ TEST_F(StartupTest, MissingServiceStopsTheSequenceWithAnError) {
     (void)engine::SceneManager::Current().LoadSceneFromText(
         "Broken", R"({"objects": [{"name": "S", "components": [{"type": "LocalizationManager"},
                                                                {"type": "Initialization"}]}]})");
-    host.RunFor(12000);
+    host.RunFor(12000ms);
     EXPECT_LT(LoadedAt("Game"), 0);
     EXPECT_TRUE(Log::Contains(Log::Level::Error,
                               "Initialization: start-up failed, Game not loaded: "
@@ -130,7 +132,7 @@ TEST_F(StartupTest, LoaderSpinsClockwiseAtItsSpeed) {
     auto& component = loader.AddComponent<Loader>();
     component.Spinner = engine::Ref<GameObject>(spinner);
     component.rotationSpeed = 90;
-    host.RunFor(1000);
+    host.RunFor(1000ms);
     EXPECT_NEAR(spinner.transform().localRotation, -90.0f,
                 90.0f * engine::HeadlessHost::kFrameMs / 1000 + 1e-3);
     auto& button = loader.AddComponent<engine::Button>();

@@ -6,6 +6,8 @@
 #include "engine/host/HeadlessHost.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 TEST(EnumExtensionTest, ValuesInAscendingOrder) {
@@ -35,9 +37,9 @@ TEST(TweenExtensionsTest, TaskCompletesWithTheTweenAndReplacesItsCallback) {
     bool oldCallback = false;
     auto tween = engine::Tweens::Move(object, {10, 0}, 0.2f).OnComplete([&] { oldCallback = true; });
     auto task = TweenExtensions::Task(tween);
-    host.RunFor(100);
+    host.RunFor(100ms);
     EXPECT_FALSE(task.IsCompleted());
-    host.RunFor(150);
+    host.RunFor(150ms);
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_FALSE(oldCallback);
     EXPECT_FALSE(task.Result().IsActive());
@@ -46,7 +48,7 @@ TEST(TweenExtensionsTest, TaskCompletesWithTheTweenAndReplacesItsCallback) {
     auto killed = engine::Tweens::Move(object, {0, 0}, 0.2f);
     auto never = TweenExtensions::Task(killed);
     killed.Kill();
-    host.RunFor(500);
+    host.RunFor(500ms);
     EXPECT_FALSE(never.IsCompleted());
 }
 

@@ -6,6 +6,8 @@
 #include "engine/host/HeadlessHost.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using engine::GameObject;
@@ -58,9 +60,9 @@ TEST_F(SingletonTest, WaitersResumeWhenSlowInitialisationEnds) {
     auto& counter = GameObject::Create("services").AddComponent<Counter>();
     counter.initializeMs = 500;
     auto waiting = Counter::WaitInitialization();
-    host.RunFor(400);
+    host.RunFor(400ms);
     EXPECT_FALSE(waiting.IsCompleted());
-    host.RunFor(200);
+    host.RunFor(200ms);
     ASSERT_TRUE(waiting.IsCompleted());
     EXPECT_EQ(waiting.Result().Get(), &counter);
 }
@@ -104,7 +106,7 @@ TEST_F(SingletonTest, WaitWithoutInstanceFailsAtOnce) {
 TEST_F(SingletonTest, OwnStartStepNeverInitialises) {
     auto& service = GameObject::Create("s").AddComponent<OwnStart>();
     auto waiting = OwnStart::WaitInitialization();
-    host.RunFor(1000);
+    host.RunFor(1000ms);
     EXPECT_FALSE(service.Initialized.IsCompleted());
     EXPECT_FALSE(waiting.IsCompleted());
     EXPECT_TRUE(Log::Lines(Log::Level::Error).empty());

@@ -247,10 +247,10 @@ TEST_F(HouseAdsTest, TheInterstitialOffersItsCloseButtonOnlyAfterItsCountdown) {
     auto* panel = Panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->CloseButton->ActiveSelf());
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     EXPECT_FALSE(panel->CloseButton->ActiveSelf());
     EXPECT_EQ(completions, 0);
-    host_.RunFor(2200);
+    host_.RunFor(2200ms);
     ASSERT_TRUE(panel->CloseButton->ActiveSelf());
     panel->CloseButton->GetComponent<engine::Button>()->onClick.Invoke();
     host_.Step();
@@ -262,18 +262,18 @@ TEST_F(HouseAdsTest, AVideoPaysAtItsEndAndNothingWhenClosedEarly) {
     house_->LoadRewardedVideo();
     int rewards = 0;
     RewardedAdManager::PresentAd([&] { ++rewards; });
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     auto* panel = Panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->CloseButton->ActiveSelf()) << "a video can be left at any time";
     panel->CloseButton->GetComponent<engine::Button>()->onClick.Invoke();
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(rewards, 0);
     ASSERT_TRUE(RewardedAdManager::RewardVideoReady()) << "the next video is loaded";
     RewardedAdManager::PresentAd([&] { ++rewards; });
-    host_.RunFor(5000);
+    host_.RunFor(5000ms);
     EXPECT_EQ(rewards, 0) << "not before its end";
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_EQ(rewards, 1);
     EXPECT_FALSE(house_->Showing()) << "it closes itself at its end";
 }

@@ -25,6 +25,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 using platform::SystemClock;
@@ -85,7 +87,7 @@ protected:
             children + "]}]}";
         auto loaded = engine::SceneManager::Current().LoadSceneFromText("Daily", text);
         ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
-        host_.RunFor(500);
+        host_.RunFor(500ms);
     }
 
     testsupport::TempDir dir_;
@@ -196,7 +198,7 @@ protected:
     }
     void Tap(engine::Button& button) {
         button.onClick.Invoke();
-        host_.RunFor(1500);
+        host_.RunFor(1500ms);
     }
     DailyReward* popup_ = nullptr;
 };
@@ -217,12 +219,12 @@ TEST_F(GiftPopupTest, AVideoWatchedToItsEndDoublesTheGiftAndOneClosedEarlyPaysNo
     Tap(*popup_->DoubleRewardButton);
     ASSERT_TRUE(ads_->showing);
     ads_->FinishVideo(false);
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(Player::GetBalance(), 100);
     EXPECT_TRUE(Navigator::HasState({S::DAILY_REWARD})) << "the popup stays, both buttons working";
     Tap(*popup_->DoubleRewardButton);
     ads_->FinishVideo(true);
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_EQ(Player::GetBalance(), 200);
     EXPECT_FALSE(Navigator::HasState({S::DAILY_REWARD}));
 }
@@ -280,7 +282,7 @@ TEST_F(DailyTest, ADailyVideoPaysHidesTheButtonAndStaysHiddenAfterARestart) {
     auto* video = engine::World::Current().FindObjectOfType<DailyVideo>(true);
     video->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
     ads_->FinishVideo(true);
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_EQ(Player::GetBalance(), 25);
     EXPECT_FALSE(engine::World::Current().FindPath("Canvas/Video/Face")->ActiveSelf());
     EXPECT_EQ(AnalyticsService::TrackedEvents(), (std::vector<std::string>{"RWD completed"}));
@@ -307,7 +309,7 @@ TEST(LibnotifyTest, ADueReminderWithoutANotificationDaemonIsLoggedAndTheGameGoes
     n.fireTime = std::chrono::system_clock::now() - std::chrono::seconds(1);
     service.Schedule(n, "daily_reward");
     service.Poll(std::chrono::system_clock::now());
-    host.RunFor(200);
+    host.RunFor(200ms);
     EXPECT_EQ(service.Shown().size(), 1u);
     EXPECT_TRUE(service.Scheduled().empty());
     EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty()) << "no daemon is no error";

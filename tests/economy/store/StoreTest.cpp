@@ -21,6 +21,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun {
+
+using namespace std::chrono_literals;
 namespace {
 
 TEST(StoreCatalogueTest, FormatRewardGroupsDigitsByThree) {
@@ -304,9 +306,9 @@ protected:
             {"name": "Store", "template": "screens/Store", "active": false},
             {"name": "Loading", "template": "screens/Loading", "active": false}]}]})");
         ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
-        host_.RunFor(300);
+        host_.RunFor(300ms);
         Navigator::ResetStates({GameState::HOME, GameState::STORE});
-        host_.RunFor(500);
+        host_.RunFor(500ms);
     }
     void TearDown() override {
         platform::PurchaseService::Reset();
@@ -318,7 +320,7 @@ protected:
 TEST_F(StoreScreenTest, LoadingCoversTheStoreUntilThePurchaseServiceIsReady) {
     EXPECT_TRUE(Navigator::HasState({GameState::LOADING}));
     service_->Answer();
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
     EXPECT_TRUE(Navigator::HasState({GameState::STORE}));
 }
@@ -337,7 +339,7 @@ TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {
     auto* busy = engine::World::Current().FindPath("Canvas/Loading/Panel/Busy");
     ASSERT_NE(busy, nullptr);
     busy->GetComponent<engine::Button>()->onClick.Invoke();
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     EXPECT_FALSE(Navigator::HasState({GameState::LOADING}));
     EXPECT_FALSE(Navigator::HasState({GameState::STORE}));
 }

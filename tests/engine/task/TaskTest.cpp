@@ -43,7 +43,7 @@ TEST_F(TaskTest, DelayResumesOnTheFirstFrameAtOrAfterItsTime) {
 
 TEST_F(TaskTest, LongWaitCostsFewFramesNotWallTime) {
     auto task = AfterDelay(10000, 1);
-    host.RunFor(10000 + engine::HeadlessHost::kFrameMs);
+    host.RunFor(std::chrono::duration<double, std::milli>(10000 + engine::HeadlessHost::kFrameMs));
     EXPECT_TRUE(task.IsCompleted());
 }
 
@@ -76,7 +76,7 @@ TEST_F(TaskTest, UnobservedFailureIsLoggedOnceAndTheLoopGoesOn) {
     bool afterFailure = false;
     (void)Chain(afterFailure);  // fire and forget
     auto other = AfterDelay(50, 3);
-    host.RunFor(100);
+    host.RunFor(100ms);
     EXPECT_FALSE(afterFailure) << "a failure ends its chain";
     EXPECT_TRUE(other.IsCompleted()) << "and only its chain";
     auto errors = engine::Log::Lines(engine::Log::Level::Error);
@@ -94,7 +94,7 @@ TEST_F(TaskTest, ObservedFailureIsNotLogged) {
         co_return false;
     };
     auto task = engine::Launch(catcher);
-    host.RunFor(50);
+    host.RunFor(50ms);
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_TRUE(task.Result());
     EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty());
@@ -159,9 +159,9 @@ TEST_P(OwnedRoutineTest, StopsWithItsOwner) {
         resumed = true;
     });
     EXPECT_EQ(owner.RoutineCount(), 2u);
-    host.RunFor(50);
+    host.RunFor(50ms);
     GetParam().stop(object, owner);
-    host.RunFor(200);
+    host.RunFor(200ms);
     EXPECT_FALSE(resumed);
     EXPECT_FALSE(innerResumed);
     EXPECT_EQ(destroyed, 1) << "the frame's locals were destroyed";
@@ -186,7 +186,7 @@ TEST_F(TaskTest, RoutineThatDeactivatesItsOwnOwnerNeverResumes) {
         co_await engine::Delay(10ms);
         after = true;
     });
-    host.RunFor(100);
+    host.RunFor(100ms);
     EXPECT_FALSE(after);
     EXPECT_EQ(destroyed, 1);
 }
@@ -196,7 +196,7 @@ TEST_F(TaskTest, UnownedCoroutineOutlivesTheComponentThatStartedIt) {
     object.AddComponent<Owner>();
     auto task = AfterDelay(100, 5);  // not started as a routine
     GameObject::Destroy(object);
-    host.RunFor(150);
+    host.RunFor(150ms);
     EXPECT_TRUE(task.IsCompleted());
 }
 
@@ -258,11 +258,11 @@ TEST_F(TaskTest, RoutinesEndingInAnyOrderLeaveTheRestOwnedAndTimersKeepTheirOrde
         });
     }
     EXPECT_EQ(owner.RoutineCount(), 8u);
-    host.RunFor(100);
+    host.RunFor(100ms);
     EXPECT_EQ(resumed, (std::vector<int>{1, 3, 5, 2, 7, 0, 4}));
     EXPECT_EQ(owner.RoutineCount(), 1u);
     GameObject::Destroy(owner.gameObject());
-    host.RunFor(2000);
+    host.RunFor(2000ms);
     EXPECT_EQ(resumed.size(), 7u) << "the last routine ended with its owner";
 }
 

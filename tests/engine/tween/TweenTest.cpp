@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using engine::GameObject;
 using engine::Tweens::Move;
 
@@ -18,9 +20,9 @@ protected:
 TEST_F(TweenTest, ReachesItsTargetAndCompletesOnce) {
     int completions = 0;
     Move(object, {100, 0}, 0.5f).SetEase(engine::Ease::Linear).OnComplete([&] { ++completions; });
-    host.RunFor(250);
+    host.RunFor(250ms);
     EXPECT_NEAR(X(), 50.0f, 3.5f);
-    host.RunFor(400);
+    host.RunFor(400ms);
     EXPECT_FLOAT_EQ(X(), 100.0f);
     EXPECT_EQ(completions, 1);
 }
@@ -29,12 +31,12 @@ TEST_F(TweenTest, KilledHalfWayStopsWhereItIs) {
     auto tween = Move(object, {100, 0}, 1.0f).SetEase(engine::Ease::Linear);
     bool completed = false;
     tween.OnComplete([&] { completed = true; });
-    host.RunFor(500);
+    host.RunFor(500ms);
     tween.Kill();
     float where = X();
     EXPECT_GT(where, 40.0f);
     EXPECT_LT(where, 60.0f);
-    host.RunFor(1000);
+    host.RunFor(1000ms);
     EXPECT_FLOAT_EQ(X(), where);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(tween.IsActive());
@@ -51,20 +53,20 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
 
 TEST_F(TweenTest, StartsFromTheValueItReadsAfterItsDelay) {
     Move(object, {100, 0}, 0.1f).SetDelay(0.2f);
-    host.RunFor(100);
+    host.RunFor(100ms);
     object.transform().localPosition.x = 80;  // moved by someone else during the delay
-    host.RunFor(150);
+    host.RunFor(150ms);
     EXPECT_GE(X(), 80.0f);
-    host.RunFor(200);
+    host.RunFor(200ms);
     EXPECT_FLOAT_EQ(X(), 100.0f);
 }
 
 TEST_F(TweenTest, YoyoLoopsComeBack) {
     int completions = 0;
     Move(object, {100, 0}, 0.2f).SetLoops(2, engine::LoopType::Yoyo).OnComplete([&] { ++completions; });
-    host.RunFor(210);
+    host.RunFor(210ms);
     EXPECT_GT(X(), 80.0f);
-    host.RunFor(300);
+    host.RunFor(300ms);
     EXPECT_FLOAT_EQ(X(), 0.0f);
     EXPECT_EQ(completions, 1);
 }
@@ -75,11 +77,11 @@ TEST_F(TweenTest, EndsWithItsTargetOrItsLinkedComponent) {
     float value = 0;
     auto onObject = Move(other, {100, 0}, 1.0f);
     auto onLink = engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetLink(linked);
-    host.RunFor(100);
+    host.RunFor(100ms);
     linked.SetEnabled(false);
     float frozen = value;
     GameObject::Destroy(other);
-    host.RunFor(200);
+    host.RunFor(200ms);
     EXPECT_FALSE(onObject.IsActive());
     EXPECT_FALSE(onLink.IsActive());
     EXPECT_FLOAT_EQ(value, frozen);
@@ -99,9 +101,9 @@ TEST_F(TweenTest, KillAllOfAnObject) {
 TEST_F(TweenTest, DelayedCallRunsAfterItsDelay) {
     int calls = 0;
     engine::Tweens::DelayedCall(0.3f, [&] { ++calls; });
-    host.RunFor(250);
+    host.RunFor(250ms);
     EXPECT_EQ(calls, 0);
-    host.RunFor(100);
+    host.RunFor(100ms);
     EXPECT_EQ(calls, 1);
 }
 

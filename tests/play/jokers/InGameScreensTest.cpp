@@ -13,6 +13,8 @@
 #include "tests/play/score/WidgetFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // The in-game screen with its hint list and failure screen from the shipped templates,
@@ -65,15 +67,15 @@ TEST_F(InGameScreensTest, TheChosenCardAndTheRowFocusShowAndHOpensTheHintList) {
     auto* card = LetterSpawn::CurrentLetter.Get();
     ASSERT_NE(card, nullptr);
     Tap(card->transform().WorldPosition());
-    host_.RunFor(30);
+    host_.RunFor(30ms);
     EXPECT_TRUE(card->gameObject().FindChild("Selected")->ActiveInHierarchy());
     Shot("card-selected");
     engine::Input::KeyPressed(engine::Input::Key::Down);
-    host_.RunFor(30);
+    host_.RunFor(30ms);
     EXPECT_TRUE(Row(0)->gameObject().FindChild("Focus")->ActiveInHierarchy());
     Shot("row-focus");
     engine::Input::KeyPressed(engine::Input::Key::H);
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_TRUE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
     EXPECT_EQ(Player::GetBalance(), 450);
 }
@@ -87,7 +89,7 @@ TEST_F(InGameScreensTest, MagnifierOpensTheHintListGroupedByLength) {
     ASSERT_TRUE(slot->ShowsMagnifier());
     host_.Step();
     Tap(slot->Magnifier->transform().WorldPosition());
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_TRUE(Navigator::HasState({GameState::MAGNIFIER_JOKER}));
     EXPECT_EQ(Player::GetBalance(), 450);
     auto* banner = MagnifierJokerBanner::Instance();
@@ -102,7 +104,7 @@ TEST_F(InGameScreensTest, MagnifierOpensTheHintListGroupedByLength) {
                                                "CARGO", "CAROL", "CARPS", "CARTS"}));
     Shot("hint-list");
     Navigator::RemoveStates({GameState::MAGNIFIER_JOKER});
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_FALSE(banner->gameObject().ActiveInHierarchy());
     EXPECT_EQ(banner->ScrollViewContent->ChildCount(), 0u) << "the list empties when it closes";
 }
@@ -112,21 +114,21 @@ TEST_F(InGameScreensTest, FailedCardShowsItsWordAndTheRescueCountdownThenCoins) 
     Play(1, 'O');
     LetterSpawn::CurrentLetter->Character = 'X';
     Drop(1);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     ASSERT_TRUE(Navigator::HasState({GameState::OOPS}));
     EXPECT_EQ(InvalidWordPopup::Letters(), "DOX");
     auto* rescue = engine::World::Current().FindObjectOfType<KeepPlayingButton>();
     ASSERT_NE(rescue, nullptr);
     EXPECT_EQ(rescue->CountdownLabel->Text(), "4");
     Shot("oops-4");
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_EQ(rescue->CountdownLabel->Text(), "2");
     Shot("oops-2");
-    host_.RunFor(3200);
+    host_.RunFor(3200ms);
     EXPECT_EQ(rescue->State, KeepPlayingButton::ButtonState::MUST_PAY);
     Shot("oops-coins");
     rescue->Button->Press();
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     EXPECT_EQ(Navigator::ActiveSteps(), StateSet{GameState::IN_GAME});
     EXPECT_EQ(Player::GetBalance(), 400);
     EXPECT_EQ(Board(), (std::vector<std::string>{"C", "DO", "H"})) << "the failed card is gone";

@@ -19,6 +19,8 @@
 #include "tests/play/score/WidgetFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -55,7 +57,7 @@ TEST_P(TrashJokerTest, FreeTrashesFirstThenTwentyFiveCoins) {
         auto* card = LetterSpawn::CurrentLetter.Get();
         ASSERT_NE(card, nullptr);
         (void)GameManager::RunFlow([bin, card] { return bin->TrashIt(card); });
-        host_.RunFor(2000);
+        host_.RunFor(2000ms);
     }
     EXPECT_EQ(bin->FreeJokerCount, c.freeLeft);
     EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
@@ -78,7 +80,7 @@ TEST_F(TrashJokerTest, TapWithoutACardOnOfferTakesNothing) {
     auto* bin = Find<TrashJokerButton>();
     LetterSpawn::UnsetCurrentLetter();
     bin->gameObject().GetComponent<engine::Button>()->Press();
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_EQ(bin->FreeJokerCount, 1);
     EXPECT_TRUE(AnalyticsService::TrackedEvents().empty());
 }
@@ -116,7 +118,7 @@ TEST_F(KeepPlayingTest, CountsDownFourToZeroThenTurnsToCoins) {
     EXPECT_EQ(shown, (Strings{"4", "3", "2", "1", "0"}));
     EXPECT_EQ(button_->State, KeepPlayingButton::ButtonState::MUST_PAY);
     EXPECT_NEAR(engine::Clock::Current().NowMs() - start, 5000, 100) << "about five seconds";
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     EXPECT_FLOAT_EQ(button_->CountDownUI->alpha, 0.0f);
     EXPECT_FLOAT_EQ(button_->WithCoinUI->alpha, 1.0f);
     EXPECT_FALSE(button_->VideoIcon->ActiveSelf());
@@ -141,16 +143,16 @@ TEST_P(RescueTest, ATapRescuesByVideoDuringTheCountdownAndByCoinsAfter) {
     ASSERT_EQ(RemoteConfigService::RemoteConfig::UndoJokerCost(), 100);
     ads_->videoAvailable = c.videoAvailable;
     if (c.waitForCoins)
-        host_.RunFor(5500);
+        host_.RunFor(5500ms);
     button_->Button->Press();
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     EXPECT_EQ(ads_->showing, c.videoAvailable && !c.waitForCoins)
         << "the video plays only before the countdown ends";
     EXPECT_TRUE(ads_->calls.end() == std::find(ads_->calls.begin(), ads_->calls.end(), "ShowInterstitial"))
         << "no interstitial in the middle of a game";
     if (ads_->showing)
         ads_->FinishVideo(true);
-    host_.RunFor(1200);
+    host_.RunFor(1200ms);
     EXPECT_EQ(Navigator::ActiveSteps(), c.states);
     EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
 }
@@ -169,10 +171,10 @@ TEST_F(KeepPlayingTest, TheFreeRescueWithTheDesktopsVideoContinuesTheGameWhenWat
     platform::AdNetwork::Set(house);
     house->LoadRewardedVideo();
     button_->Button->Press();
-    host_.RunFor(2000);
+    host_.RunFor(2000ms);
     ASSERT_TRUE(house->Showing()) << "the video plays over the failed game";
     EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{GameState::IN_GAME, GameState::OOPS}));
-    host_.RunFor(5500);
+    host_.RunFor(5500ms);
     EXPECT_FALSE(house->Showing());
     EXPECT_EQ(Navigator::ActiveSteps(), StateSet{GameState::IN_GAME})
         << "watched to its end: the game goes on";
@@ -181,7 +183,7 @@ TEST_F(KeepPlayingTest, TheFreeRescueWithTheDesktopsVideoContinuesTheGameWhenWat
 
 TEST_F(KeepPlayingTest, ShownAgainItStartsAFreshCountdown) {
     Load(500);
-    host_.RunFor(5500);
+    host_.RunFor(5500ms);
     ASSERT_EQ(button_->State, KeepPlayingButton::ButtonState::MUST_PAY);
     oops_->SetActive(false);
     oops_->SetActive(true);

@@ -12,6 +12,8 @@
 #include "tests/play/score/WidgetFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // --- Score counter -------------------------------------------------------------------
@@ -51,11 +53,11 @@ TEST_P(ScoreFlipperTest, RightmostWheelsShowTheScoreAndTheOthersAreDimmed) {
             // The first display after activation jumps.
             EXPECT_EQ(wheels.back()->ShownCharacter(), std::to_string(c.scores[0]).back());
         } else {
-            host_.RunFor(100);
+            host_.RunFor(100ms);
             EXPECT_NE(wheels.back()->ShownCharacter(), std::to_string(c.scores[i]).back())
                 << "later scores roll";
         }
-        host_.RunFor(1200);
+        host_.RunFor(1200ms);
     }
     std::string shown;
     std::vector<int> targets;
@@ -134,7 +136,7 @@ TEST_P(LevelProgressBarTest, StepRewardOpensOncePerPassedStepFromTheConfiguredLe
     EXPECT_EQ(bar->SecondCoin->ActiveSelf(), c.coins);
     for (int score : c.scores) {
         GameManager::CurrentScore = score;
-        host_.RunFor(1500);
+        host_.RunFor(1500ms);
         Navigator::RemoveStates({GameState::STEP_REWARD});
     }
     EXPECT_EQ(openings_, c.openings);
@@ -150,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, LevelProgressBarTest,
 TEST_F(LevelProgressBarTest, StepRewardWaitsForTheFillAndThen600Ms) {
     Load(10);
     GameManager::CurrentScore = 100;
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_EQ(openings_, 0) << "0.5 s of fill then 600 ms";
-    host_.RunFor(200);
+    host_.RunFor(200ms);
     EXPECT_EQ(openings_, 1);
 }
 
@@ -227,7 +229,7 @@ TEST_P(RowPointsPlaceTest, BadgesStayClearOfEveryCard) {
         for (size_t i = 1; i < shape.word.size(); ++i)
             Play(row, shape.word[i]);
     }
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     std::vector<engine::Rect> cards;
     for (int row = 0; row < shape.lines; ++row) {
         for (auto* slot : Row(row)->GetSlots()) {

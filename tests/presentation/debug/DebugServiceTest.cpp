@@ -7,6 +7,8 @@
 #include "tests/play/PlayFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // The board with a debug service whose layout fields are `fields` (JSON members).
@@ -91,7 +93,7 @@ TEST_F(DebugFixture, TheEndlessDeckNeverDropsBelow99WhileTheAutomaticPlayerPlays
                       "ModifierBlackList": [7, 6, 3])");
     Navigator::ResetStates({GameState::IN_GAME});
     Deal("CDH");
-    host_.RunFor(3000);
+    host_.RunFor(3000ms);
     const int dealtBefore = deals_;
     int smallest = static_cast<int>(LetterSpawn::Cards.size());
     for (int frame = 0; frame < 1200; ++frame) {
@@ -113,7 +115,7 @@ TEST_F(DebugFixture, DeckAndScoreSwitchesDoNothingInAReleaseBuild) {
     Deal("CDH");
     ASSERT_TRUE(WaitForOffer());
     GameManager::CurrentScore = 750;
-    host_.RunFor(500);
+    host_.RunFor(500ms);
     EXPECT_EQ(GameManager::CurrentScore, 750);
     EXPECT_LT(LetterSpawn::Cards.size(), 8u);
 }
@@ -145,9 +147,9 @@ TEST_P(OrivenStatesTest, PlaysTheNewCardOnTheFirstRowThatTakesItOnlyDuringAGame)
     Deal("CDHOZ");
     ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 2000));
     auto offered = LetterSpawn::CurrentLetter;
-    host_.RunFor(300);
+    host_.RunFor(300ms);
     EXPECT_EQ(Board(), (std::vector<std::string>{"C", "D", "H"})) << "it waits before moving";
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     if (GetParam().plays) {
         EXPECT_EQ(Board(), (std::vector<std::string>{"C", "DO", "H"}));
         EXPECT_NE(LetterSpawn::CurrentLetter.Get(), offered.Get());
@@ -172,7 +174,7 @@ TEST_F(DebugFixture, ACardNoRowTakesIsLeftOnOfferWithOneErrorLine) {
     Navigator::ResetStates({GameState::IN_GAME});
     Deal("CDHZ");
     ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 2000));
-    host_.RunFor(1000);
+    host_.RunFor(1000ms);
     EXPECT_EQ(Board(), (std::vector<std::string>{"C", "D", "H"}));
     EXPECT_TRUE(LetterSpawn::CanUseLetter());
     EXPECT_EQ(engine::Log::Lines(engine::Log::Level::Error),
@@ -189,7 +191,7 @@ TEST_F(DebugFixture, ALockedCardIsLeftAlone) {
     });
     Deal("CDHO");
     ASSERT_TRUE(host_.RunUntil([this] { return deals_ >= 4; }, 2000));
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_EQ(Board(), (std::vector<std::string>{"C", "D", "H"}));
     ASSERT_NE(LetterSpawn::CurrentLetter.Get(), nullptr);
     EXPECT_EQ(LetterSpawn::CurrentLetter->GetSlot(), nullptr);
@@ -204,7 +206,7 @@ TEST_F(DebugFixture, ACardThePlayerPlacedFirstIsLeftWhereItStands) {
     Deal("CDCAZ");
     ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 2000));
     Drop(2);
-    host_.RunFor(1500);
+    host_.RunFor(1500ms);
     EXPECT_EQ(Board(), (std::vector<std::string>{"C", "D", "CA"}));
 }
 
@@ -246,7 +248,7 @@ TEST_F(DebugFixture, JumpToSceneOpensTheGameScreenAloneOnceTheNavigatorIsReady) 
         {"name": "Services", "components": [{"type": "Navigator"}]},
         {"name": "Jump", "components": [{"type": "DebugJumpToScene"}]}]})");
     ASSERT_TRUE(host_.RunUntil([&] { return task.IsCompleted(); }, 100));
-    host_.RunFor(100);
+    host_.RunFor(100ms);
     EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{GameState::IN_GAME}));
 }
 

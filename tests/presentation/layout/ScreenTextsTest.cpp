@@ -15,6 +15,8 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Every screen of the main scene in one language: no text outside its box, none on top of
@@ -29,13 +31,13 @@ struct Screen {
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
         {"home", {GameState::HOME, GameState::HOMESOLO}, 120},
-        {"tournaments", {GameState::HOME, GameState::HOMETOURNOIS}, 120},
+        {"tournaments", {GameState::HOMETOURNOIS}, 120},
         {"preview", {GameState::HOME, GameState::HOMESOLO, GameState::LEVEL_PREVIEW}, 120},
         {"settings", {GameState::HOME, GameState::SETTINGS}, 90},
         {"store", {GameState::HOME, GameState::STORE}, 90},
         {"daily", {GameState::HOME, GameState::DAILY_REWARD}, 90},
         {"alert", {GameState::HOME, GameState::WARN_ALERT}, 90},
-        {"account", {GameState::HOME, GameState::HOMETOURNOIS, GameState::CREATE_USER}, 90},
+        {"account", {GameState::CREATE_USER}, 90},
         {"terms", {GameState::HOME, GameState::EULA}, 90},
         {"game", {GameState::IN_GAME}, 240},
         {"oops", {GameState::IN_GAME, GameState::OOPS}, 120},
@@ -91,7 +93,7 @@ TEST_P(ScreenTextsTest, EveryScreenKeepsItsTextsInsideTheirBoxesAndApart) {
         Check("board", [deck](const engine::GameObject& object) { return deck && object.IsChildOf(*deck); });
     }
     ASSERT_TRUE(host_.RunUntil([&] { return player->Finished(); }, 60000));
-    host_.RunFor(6000);
+    host_.RunFor(6000ms);
     Check("results");
 }
 

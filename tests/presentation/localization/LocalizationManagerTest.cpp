@@ -64,6 +64,24 @@ TEST_F(LocalizationTest, CanadianFrenchReadsTheFrenchFile) {
     EXPECT_EQ(LocalizationManager::GetString("common.points-format", "fr-CA"), "{0} pts");
 }
 
+// Brazilian players read their own file, not the one the other Portuguese cultures share.
+TEST_F(LocalizationTest, ACultureWithItsOwnFileReadsItAndItsNeighboursTheLanguageFile) {
+    testsupport::WriteFile(dir.Path() / "Translations" / "pt.json",
+                           R"({"common": {"rank": "A tua posição"}})");
+    testsupport::WriteFile(dir.Path() / "Translations" / "pt-BR.json",
+                           R"({"common": {"rank": "Sua posição"}})");
+    testsupport::WriteFile(dir.Path() / "Translations" / "pt-PT.json",
+                           R"({"common": {"rank": "A sua posição"}})");
+    for (auto [culture, expected] : {std::pair{"pt-BR", "Sua posição"}, std::pair{"pt-PT", "A sua posição"},
+                                     std::pair{"pt-AO", "A tua posição"}, std::pair{"pt", "A tua posição"}}) {
+        LocalizationManager::SetLanguageOverride(culture);
+        EXPECT_EQ(LocalizationManager::GetString("common.rank"), expected) << culture;
+    }
+    LocalizationManager::SetLanguageOverride("pt-BR");
+    EXPECT_EQ(LocalizationManager::GetString("common.rank", "pt"), "A tua posição")
+        << "an explicit language wins";
+}
+
 TEST_F(LocalizationTest, UnregisteredLanguageIsMissingForEveryKeyAndReadsNothing) {
     LocalizationManager::SetLanguageOverride("ja-JP");
     EXPECT_EQ(LocalizationManager::GetString("common.points-format"), "language missing");

@@ -19,6 +19,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 using engine::PrefsStore;
@@ -60,7 +62,7 @@ protected:
         ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
         ASSERT_TRUE(loaded.Result());
         Navigator::ResetStates({GameState::SETTINGS});
-        host_.RunFor(500);
+        host_.RunFor(500ms);
         buttons_ = engine::World::Current().FindObjectOfType<ProgressTransferButtons>();
         ASSERT_NE(buttons_, nullptr);
     }

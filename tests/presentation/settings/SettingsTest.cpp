@@ -17,6 +17,8 @@
 #include "tests/support/TestSupport.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 struct EscapeCase {
@@ -73,7 +75,7 @@ protected:
         ASSERT_TRUE(loaded.Result()) << ::testing::PrintToString(
             engine::Log::Lines(engine::Log::Level::Error));
         Navigator::ResetStates({GameState::SETTINGS});
-        host_.RunFor(500);
+        host_.RunFor(500ms);
         settings_ = engine::World::Current().FindObjectOfType<Settings>();
         ASSERT_NE(settings_, nullptr);
     }

@@ -8,6 +8,8 @@
 #include "tests/presentation/MainSceneFixture.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 // The board and the results screens take the colours of the level's stage, and fade to
@@ -47,16 +49,16 @@ TEST_P(ScreenThemesTest, FollowsTheStageAndFadesToTheNext) {
     const auto& c = GetParam();
     LoadGameAt(12);
     Navigator::ResetStates({c.states});
-    host_.RunFor(c.ms);
+    host_.RunFor(std::chrono::duration<double, std::milli>(c.ms));
     const auto stage2 = *engine::Color::FromHtml(c.inStage2);
     const auto stage10 = *engine::Color::FromHtml(c.inStage10);
     EXPECT_TRUE(Near(ColorOf(c.path), stage2)) << Text(ColorOf(c.path));
 
     Select(100);
-    host_.RunFor(50);
+    host_.RunFor(50ms);
     auto between = ColorOf(c.path);
     EXPECT_FALSE(Near(between, stage2) || Near(between, stage10)) << "a fade, not a jump: " << Text(between);
-    host_.RunFor(400);
+    host_.RunFor(400ms);
     EXPECT_TRUE(Near(ColorOf(c.path), stage10)) << Text(ColorOf(c.path));
 }
 

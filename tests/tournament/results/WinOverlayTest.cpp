@@ -9,6 +9,8 @@
 #include "tournament/results/WinOverlay.hpp"
 
 namespace quillrun::testing {
+
+using namespace std::chrono_literals;
 namespace {
 
 struct LinesCase {
@@ -67,7 +69,7 @@ TEST_F(WinOverlayTest, TheResultsScreenShowsTheLinesAndPaysThemOneAfterTheOther)
 
     Navigator::ResetStates({GameState::WIN});
     engine::World::Current().FindPath("Canvas/Win")->SetActive(true);
-    host_.RunFor(1300);
+    host_.RunFor(1300ms);
     EXPECT_EQ(Player::GetBalance(), balance) << "the lines come after a moment";
     ASSERT_TRUE(host_.RunUntil([&] { return !rewarded.empty(); }, 1200));
     EXPECT_EQ(rewarded, std::vector<size_t>{4});
