@@ -552,7 +552,8 @@ void TutorialService::Update() {
         return;
     const auto& states = Navigator::ActiveSteps();
     const bool alone = states.size() == 1 && states.front() == GameState::IN_GAME;
-    if (alone && getWordSlotWith4Letters()) {
+    // Idle means a card waits for the player: none does while a win is being cashed.
+    if (alone && LetterSpawn::CanUseLetter() && getWordSlotWith4Letters()) {
         ElaspedSinceLastLetter += engine::Clock::Current().DeltaTime();
         hintCounting_ = true;
     } else {
