@@ -282,30 +282,26 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     engine::Tweens::Move(object, to, kHandMoveSeconds).SetEase(engine::Ease::InOutCubic).SetTarget(object);
     // Waits are timed, not tied to the tweens: a card that goes kills its tweens.
     co_await engine::Delay(std::chrono::duration<double>(kHandMoveSeconds));
-    if (card) {
+    // The card fades out at the row and back in at the deck, as if a copy had been played.
+    auto fadeCard = [card](float to, engine::Ease ease) {
+        if (!card)
+            return;
         engine::Tweens::Fade(
-            object, [card] { return card ? card->Opacity() : 0.0f; },
+            card->gameObject(), [card, to] { return card ? card->Opacity() : to; },
             [card](float a) {
                 if (card)
                     card->SetOpacity(a);
             },
-            0.0f, kHandFadeSeconds)
-            .SetEase(engine::Ease::OutCirc);
-    }
+            to, kHandFadeSeconds)
+            .SetEase(ease);
+    };
+    fadeCard(0.0f, engine::Ease::OutCirc);
     co_await engine::Delay(std::chrono::duration<double>(kHandFadeSeconds));
     if (auto* h = hand.Get())
         engine::GameObject::Destroy(*h);
-    if (card) {
+    if (card)
         card->transform().localPosition = home;
-        engine::Tweens::Fade(
-            card->gameObject(), [card] { return card ? card->Opacity() : 1.0f; },
-            [card](float a) {
-                if (card)
-                    card->SetOpacity(a);
-            },
-            1.0f, kHandFadeSeconds)
-            .SetEase(engine::Ease::InCirc);
-    }
+    fadeCard(1.0f, engine::Ease::InCirc);
     co_await engine::Delay(std::chrono::duration<double>(kHandFadeSeconds));
     if (card)
         card->SetOpacity(1.0f);

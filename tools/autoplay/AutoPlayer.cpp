@@ -138,20 +138,14 @@ std::string AutoPlayer::LevelLine(Outcome outcome) const {
 
 void AutoPlayer::TapOn(const engine::GameObject& object) {
     engine::Vec2 at = Centre(object);
-    steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
-    next_ = 0;
+    hand_.Clear();
+    hand_.Tap(at);
 }
 
 void AutoPlayer::LevelsFrame() {
     // A tap under way goes on first.
-    if (phase_ != Phase::Playing && next_ < steps_.size()) {
-        const Step& step = steps_[next_++];
-        if (step.action == Step::Action::Down)
-            engine::Input::PointerDown(0, step.position);
-        else if (step.action == Step::Action::Up)
-            engine::Input::PointerUp(0, step.position);
+    if (phase_ != Phase::Playing && hand_.PlayNext())
         return;
-    }
     // Screens open with an animation, and the home may be unlocking: act once all is still.
     constexpr int kHoldFrames = 45;
     auto& world = engine::World::Current();
@@ -214,15 +208,14 @@ void AutoPlayer::LevelsFrame() {
             if (held_ >= kHoldFrames) {
                 held_ = 0;
                 phase_ = Phase::Playing;
-                steps_.clear();
-                next_ = 0;
+                hand_.Clear();
                 TapOn(button->gameObject());
                 // The tap itself is played by the board's step runner.
             }
             return;
         }
         case Phase::Playing: {
-            if (!Navigator::HasState({GameState::IN_GAME}) && next_ >= steps_.size())
+            if (!Navigator::HasState({GameState::IN_GAME}) && hand_.Done())
                 return;
             Outcome outcome = PlayFrame();
             if (outcome == Outcome::Win) {
@@ -232,8 +225,7 @@ void AutoPlayer::LevelsFrame() {
                 phase_ = Phase::Lost;
             }
             if (outcome != Outcome::None) {
-                steps_.clear();
-                next_ = 0;
+                hand_.Clear();
                 held_ = 0;
             }
             return;
@@ -293,26 +285,8 @@ void AutoPlayer::LevelsFrame() {
 }
 
 void AutoPlayer::PlayMoves() {
-    if (next_ < steps_.size()) {
-        const Step& step = steps_[next_++];
-        switch (step.action) {
-            case Step::Action::Down:
-                engine::Input::PointerDown(0, step.position);
-                break;
-            case Step::Action::Move:
-                engine::Input::PointerMove(0, step.position);
-                break;
-            case Step::Action::Up:
-                engine::Input::PointerUp(0, step.position);
-                break;
-            case Step::Action::Wait:
-                break;
-            case Step::Action::Key:
-                engine::Input::KeyPressed(step.key);
-                break;
-        }
+    if (hand_.PlayNext())
         return;
-    }
     // The step reward and the tutorial's joker screens open over the board; a player reads
     // them and closes them (the hint tutorial may open the hint list, closed the same way).
     for (auto state : {GameState::STEP_REWARD, GameState::MAGNIFIER_JOKER_TUTO, GameState::TRASH_JOKER_TUTO,
@@ -334,8 +308,8 @@ void AutoPlayer::PlayMoves() {
         }
         if (target) {
             engine::Vec2 at = Centre(*target);
-            steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
-            next_ = 0;
+            hand_.Clear();
+            hand_.Tap(at);
         }
         return;
     }
@@ -385,8 +359,7 @@ void AutoPlayer::Plan() {
                                                        : "bin",
                         board.letter, static_cast<int>(board.kind), move.row, board.score, board.deckSize);
     auto rows = WordList::Rows();
-    steps_.clear();
-    next_ = 0;
+    hand_.Clear();
     ++moves_;
     const engine::Vec2 from = card->transform().WorldPosition();
     engine::Vec2 to = from;
@@ -399,8 +372,7 @@ void AutoPlayer::Plan() {
         auto letters = row->GetLetters();
         if (letters.empty())
             return;
-        engine::Vec2 at = letters.front()->transform().WorldPosition();
-        steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
+        hand_.Tap(letters.front()->transform().WorldPosition());
         return;
     }
     if (move.kind == Move::Kind::Bin) {
@@ -414,32 +386,19 @@ void AutoPlayer::Plan() {
     if (input_ == InputMode::Tap) {
         // The bin takes a tap on its own; a row needs the card chosen first.
         if (move.kind != Move::Kind::Bin) {
-            Tap(from);
-            steps_.push_back({Step::Action::Wait, from});
-            steps_.push_back({Step::Action::Wait, from});
+            hand_.Tap(from);
+            hand_.Wait();
+            hand_.Wait();
         }
-        Tap(to);
+        hand_.Tap(to);
         return;
     }
-    steps_.push_back({Step::Action::Down, from});
-    for (int i = 1; i <= kDragFrames; ++i) {
-        float t = static_cast<float>(i) / kDragFrames;
-        steps_.push_back({Step::Action::Move, from + (to - from) * t});
-    }
-    steps_.push_back({Step::Action::Wait, to});
-    steps_.push_back({Step::Action::Wait, to});
-    steps_.push_back({Step::Action::Up, to});
-}
-
-void AutoPlayer::Tap(engine::Vec2 at) {
-    steps_.push_back({Step::Action::Down, at});
-    steps_.push_back({Step::Action::Wait, at});
-    steps_.push_back({Step::Action::Up, at});
+    hand_.Drag(from, to, kDragFrames, 2);
 }
 
 void AutoPlayer::PlanKeys(const Move& move) {
     using Key = engine::Input::Key;
-    auto key = [this](Key k) { steps_.push_back({Step::Action::Key, {}, k}); };
+    auto key = [this](Key k) { hand_.Key(k); };
     if (move.kind == Move::Kind::Bin) {
         key(Key::B);
         return;

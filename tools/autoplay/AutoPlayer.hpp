@@ -9,6 +9,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
 #include "tools/autoplay/AutoplayStrategy.hpp"
+#include "tools/autoplay/PointerScript.hpp"
 
 namespace engine {
 class Engine;
@@ -63,19 +64,11 @@ private:
     void Plan();
     BoardView ReadBoard() const;
 
-    struct Step {
-        enum class Action { Down, Move, Up, Wait, Key } action;
-        engine::Vec2 position;
-        engine::Input::Key key = engine::Input::Key::Space;
-    };
-    // A press and release where the pointer stays: a tap.
-    void Tap(engine::Vec2 at);
     void PlanKeys(const struct Move& move);
 
     InputMode input_;
     engine::ScopedConnection frame_;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
+    PointerScript hand_;
     int settled_ = 0;
     int guidanceHeld_ = 0;
     int moves_ = 0;

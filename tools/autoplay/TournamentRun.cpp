@@ -66,21 +66,14 @@ std::string TournamentRun::ResultLine() const {
 
 void TournamentRun::Tap(engine::GameObject& object) {
     engine::Vec2 at = Centre(object);
-    steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at}};
-    next_ = 0;
+    hand_.Clear();
+    hand_.Tap(at);
 }
 
 void TournamentRun::Drag(engine::Vec2 from, engine::Vec2 to) {
-    steps_.clear();
-    next_ = 0;
-    steps_.push_back({Step::Action::Down, from});
-    constexpr int kMoves = 20;
-    for (int i = 1; i <= kMoves; ++i)
-        steps_.push_back({Step::Action::Move, from + (to - from) * (static_cast<float>(i) / kMoves)});
+    hand_.Clear();
     // Held still before the release, so the carousel sees no fling.
-    for (int i = 0; i < 4; ++i)
-        steps_.push_back({Step::Action::Wait, to});
-    steps_.push_back({Step::Action::Up, to});
+    hand_.Drag(from, to, 20, 4);
 }
 
 void TournamentRun::Finish(bool won) {
@@ -92,26 +85,8 @@ void TournamentRun::Finish(bool won) {
 void TournamentRun::Frame() {
     if (phase_ == Phase::Idle || phase_ == Phase::Done)
         return;
-    if (next_ < steps_.size()) {
-        const Step& step = steps_[next_++];
-        switch (step.action) {
-            case Step::Action::Down:
-                engine::Input::PointerDown(0, step.position);
-                break;
-            case Step::Action::Move:
-                engine::Input::PointerMove(0, step.position);
-                break;
-            case Step::Action::Up:
-                engine::Input::PointerUp(0, step.position);
-                break;
-            case Step::Action::Type:
-                engine::Input::TextTyped(name_);
-                break;
-            case Step::Action::Wait:
-                break;
-        }
+    if (hand_.PlayNext())
         return;
-    }
     ++waited_;
     switch (phase_) {
         case Phase::Lobby: {
@@ -211,11 +186,13 @@ void TournamentRun::Frame() {
             // Focus the name, type it, then confirm.
             const engine::Vec2 at = Centre(field->gameObject());
             const engine::Vec2 ok = Centre(*validate);
-            steps_ = {{Step::Action::Down, at}, {Step::Action::Wait, at}, {Step::Action::Up, at},
-                      {Step::Action::Wait, at}, {Step::Action::Type, at}, {Step::Action::Wait, at},
-                      {Step::Action::Wait, at}, {Step::Action::Down, ok}, {Step::Action::Wait, ok},
-                      {Step::Action::Up, ok}};
-            next_ = 0;
+            hand_.Clear();
+            hand_.Tap(at);
+            hand_.Wait();
+            hand_.Type(name_);
+            hand_.Wait();
+            hand_.Wait();
+            hand_.Tap(ok);
             phase_ = Phase::AccountWait;
             waited_ = 0;
             return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
+#include "tools/autoplay/PointerScript.hpp"
 
 namespace engine {
 class Engine;
@@ -41,18 +42,12 @@ private:
     void Drag(engine::Vec2 from, engine::Vec2 to);
     void Finish(bool won);
 
-    struct Step {
-        enum class Action { Down, Move, Up, Wait, Type } action;
-        engine::Vec2 position;
-    };
-
     AutoPlayer& player_;
     Goal goal_;
     int tournamentId_;
     std::string name_;
     engine::ScopedConnection frame_;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
+    PointerScript hand_;
     Phase phase_ = Phase::Idle;
     int waited_ = 0;
     int attempts_ = 0;
