@@ -74,6 +74,20 @@ void KeepOnCanvas(engine::GameObject& bubble) {
     if (auto* tail = bubble.FindChild("Tail"))
         tail->transform().localPosition.x -= shift;
 }
+// A bubble made from its template under `parent`; none, and nothing left behind, when the
+// template fails or carries no bubble.
+TutoBubble* MakeBubble(const engine::TemplateRef& bubbleTemplate, engine::GameObject* parent) {
+    auto made = engine::SceneManager::Current().Instantiate(bubbleTemplate, parent);
+    if (!made) {
+        engine::Log::Warningf("Tutorial: {}", made.Error());
+        return nullptr;
+    }
+    auto* bubble = made.Value()->GetComponent<TutoBubble>();
+    if (!bubble)
+        engine::GameObject::Destroy(*made.Value());
+    return bubble;
+}
+
 }  // namespace
 
 void TutorialService::LogShown(const std::string& step) {
@@ -319,16 +333,9 @@ TutoBubble* TutorialService::DisplayTopTutoBanner(const std::string& textId) {
     // until the next screen change.
     if (Navigator::HasState({GameState::WIN, GameState::OOPS, GameState::GAME_OVER}))
         return nullptr;
-    auto made = engine::SceneManager::Current().Instantiate(BubbleTemplate, &bar->gameObject());
-    if (!made) {
-        engine::Log::Warningf("Tutorial: {}", made.Error());
+    auto* bubble = MakeBubble(BubbleTemplate, &bar->gameObject());
+    if (!bubble)
         return nullptr;
-    }
-    auto* bubble = made.Value()->GetComponent<TutoBubble>();
-    if (!bubble) {
-        engine::GameObject::Destroy(*made.Value());
-        return nullptr;
-    }
     bubble->SetText(LocalizationManager::GetString(textId));
     auto& t = bubble->transform();
     const float bottom = t.OffsetMin().y;
@@ -357,16 +364,9 @@ TutoBubble* TutorialService::ShowWinScoreTuto(int step,
         return nullptr;
     auto* label = scoreItems[line]->GetScoreLabel();
     engine::GameObject* parent = label ? &label->gameObject() : &scoreItems[line]->gameObject();
-    auto made = engine::SceneManager::Current().Instantiate(SmallBubbleTemplate, parent);
-    if (!made) {
-        engine::Log::Warningf("Tutorial: {}", made.Error());
+    auto* bubble = MakeBubble(SmallBubbleTemplate, parent);
+    if (!bubble)
         return nullptr;
-    }
-    auto* bubble = made.Value()->GetComponent<TutoBubble>();
-    if (!bubble) {
-        engine::GameObject::Destroy(*made.Value());
-        return nullptr;
-    }
     bubble->SetText(LocalizationManager::GetString(kWinTexts[step]));
     KeepOnCanvas(bubble->gameObject());
     LogShown(StepOf(kWinTexts[step]));
