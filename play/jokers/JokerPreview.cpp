@@ -8,7 +8,9 @@
 namespace quillrun {
 
 void JokerPreview::Fields(engine::FieldVisitor& v) {
-    v.Field("DangerOnlyLayout", DangerOnlyLayout).Field("WithDangerLayout", WithDangerLayout);
+    v.Field("DangerOnlyLayout", DangerOnlyLayout)
+        .Field("WithDangerLayout", WithDangerLayout)
+        .Field("Caption", Caption);
 }
 
 bool JokerPreview::HasBoosters(const LevelModifiers& m) {
@@ -28,6 +30,8 @@ void JokerPreview::OnEnable() {
         layout->SetActive(dangers && !boosters);
     if (auto* layout = WithDangerLayout.Get())
         layout->SetActive(dangers && boosters);
+    if (auto* caption = Caption.Get())
+        caption->SetActive(dangers || boosters);
 }
 
 }  // namespace quillrun

@@ -7,11 +7,13 @@ namespace quillrun {
 struct LevelModifiers;
 
 // The level preview's special cards: a layout for dangers alone and one for boosters with
-// dangers; a level without dangers shows neither.
+// dangers; a level without dangers shows neither, and one without any special card hides
+// the caption over them.
 class JokerPreview : public engine::Component {
 public:
     engine::Ref<engine::GameObject> DangerOnlyLayout;
     engine::Ref<engine::GameObject> WithDangerLayout;
+    engine::Ref<engine::GameObject> Caption;
 
     static bool HasBoosters(const LevelModifiers& modifiers);
     static bool HasDangers(const LevelModifiers& modifiers);

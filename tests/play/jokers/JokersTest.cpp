@@ -302,8 +302,10 @@ TEST_P(JokerPreviewTest, LayoutFollowsTheLevelsDangersAndBoosters) {
     MakeLevel(5, 3, 30, 5000, c.modifiers);
     LoadBoardWith(
         R"({"name": "Preview", "components": [{"type": "JokerPreview", "DangerOnlyLayout": {"ref": "./DangerOnly"},
-                                                          "WithDangerLayout": {"ref": "./WithDanger"}}],
+                                                          "WithDangerLayout": {"ref": "./WithDanger"},
+                                                          "Caption": {"ref": "./Caption"}}],
                       "children": [
+                        {"name": "Caption"},
                         {"name": "DangerOnly", "children": [{"name": "Dangers", "components": [
                           {"type": "JokerRow", "JokerType": 1, "ItemTemplate": "jokers/JokerPreviewItem",
                            "BombSprite": "pictures/play/bomb", "WildcardSprite": "pictures/play/bin"}]}]},
@@ -311,6 +313,8 @@ TEST_P(JokerPreviewTest, LayoutFollowsTheLevelsDangersAndBoosters) {
     auto* preview = Find<JokerPreview>();
     EXPECT_EQ(preview->DangerOnlyLayout->ActiveSelf(), c.dangerOnly);
     EXPECT_EQ(preview->WithDangerLayout->ActiveSelf(), c.withDanger);
+    EXPECT_EQ(preview->Caption->ActiveSelf(), !c.dangers.empty() || !c.boosters.empty())
+        << "a caption over no special card says nothing";
     JokerRow dangers;
     dangers.JokerType = JokerRow::JokerTypes::DANGER;
     EXPECT_EQ(Names(dangers.Items(c.modifiers)), c.dangers);
