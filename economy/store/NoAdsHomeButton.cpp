@@ -2,29 +2,23 @@
 
 #include "app/navigation/Navigator.hpp"
 #include "economy/store/IAPManager.hpp"
-#include "engine/device/Device.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
 #include "player/Player.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
 
-namespace {
-engine::ScopedConnection OnClick(engine::Component& self, std::function<void()> action) {
-    auto* button = self.gameObject().GetComponent<engine::Button>();
-    return button ? button->onClick.Connect(std::move(action)) : engine::ScopedConnection();
-}
-}  // namespace
-
 void NoAdsHomeButton::Fields(engine::FieldVisitor& v) {
     v.Field("pictoFr", pictoFr).Field("pictoEn", pictoEn);
 }
 
 void NoAdsHomeButton::Start() {
-    click_ = OnClick(*this, [] {
+    auto* button = gameObject().GetComponent<engine::Button>();
+    if (!button)
+        return;
+    click_ = button->onClick.Connect([] {
         Navigator::AddStates({GameState::STORE});
         (void)engine::Launch([]() -> engine::Task<void> {
             if (IAPManager::Instance())

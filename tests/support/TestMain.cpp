@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/host/Screen.hpp"
 #include "game/DictionaryWiring.hpp"
 #include "game/ProductNames.hpp"
 
@@ -9,11 +10,18 @@ class LogReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { engine::Log::Reset(); }
 };
 
+// Fonts, pictures and sounds opened by the tests are closed once, at the end of the program,
+// as the game itself does.
+class ScreenShutdown : public ::testing::Environment {
+    void TearDown() override { engine::Screen::Shutdown(); }
+};
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     quillrun::InstallEngineDictionaryHost();
     engine::Product::Set(quillrun::QuillrunProduct());
     engine::Log::SetEcho(std::getenv("QUILLRUN_TEST_LOG") != nullptr);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LogReset);
+    ::testing::AddGlobalTestEnvironment(new ScreenShutdown);
     return RUN_ALL_TESTS();
 }
