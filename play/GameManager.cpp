@@ -6,19 +6,14 @@
 #include "app/navigation/Navigator.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
-#include "economy/wallet/Wallet.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/prefs/PrefsStore.hpp"
 #include "engine/task/Awaitables.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
-#include "play/score/InvalidWordPopup.hpp"
 #include "player/PlayerData.hpp"
-#include "presentation/analytics/AnalyticsService.hpp"
-#include "presentation/sound/AudioPlayer.hpp"
 #include "rules/Replay.hpp"
 #include "rules/TournamentSeed.hpp"
 #include "rules/WordsLexicon.hpp"
@@ -35,17 +30,29 @@ std::vector<std::string>& GameManager::FoundWords = GameManager::Session().Data(
 std::string GameManager::RecordPath;
 engine::Event<GameLevel*> GameManager::OnGameStarted;
 engine::Event<> GameManager::OnGameWon;
-
-namespace {
-// Level numbers (Index + 1) that get an event of their own when completed.
-constexpr int kTrackedLevels[] = {1,  2,  3,  4,  5,   6,   7,   8,   9,   10, 15,
-                                  30, 40, 50, 75, 100, 125, 150, 200, 250, 300};
-}  // namespace
+engine::Event<const rules::GameEvent&> GameManager::OnSessionEvent;
 
 namespace {
 const rules::WordsLexicon& LoadedWords() {
     static const rules::WordsLexicon words;
     return words;
+}
+}  // namespace
+
+void GameManager::OnInstanceCreated() {
+    listeners_.emplace();
+}
+
+void GameManager::Announce(const rules::GameEvent& event) {
+    OnSessionEvent.Invoke(event);
+}
+
+namespace {
+rules::GameEvent Event(rules::EventKind kind, int row = -1) {
+    rules::GameEvent e;
+    e.kind = kind;
+    e.row = row;
+    return e;
 }
 }  // namespace
 
@@ -138,6 +145,7 @@ void GameManager::Reset() {
     RecordPath.clear();
     OnGameStarted.RemoveAllListeners();
     OnGameWon.RemoveAllListeners();
+    OnSessionEvent.RemoveAllListeners();
 }
 
 std::optional<gamelevel::Theme> GameManager::Theme() {
@@ -223,6 +231,11 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
         co_await GameOver(row, letter);
         co_return;
     }
+    auto placed = Event(rules::EventKind::CardPlaced, WordList::IndexOf(row.Get()));
+    placed.card = letter->GetModifier();
+    placed.letter = letter->GetCharacter();
+    placed.word = word;
+    Announce(placed);
     co_await row->AttachLetter(letter.Get());
     if (!row)
         co_return;
@@ -247,10 +260,11 @@ engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine:
     if (Navigator::HasState({GameState::WIN}))
         co_return;
     Session().Data().state = rules::SessionState::Oops;
-    AudioPlayer::PlaySound(Clip::SOUND_OOPS);
-    Navigator::AddStates({GameState::OOPS});
-    std::string failed = failedRow->GetWord() + letter->GetCharacter();
-    InvalidWordPopup::Init(failed, failedRow->LetterCount - static_cast<int>(failed.size()));
+    auto misfit = Event(rules::EventKind::CardMisfit, WordList::IndexOf(failedRow.Get()));
+    misfit.card = letter->GetModifier();
+    misfit.letter = letter->GetCharacter();
+    misfit.word = failedRow->GetWord() + letter->GetCharacter();
+    Announce(misfit);
     letter->SetWrong();
     WriteMoveLog();
     co_await failedRow->AttachLetter(letter.Get());
@@ -265,14 +279,20 @@ bool GameManager::HasWinningScore() {
 engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
     if (!row)
         co_return;
-    AudioPlayer::PlaySound(Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES);
     const std::string word = row->GetWord();
+    auto cashed = Event(rules::EventKind::WordCashed, WordList::IndexOf(row.Get()));
+    cashed.word = word;
+    cashed.points = row->GetRewardCount();
     FoundWords.push_back(word);
     auto kinds = row->GetModifiers();
     if (std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end()) {
         LetterSpawn::AddCards(static_cast<int>(word.size()), CardType::REGULAR);
+        auto added = Event(rules::EventKind::CardsAdded, cashed.row);
+        added.count = static_cast<int>(word.size());
+        Announce(added);
     }
-    CurrentScore = engine::SaturatingAdd(CurrentScore, row->GetRewardCount());
+    Announce(cashed);
+    CurrentScore = engine::SaturatingAdd(CurrentScore, cashed.points);
     co_await row->CashWord();
     if (HasWinningScore())
         co_await WonLevel();
@@ -314,20 +334,9 @@ engine::Task<void> GameManager::WonLevel() {
     }
     co_await engine::Delay(1000ms);
     Session().Data().state = rules::SessionState::Won;
-    AudioPlayer::PlaySound(Clip::LEVEL_COMPLETED);
-    Navigator::AddStates({GameState::WIN});
-    if (CurrentGameMode == GameMode::NORMAL && Level) {
-        // The record and the coins reach the disk together or not at all.
-        engine::PrefsStore::Transaction win;
-        Level->SaveScore(CurrentScore);
-        Wallet::Collect(Level->LevelDescriptor().CoinReward);
-        AnalyticsService::TrackEvent("Level completed");
-        int number = Level->LevelIndex() + 1;
-        if (std::find(std::begin(kTrackedLevels), std::end(kTrackedLevels), number) !=
-            std::end(kTrackedLevels)) {
-            AnalyticsService::TrackEvent("Level " + std::to_string(number));
-        }
-    }
+    auto won = Event(rules::EventKind::LevelWon);
+    won.points = CurrentScore;
+    Announce(won);
     WriteMoveLog();
     OnGameWon.Invoke();
 }
@@ -346,7 +355,7 @@ engine::Task<void> GameManager::Rescue() {
     }
     for (auto* row : WordList::Rows())
         row->ForgetWrongCard();
-    AudioPlayer::PlaySound(Clip::LETTER_OUT);
+    Announce(Event(rules::EventKind::RescueTaken));
     LetterSpawn::AddCards(1, CardType::REGULAR);
     LetterSpawn::ShuffleDeck();
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));

@@ -13,6 +13,11 @@
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
 #include "play/EmptyDeckError.hpp"
+#include "play/events/GameAnalytics.hpp"
+#include "play/events/GamePopups.hpp"
+#include "play/events/GameRewards.hpp"
+#include "play/events/GameSounds.hpp"
+#include "rules/GameEvent.hpp"
 #include "rules/GameSession.hpp"
 #include "rules/MoveLog.hpp"
 #include "tournament/Tournament.hpp"
@@ -36,6 +41,10 @@ public:
     static std::vector<std::string>& FoundWords;
     static engine::Event<GameLevel*> OnGameStarted;
     static engine::Event<> OnGameWon;
+    // The session's events in order, each as the board shows it: the game's sounds, screens,
+    // rewards and analytics listen here.
+    static engine::Event<const rules::GameEvent&> OnSessionEvent;
+    static void Announce(const rules::GameEvent& event);
 
     // The tournament's theme in a tournament game, else the selected level's stage theme.
     static std::optional<gamelevel::Theme> Theme();
@@ -82,7 +91,20 @@ public:
 
     std::string TypeName() const override { return "GameManager"; }
 
+protected:
+    // The registered instance owns the listeners, so they end with the game's scene; the
+    // order is the order each event reaches them (a sound before the screen it opens).
+    void OnInstanceCreated() override;
+
 private:
+    struct Listeners {
+        GameSounds sounds;
+        GamePopups popups;
+        GameRewards rewards;
+        GameAnalytics analytics;
+    };
+    std::optional<Listeners> listeners_;
+
     static engine::Task<void> StartNormalGame();
     static engine::Task<void> StartTournamentGame();
     static engine::Task<void> StartDealing(int lineCount, int letterCount);

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/navigation/Navigator.hpp"
 #include "catalogue/RemoteConfigService.hpp"
 #include "economy/wallet/Wallet.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
@@ -20,10 +20,7 @@
 #include "play/WordRow.hpp"
 #include "play/detail/Space.hpp"
 #include "play/detail/TweenWait.hpp"
-#include "play/jokers/MagnifierJokerBanner.hpp"
 #include "player/Player.hpp"
-#include "presentation/analytics/AnalyticsService.hpp"
-#include "presentation/sound/AudioPlayer.hpp"
 
 namespace quillrun {
 
@@ -112,6 +109,9 @@ engine::Color LetterSlot::BackgroundColor() const {
 }
 
 engine::Task<void> LetterSlot::BuyHintJoker() {
+    // The session shows hints only in play: nothing is charged for one it would refuse.
+    if (GameManager::Session().State() != rules::SessionState::Playing)
+        co_return;
     auto self = engine::Ref<LetterSlot>(this);
     int cost = static_cast<int>(RemoteConfigService::RemoteConfig::HintJokerCost());
     // The coins and the "paid" flag are one purchase: stored together, before the coin flies,
@@ -127,14 +127,15 @@ engine::Task<void> LetterSlot::BuyHintJoker() {
     bool paid = co_await *payment;
     if (!paid || !self)
         co_return;
-    GameManager::RecordMove(rules::MoveAction::Kind::Hint, WordList::IndexOf(WordRow.Get()));
-    AudioPlayer::PlaySound(Clip::JOKER_SEARCH);
-    if (auto* banner = MagnifierJokerBanner::Instance()) {
-        if (auto* row = WordRow.Get())
-            (void)banner->Populate(row->GetWord());
+    const int row = WordList::IndexOf(WordRow.Get());
+    auto hint = GameManager::Session().UseJoker(rules::JokerKind::Hint, row);
+    if (!hint) {
+        engine::Log::Errorf("LetterSlot: hint refused: {}", hint.refusal);
+        co_return;
     }
-    Navigator::AddStates({GameState::MAGNIFIER_JOKER});
-    AnalyticsService::TrackEvent("Joker Search");
+    GameManager::RecordMove(rules::MoveAction::Kind::Hint, row);
+    for (const auto& event : hint.events)
+        GameManager::Announce(event);
 }
 
 void LetterSlot::Start() {

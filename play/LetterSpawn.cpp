@@ -14,7 +14,6 @@
 #include "play/GameManager.hpp"
 #include "play/LetterCell.hpp"
 #include "play/ModifierCell.hpp"
-#include "presentation/sound/AudioPlayer.hpp"
 #include "tournament/Tournament.hpp"
 
 namespace quillrun {
@@ -82,8 +81,10 @@ engine::Task<void> LetterSpawn::CheckCardCount() {
     co_await engine::Delay(1000ms);
     if (GameManager::CurrentGameMode == GameMode::NORMAL) {
         GameManager::Session().Data().state = rules::SessionState::GameOver;
-        AudioPlayer::PlaySound(Clip::GAME_OVER);
-        Navigator::AddStates({GameState::GAME_OVER});
+        rules::GameEvent over;
+        over.kind = rules::EventKind::GameOver;
+        over.points = GameManager::CurrentScore;
+        GameManager::Announce(over);
         GameManager::WriteMoveLog();
     } else if (!Navigator::HasState({GameState::WIN})) {
         // A tournament whose deck ran out with nothing left to cash ends on the score reached.
@@ -120,6 +121,11 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
     cell->SetCharacter(c);
     GameManager::Session().Data().current = rules::Card{kind, cell->GetCharacter()};
     object->transform().localScale = {kOfferScale, kOfferScale};
+    rules::GameEvent dealt;
+    dealt.kind = rules::EventKind::CardDealt;
+    dealt.card = kind;
+    dealt.letter = cell->GetCharacter();
+    GameManager::Announce(dealt);
     LetterReadyForPickEvent.Invoke(cell);
     co_return engine::Ref<LetterCell>(cell);
 }

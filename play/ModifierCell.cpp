@@ -65,6 +65,11 @@ engine::Task<void> ModifierCell::GoTo(engine::Ref<WordRow> wordRow) {
 engine::Task<void> ModifierCell::PlayModifier(engine::Ref<ModifierCell> self, engine::Ref<WordRow> wordRow) {
     if (self->ModifierType == CardType::MYSTERY && wordRow) {
         if (auto letter = MysteryLetter(wordRow->GetWord())) {
+            rules::GameEvent revealed;
+            revealed.kind = rules::EventKind::MysteryRevealed;
+            revealed.row = WordList::IndexOf(wordRow.Get());
+            revealed.letter = *letter;
+            GameManager::Announce(revealed);
             self->AnimateCharacter(*letter);
         } else {
             engine::Log::Error("ModifierCell: a mystery card was played on a row that cannot continue");

@@ -13,8 +13,6 @@
 #include "play/LetterSpawn.hpp"
 #include "play/WordList.hpp"
 #include "play/detail/Space.hpp"
-#include "presentation/analytics/AnalyticsService.hpp"
-#include "presentation/sound/AudioPlayer.hpp"
 
 namespace quillrun {
 
@@ -83,15 +81,22 @@ engine::Task<void> TrashJokerButton::TrashIt(LetterCell* letterToTrash) {
 }
 
 engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, engine::Ref<LetterCell> card) {
+    rules::GameEvent binned;
+    binned.kind = rules::EventKind::CardBinned;
+    if (auto* cell = card.Get()) {
+        binned.card = cell->GetModifier();
+        binned.letter = cell->GetCharacter();
+    }
     if (self->FreeJokerCount > 0) {
-        --self->FreeJokerCount;
+        binned.count = --self->FreeJokerCount;
     } else {
+        binned.count = -1;
         bool paid = co_await Wallet::Spend(kPaidTrashCost, detail::WorldPosition(self->gameObject()));
         if (!paid || !self)
             co_return;
     }
-    AudioPlayer::PlaySound(Clip::JOKER_POUBELLE);
     GameManager::RecordMove(rules::MoveAction::Kind::Bin);
+    GameManager::Announce(binned);
     if (auto* cell = card.Get()) {
         auto& object = cell->gameObject();
         cell->Lock();
@@ -112,7 +117,6 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
             engine::GameObject::Destroy(c->gameObject());
     }
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
-    AnalyticsService::TrackEvent("Joker Bin");
 }
 
 }  // namespace quillrun

@@ -13,7 +13,6 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/WordList.hpp"
-#include "presentation/sound/AudioPlayer.hpp"
 #include "rules/GameSession.hpp"
 
 namespace quillrun {
@@ -181,7 +180,10 @@ engine::Task<void> WordRow::CleanWord() {
 }
 
 engine::Task<void> WordRow::BombAnimation(engine::Ref<WordRow> self) {
-    AudioPlayer::PlaySound(Clip::LETTRE_BOMBE);
+    rules::GameEvent cleared;
+    cleared.kind = rules::EventKind::RowCleared;
+    cleared.row = WordList::IndexOf(self.Get());
+    GameManager::Announce(cleared);
     self->StopShake();
     std::vector<engine::Ref<LetterCell>> cards;
     for (auto* slot : self->GetSlots()) {
@@ -224,7 +226,11 @@ void WordRow::ForgetWrongCard() {
 void WordRow::StartShake() {
     WordValidEvent.Invoke(this);
     shaking_ = true;
-    AudioPlayer::PlaySound(Clip::ALERTE_MOT_ENCAISSABLE);
+    rules::GameEvent ready;
+    ready.kind = rules::EventKind::WordReady;
+    ready.row = WordList::IndexOf(this);
+    ready.word = GetWord();
+    GameManager::Announce(ready);
 }
 
 void WordRow::StopShake() {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 namespace quillrun::rules {
 
 const char* ResultName(SessionState state) {
@@ -25,7 +27,12 @@ ReplayResult Replay(const MoveLog& log, const Lexicon& lexicon) {
     auto rules = log.rules;
     rules.mode = log.mode;
     GameSession game(rules, lexicon, log.seed);
-    game.Start();
+    auto keep = [&out](ActionResult& r) {
+        out.events.insert(out.events.end(), std::make_move_iterator(r.events.begin()),
+                          std::make_move_iterator(r.events.end()));
+    };
+    auto start = game.Start();
+    keep(start);
     for (size_t i = 0; i < log.actions.size(); ++i) {
         const auto& a = log.actions[i];
         ActionResult r;
@@ -46,6 +53,7 @@ ReplayResult Replay(const MoveLog& log, const Lexicon& lexicon) {
                 r = game.UseJoker(JokerKind::Hint, a.row);
                 break;
         }
+        keep(r);
         if (!r) {
             out.failedAction = static_cast<int>(i);
             out.line =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rules/GameSession.hpp"
 #include "rules/MoveLog.hpp"
@@ -14,6 +15,8 @@ struct ReplayResult {
     int failedAction = -1;
     SessionState state = SessionState::NotStarted;
     int score = 0;
+    // Every event of the game up to the end or the refused action, in order.
+    std::vector<GameEvent> events;
 };
 
 // "result: WIN score=S target=T"; a game waiting on a rescue has failed (GAME_OVER).

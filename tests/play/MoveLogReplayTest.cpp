@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,16 @@ struct ReplayCase {
 
 void PrintTo(const ReplayCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+std::vector<std::string> Described(const std::vector<rules::GameEvent>& events) {
+    std::vector<std::string> lines;
+    for (const auto& e : events) {
+        lines.push_back(fmt::format("{} row={} card={} letter={} word={} points={} count={}",
+                                    rules::EventName(e.kind), e.row, static_cast<int>(e.card), e.letter,
+                                    e.word, e.points, e.count));
+    }
+    return lines;
 }
 
 class MoveLogReplayTest : public PlayFixture, public ::testing::WithParamInterface<ReplayCase> {
@@ -87,6 +98,9 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
     MakeLevel(5, 3, 40, c.target, modifiers);
     LoadBoard();
     Player::SetBalance(1000);
+    std::vector<rules::GameEvent> shown;
+    auto heard =
+        GameManager::OnSessionEvent.Connect([&shown](const rules::GameEvent& e) { shown.push_back(e); });
     StartGame("");
     bool failed = false, rescued = false, binned = false, hinted = false;
     for (int move = 0; move < 200; ++move) {
@@ -183,6 +197,20 @@ TEST_P(MoveLogReplayTest, ReplayReachesThePlayedResult) {
     EXPECT_EQ(replayed.line,
               rules::ResultLine(played == "WIN" ? rules::SessionState::Won : rules::SessionState::GameOver,
                                 GameManager::CurrentScore, c.target));
+    // The board showed the session's events, the same ones in the same order. A tap that wins
+    // still plays its card on the board after the end (the remaining-cards bonus counts that
+    // deal), which the session does not: only the events up to the session's end are compared.
+    auto board = Described(shown);
+    const auto session = Described(replayed.events);
+    ASSERT_GE(board.size(), session.size());
+    const bool tapWon =
+        played == "WIN" && !log.actions.empty() && log.actions.back().kind == rules::MoveAction::Kind::Cash;
+    if (tapWon)
+        board.resize(session.size());
+    const auto [b, s] = std::mismatch(board.begin(), board.end(), session.begin(), session.end());
+    EXPECT_TRUE(b == board.end() && s == session.end())
+        << "the board's event " << (b - board.begin()) << " of " << board.size() << ": "
+        << (b == board.end() ? "none" : *b) << "; the session's: " << (s == session.end() ? "none" : *s);
 
     // One action changed: refused, or it scores differently from what the game reached.
     ASSERT_FALSE(parsed->actions.empty());

@@ -182,6 +182,7 @@ TEST_F(WordRowTest, MagnifierBuysTheHintWhenTheWalletCanPay) {
     MakeLevel(5, 3, 30, 5000, {}, 2);
     LoadBoard();
     WordList::CreateRows(1, 5);
+    GameManager::Session().Data().state = rules::SessionState::Playing;  // hints are shown in play
     auto& row = *Row(0);
     for (int i = 0; i < 3; ++i)
         AttachCard(row, CardType::REGULAR);
@@ -215,6 +216,7 @@ TEST_F(WordRowTest, HintPurchaseIsStoredInOneCommit) {
     MakeLevel(5, 3, 30, 5000, {}, 2);
     LoadBoard();
     WordList::CreateRows(1, 5);
+    GameManager::Session().Data().state = rules::SessionState::Playing;  // hints are shown in play
     auto& row = *Row(0);
     for (int i = 0; i < 3; ++i)
         AttachCard(row, CardType::REGULAR);
