@@ -8,6 +8,7 @@
 #include "dictionary/Words.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/task/Awaitables.hpp"
+#include "play/CardDeck.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
@@ -346,19 +347,30 @@ engine::Task<void> GameManager::TournamentDeckEnded() {
 }
 
 engine::Task<void> GameManager::Rescue() {
-    RecordMove(rules::MoveAction::Kind::Rescue);
-    Session().Data().state = rules::SessionState::Playing;
-    for (auto* letter : WordList::GetInvalidLetters()) {
-        if (auto* slot = letter->GetSlot())
-            slot->Detach();
-        letter->Destroy();
+    // The session takes the failed card off its rows, shuffles one regular card in and deals;
+    // the board shows it.
+    auto rescue = Session().TakeRescue();
+    if (!rescue) {
+        engine::Log::Errorf("GameManager: rescue refused: {}", rescue.refusal);
+        co_return;
     }
-    for (auto* row : WordList::Rows())
-        row->ForgetWrongCard();
-    Announce(Event(rules::EventKind::RescueTaken));
-    LetterSpawn::AddCards(1, CardType::REGULAR);
-    LetterSpawn::ShuffleDeck();
-    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+    RecordMove(rules::MoveAction::Kind::Rescue);
+    for (const auto& event : rescue.events) {
+        if (event.kind == rules::EventKind::RescueTaken) {
+            for (auto* letter : WordList::GetInvalidLetters()) {
+                if (auto* slot = letter->GetSlot())
+                    slot->Detach();
+                letter->Destroy();
+            }
+            Announce(event);
+            // The deck may have run out on the failed card: it shows again with the card added.
+            CardDeck::Show();
+        } else if (event.kind == rules::EventKind::CardDealt) {
+            LetterSpawn::Present(event);
+        } else {
+            Announce(event);
+        }
+    }
 }
 
 }  // namespace quillrun

@@ -99,7 +99,34 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
         throw EmptyDeckError();
 
     const CardType kind = *GameManager::Session().TakeNextKind();
+    LetterCell& cell = MakeCard(kind);
+    CurrentLetter = &cell;
+    // A trash card picks its own letter, one no row can take.
+    cell.SetCharacter(c);
+    GameManager::Session().Data().current = rules::Card{kind, cell.GetCharacter()};
+    rules::GameEvent dealt;
+    dealt.kind = rules::EventKind::CardDealt;
+    dealt.card = kind;
+    dealt.letter = cell.GetCharacter();
+    Offer(cell, dealt);
+    co_return engine::Ref<LetterCell>(&cell);
+}
 
+engine::Ref<LetterCell> LetterSpawn::Present(const rules::GameEvent& dealt) {
+    LetterCell& cell = MakeCard(dealt.card);
+    CurrentLetter = &cell;
+    cell.LetterCell::SetCharacter(dealt.letter);
+    Offer(cell, dealt);
+    return engine::Ref<LetterCell>(&cell);
+}
+
+void LetterSpawn::Offer(LetterCell& cell, const rules::GameEvent& dealt) {
+    cell.gameObject().transform().localScale = {kOfferScale, kOfferScale};
+    GameManager::Announce(dealt);
+    LetterReadyForPickEvent.Invoke(&cell);
+}
+
+LetterCell& LetterSpawn::MakeCard(CardType kind) {
     LetterSpawn* spawn = Instance();
     if (!spawn)
         throw std::runtime_error("LetterSpawn: no deck in the scene to deal from");
@@ -117,17 +144,7 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
             throw std::runtime_error("LetterSpawn: template " + templ.name + " has no ModifierCell");
         special->SetModifierType(kind);
     }
-    CurrentLetter = cell;
-    cell->SetCharacter(c);
-    GameManager::Session().Data().current = rules::Card{kind, cell->GetCharacter()};
-    object->transform().localScale = {kOfferScale, kOfferScale};
-    rules::GameEvent dealt;
-    dealt.kind = rules::EventKind::CardDealt;
-    dealt.card = kind;
-    dealt.letter = cell->GetCharacter();
-    GameManager::Announce(dealt);
-    LetterReadyForPickEvent.Invoke(cell);
-    co_return engine::Ref<LetterCell>(cell);
+    return *cell;
 }
 
 bool LetterSpawn::CanUseLetter() {

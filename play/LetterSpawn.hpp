@@ -9,6 +9,7 @@
 #include "engine/object/Object.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Task.hpp"
+#include "rules/GameEvent.hpp"
 
 namespace quillrun {
 
@@ -41,6 +42,8 @@ public:
     static void AddCardTypeRequest(CardType cardType, int count);
     // Deals the next card with this letter; fails with EmptyDeckError when none is left.
     static engine::Task<engine::Ref<LetterCell>> SpawnLetter(char c);
+    // Puts the card the session dealt (a CardDealt event) on offer; nothing is drawn here.
+    static engine::Ref<LetterCell> Present(const rules::GameEvent& dealt);
     static bool RemoveCard(CardType cardType);
     static int ClearCards(const std::vector<CardType>& cardTypes);
     // Reshuffles keeping one regular card at the bottom.
@@ -58,6 +61,12 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "LetterSpawn"; }
+
+private:
+    // A new card of this kind at the deck, from the scene's templates.
+    static LetterCell& MakeCard(CardType kind);
+    // The card is on offer: at the offer's scale, announced, and handed to the pick listeners.
+    static void Offer(LetterCell& cell, const rules::GameEvent& dealt);
 };
 
 }  // namespace quillrun

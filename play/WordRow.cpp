@@ -215,14 +215,6 @@ engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
     co_await card->GoTo(self);
 }
 
-void WordRow::ForgetWrongCard() {
-    if (auto* state = SessionRow(); state && state->wrong) {
-        state->word.pop_back();
-        state->kinds.pop_back();
-        state->wrong = false;
-    }
-}
-
 void WordRow::StartShake() {
     WordValidEvent.Invoke(this);
     shaking_ = true;

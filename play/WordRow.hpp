@@ -47,8 +47,6 @@ public:
     int GetRewardCount() const;
     // The session's state of this row; an empty row when the row is not on the board.
     const rules::RowState& State() const;
-    // After a rescue took the misfit card off the board: it leaves the session's row too.
-    void ForgetWrongCard();
 
     engine::Task<void> AttachLetter(LetterCell* letter);
     engine::Task<void> CashWord();

@@ -70,7 +70,7 @@ protected:
             dealtKinds_.push_back(card->GetModifier());
             if (script_.empty())
                 return;
-            card->Character = script_.front();
+            SetOffer(*card, script_.front());
             script_.pop_front();
         });
     }
@@ -216,9 +216,16 @@ protected:
     // Drops the card on offer on a row, then lets the flow run until the next offer.
     void Play(int row, char letter) {
         if (auto* card = LetterSpawn::CurrentLetter.Get())
-            card->Character = letter;
+            SetOffer(*card, letter);
         Drop(row);
         WaitForOffer();
+    }
+
+    // The card on offer shows this letter, and the session offers it too.
+    static void SetOffer(LetterCell& card, char letter) {
+        card.Character = letter;
+        if (auto& offered = GameManager::Session().Data().current)
+            offered->letter = letter;
     }
 
     static WordRow* Row(int index) {
