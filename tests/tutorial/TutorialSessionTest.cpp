@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "engine/core/Clock.hpp"
 #include "engine/object/GameObject.hpp"
@@ -109,20 +110,20 @@ TEST_P(TutorialSession, ANewPlayerIsGuidedThroughTheFirstLevelsInTheSameStepsInE
     });
     // The fatal-error warning comes 2 s after a card dealt once the score goal was seen,
     // unless the level is won by then.
-    std::vector<double> readyAfterGoal;
-    double wonAt = -1;
+    std::vector<engine::TimePoint> readyAfterGoal;
+    std::optional<engine::TimePoint> wonAt;
     auto ready = LetterSpawn::LetterReadyForPickEvent.Connect([&](LetterCell*) {
         if (GameManager::Level && GameManager::Level->LevelIndex() == 0 &&
             TutorialService::Instance()->HasSeenScoreTuto)
-            readyAfterGoal.push_back(engine::Clock::Current().NowMs());
+            readyAfterGoal.push_back(engine::Clock::Current().Now());
     });
     auto won = GameManager::OnGameWon.Connect([&] {
-        if (wonAt < 0)
-            wonAt = engine::Clock::Current().NowMs();
+        if (!wonAt)
+            wonAt = engine::Clock::Current().Now();
     });
     PlayLevels(0, 2);
-    const bool warned = std::any_of(readyAfterGoal.begin(), readyAfterGoal.end(), [&](double at) {
-        return at + static_cast<double>(TutorialService::kCardDelay.count()) < wonAt;
+    const bool warned = std::any_of(readyAfterGoal.begin(), readyAfterGoal.end(), [&](engine::TimePoint at) {
+        return wonAt && at + TutorialService::kCardDelay < *wonAt;
     });
     ASSERT_EQ(results_.size(), 3u);
     // The first level's banners come in their order, each once in the launch.
