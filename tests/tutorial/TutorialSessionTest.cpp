@@ -14,6 +14,7 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tournament/results/ScoreItem.hpp"
 #include "tutorial/TutoBubble.hpp"
+#include "tutorial/TutorialArrow.hpp"
 
 namespace quillrun::testing {
 namespace {
@@ -53,6 +54,21 @@ std::vector<std::string> CoveredElements(const TutoBubble& bubble) {
     return covered;
 }
 
+// The letters the shown arrow hides: it points at its target and must leave the words readable.
+int LettersUnderTheArrow() {
+    auto* arrow = TutorialArrow::Instance();
+    if (!arrow || !TutorialArrow::IsShown())
+        return 0;
+    const auto rect = arrow->transform().WorldRect();
+    int hidden = 0;
+    for (auto* card : engine::World::Current().FindObjectsOfType<LetterCell>()) {
+        if (card->GetSlot() && card->gameObject().ActiveInHierarchy() &&
+            Overlap(rect, card->transform().WorldRect()))
+            ++hidden;
+    }
+    return hidden;
+}
+
 class TutorialSession : public TutorialFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     // Plays levels first to last through the screens, checking every frame that no bubble
@@ -73,6 +89,9 @@ protected:
                         ADD_FAILURE() << "a bubble covers " << what << " on level "
                                       << (GameManager::Level ? GameManager::Level->LevelIndex() : -1);
                 }
+                if (int hidden = LettersUnderTheArrow())
+                    ADD_FAILURE() << "the arrow hides " << hidden << " letter(s) on level "
+                                  << (GameManager::Level ? GameManager::Level->LevelIndex() : -1);
                 for (auto& step : TakeSteps()) {
                     steps_.push_back(step);
                     if (shots)
