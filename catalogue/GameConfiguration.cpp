@@ -309,7 +309,8 @@ engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> sto
             break;
         }
         const auto& backoff = state.backoff;
-        engine::Duration delay = BackoffDelay(attempt, backoff.draw ? backoff.draw() : UniformDraw(), backoff);
+        engine::Duration delay =
+            BackoffDelay(attempt, backoff.draw ? backoff.draw() : UniformDraw(), backoff);
         if (attempt == 0) {
             engine::Log::Warningf("GameConfiguration: tournament list not reached, retrying: {}",
                                   response.error);

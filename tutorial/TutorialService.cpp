@@ -575,7 +575,8 @@ std::optional<engine::Duration> TutorialService::PendingGuidance() {
         return std::max(engine::Duration::zero(), me->handDue_ - engine::Clock::Current().Now());
     if (me->hintCounting_ && me->DelayBeforeNextJokerHintTuto <= kHintDelayBound &&
         !Player::DidPayForHintJoker()) {
-        const std::chrono::duration<float> left{me->DelayBeforeNextJokerHintTuto - me->ElaspedSinceLastLetter};
+        const std::chrono::duration<float> left{me->DelayBeforeNextJokerHintTuto -
+                                                me->ElaspedSinceLastLetter};
         return std::max(engine::Duration::zero(), engine::Duration{left});
     }
     return std::nullopt;

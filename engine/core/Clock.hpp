@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Current.hpp"
 #include "engine/core/Duration.hpp"
-
-#include <cstdint>
 
 namespace engine {
 

@@ -83,8 +83,12 @@ struct WorkerAwaiter {
 
 // Resumes after at least `wait` of clock time, on a later frame. A wait is a duration, so a
 // bare number (whose unit a reader must guess) does not compile: Delay(500ms), Delay(0.5s).
-inline detail::DelayAwaiter Delay(Duration wait) { return {wait}; }
-inline Task<void> DelayTask(Duration wait) { co_await Delay(wait); }
+inline detail::DelayAwaiter Delay(Duration wait) {
+    return {wait};
+}
+inline Task<void> DelayTask(Duration wait) {
+    co_await Delay(wait);
+}
 
 // Resumes on the next frame.
 inline detail::NextFrameAwaiter NextFrame() { return {}; }

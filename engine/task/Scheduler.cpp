@@ -268,8 +268,7 @@ void Scheduler::RunOnWorkerThread(std::function<void()> job) {
 
 bool Scheduler::WaitForWorkers(Duration timeout) {
     std::unique_lock lock(jobsMutex_);
-    return jobsIdle_.wait_for(lock, timeout,
-                              [this] { return jobsInFlight_ == 0; });
+    return jobsIdle_.wait_for(lock, timeout, [this] { return jobsInFlight_ == 0; });
 }
 
 void Scheduler::Bury(detail::TokenPtr token) {

@@ -33,21 +33,37 @@ Task<int> AfterDelay(engine::Duration wait, int value) {
 // Every time the engine takes is a duration: a bare number, whose unit a reader would have
 // to guess, does not compile.
 template <typename T>
-concept TakesADelay = requires(T wait) { engine::Delay(wait); };
+concept TakesADelay = requires(T wait) {
+    engine::Delay(wait);
+};
 template <typename T>
-concept AdvancesTheClock = requires(engine::Clock& clock, T delta) { clock.Advance(delta); };
+concept AdvancesTheClock = requires(engine::Clock& clock, T delta) {
+    clock.Advance(delta);
+};
 template <typename T>
-concept RunsAFrame = requires(engine::Engine& engine, T delta) { engine.Frame(delta); };
+concept RunsAFrame = requires(engine::Engine& engine, T delta) {
+    engine.Frame(delta);
+};
 template <typename T>
-concept RunsFor = requires(engine::HeadlessHost& host, T wait) { host.RunFor(wait); };
+concept RunsFor = requires(engine::HeadlessHost& host, T wait) {
+    host.RunFor(wait);
+};
 template <typename T>
-concept WaitsForWorkers = requires(engine::Scheduler& scheduler, T timeout) { scheduler.WaitForWorkers(timeout); };
+concept WaitsForWorkers = requires(engine::Scheduler& scheduler, T timeout) {
+    scheduler.WaitForWorkers(timeout);
+};
 template <typename T>
-concept SchedulesAt = requires(engine::Scheduler& scheduler, T due) { scheduler.ResumeAt(due, nullptr); };
+concept SchedulesAt = requires(engine::Scheduler& scheduler, T due) {
+    scheduler.ResumeAt(due, nullptr);
+};
 template <typename T>
-concept TimesAFrame = requires(engine::FrameStats& stats, T frame) { stats.Add(frame); };
+concept TimesAFrame = requires(engine::FrameStats& stats, T frame) {
+    stats.Add(frame);
+};
 template <typename T>
-concept TimesOutAfter = requires(engine::HttpOptions& options, T timeout) { options.totalTimeout = timeout; };
+concept TimesOutAfter = requires(engine::HttpOptions& options, T timeout) {
+    options.totalTimeout = timeout;
+};
 
 static_assert(TakesADelay<std::chrono::milliseconds> && TakesADelay<std::chrono::duration<double>>);
 static_assert(!TakesADelay<int> && !TakesADelay<double>);
@@ -155,7 +171,8 @@ TEST_F(TaskTest, WorkerFailureReachesTheAwaiter) {
 }
 
 TEST_F(TaskTest, WhenAllWaitsForEveryTask) {
-    auto all = engine::WhenAll(std::vector<Task<int>>{AfterDelay(100ms, 1), AfterDelay(10ms, 2), AfterDelay(50ms, 3)});
+    auto all = engine::WhenAll(
+        std::vector<Task<int>>{AfterDelay(100ms, 1), AfterDelay(10ms, 2), AfterDelay(50ms, 3)});
     host.RunFrames(4);  // 67 ms
     EXPECT_FALSE(all.IsCompleted());
     host.RunFrames(3);
