@@ -1,6 +1,7 @@
 #include "play/TrashJokerButton.hpp"
 
 #include "economy/wallet/Wallet.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/task/Awaitables.hpp"
@@ -100,8 +101,9 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
     if (auto* cell = card.Get()) {
         auto& object = cell->gameObject();
         cell->Lock();
+        // Off the screen's offer; the session's card goes with its Bin once the card has flown.
         if (card.Get() == LetterSpawn::CurrentLetter.Get())
-            LetterSpawn::UnsetCurrentLetter();
+            LetterSpawn::CurrentLetter.Reset();
         engine::Vec2 target = detail::ToParentSpace(object, detail::WorldPosition(self->gameObject()));
         engine::Tweens::Move(object, target, 0.3f).SetEase(engine::Ease::OutCirc).SetTarget(object);
         engine::Tweens::Fade(
@@ -116,7 +118,22 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
         if (auto* c = card.Get())
             engine::GameObject::Destroy(c->gameObject());
     }
-    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+    if (LetterSpawn::Cards.empty()) {
+        // The last card: the board's end of the deck cashes what is left and ends the game.
+        LetterSpawn::UnsetCurrentLetter();
+        co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+        co_return;
+    }
+    auto bin = GameManager::Session().Bin();
+    if (!bin) {
+        engine::Log::Errorf("TrashJokerButton: bin refused: {}", bin.refusal);
+        co_return;
+    }
+    // The card binned was announced as it left; what follows is the session's next deal.
+    for (const auto& event : bin.events) {
+        if (event.kind == rules::EventKind::CardDealt)
+            LetterSpawn::Present(event);
+    }
 }
 
 }  // namespace quillrun
