@@ -138,6 +138,40 @@ INSTANTIATE_TEST_SUITE_P(
                      0}),
     [](const auto& info) { return info.param.name; });
 
+// A small game through the board: the listeners hear its events in the order they happen.
+TEST_F(SessionListenersTest, ASmallGameIsHeardInOrder) {
+    MakeLevel(4, 3, 30, 1000, {}, 0, 15);
+    LoadBoard();
+    std::vector<rules::EventKind> heard;
+    auto listen = GameManager::OnSessionEvent.Connect([&heard](const rules::GameEvent& e) {
+        if (e.kind != rules::EventKind::CardDealt && e.kind != rules::EventKind::CardPlaced)
+            heard.push_back(e.kind);
+    });
+    StartGame("CDHA");
+    AudioPlayer::Reset();
+    Play(0, 'A');
+    Play(0, 'T');
+    Script("C");
+    Play(0, 'S');
+    Play(1, 'O');
+    Play(1, 'G');
+    Play(1, 'S');
+    host_.RunFor(1500ms);
+    ASSERT_TRUE(Navigator::HasState({GameState::WIN}));
+
+    using K = rules::EventKind;
+    EXPECT_EQ(heard, (std::vector<K>{K::WordReady, K::WordCashed, K::WordReady, K::WordCashed, K::LevelWon}));
+    std::vector<Clip> sounds;
+    for (Clip clip : AudioPlayer::History()) {
+        if (clip != Clip::CARTE_IN)  // the card's own drop
+            sounds.push_back(clip);
+    }
+    EXPECT_EQ(sounds, (std::vector<Clip>{Clip::ALERTE_MOT_ENCAISSABLE, Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES,
+                                         Clip::ALERTE_MOT_ENCAISSABLE, Clip::ENCAISSEMENT_COMPTEUR_CHIFFRES,
+                                         Clip::LEVEL_COMPLETED}));
+    EXPECT_EQ(AnalyticsService::TrackedEvents(), (Strings{"Level completed", "Level 1"}));
+}
+
 // The listeners belong to the game's scene: once it is gone, an event reaches nobody.
 TEST_F(SessionListenersTest, ListenersEndWithTheBoardsScene) {
     MakeLevel(4, 3, 30, 1000);
