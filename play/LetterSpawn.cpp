@@ -98,18 +98,11 @@ engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
     if (Cards.empty())
         throw EmptyDeckError();
 
-    const CardType kind = *GameManager::Session().TakeNextKind();
-    LetterCell& cell = MakeCard(kind);
-    CurrentLetter = &cell;
-    // A trash card picks its own letter, one no row can take.
-    cell.SetCharacter(c);
-    GameManager::Session().Data().current = rules::Card{kind, cell.GetCharacter()};
-    rules::GameEvent dealt;
-    dealt.kind = rules::EventKind::CardDealt;
-    dealt.card = kind;
-    dealt.letter = cell.GetCharacter();
-    Offer(cell, dealt);
-    co_return engine::Ref<LetterCell>(&cell);
+    // The session takes the card from the deck and gives a trash card its letter.
+    auto deal = GameManager::Session().DealCard(c);
+    if (!deal || deal.events.empty())
+        throw EmptyDeckError();
+    co_return Present(deal.events.front());
 }
 
 engine::Ref<LetterCell> LetterSpawn::Present(const rules::GameEvent& dealt) {

@@ -325,6 +325,20 @@ void GameSession::Deal(const std::vector<std::string>& suggestRows, Events& even
     CheckCardCount(events);
     if (data_.state != SessionState::Playing || data_.deck.empty())
         return;
+    DealWith(letter, events);
+}
+
+ActionResult GameSession::DealCard(char letter) {
+    ActionResult result;
+    if (data_.deck.empty()) {
+        result.refusal = "the deck is empty";
+        return result;
+    }
+    DealWith(letter, result.events);
+    return result;
+}
+
+void GameSession::DealWith(char letter, Events& events) {
     const CardType kind = *TakeNextKind();
     Card card{kind, kind == CardType::TRASH ? TrashLetter(RowWords(), letter) : letter};
     data_.current = card;

@@ -125,11 +125,16 @@ public:
     // The kind of the next card, taken from the deck (a kind asked for first, when the deck
     // holds one); nothing when the deck is empty.
     std::optional<CardType> TakeNextKind();
+    // Deals the next card of the deck on offer with this letter (a trash card takes one no row
+    // can use): one CardDealt. Refused when the deck is empty; the screens check the end of the
+    // deck first, with its animations.
+    ActionResult DealCard(char letter);
 
 private:
     using Events = std::vector<GameEvent>;
 
     void Deal(const std::vector<std::string>& suggestRows, Events& events);
+    void DealWith(char letter, Events& events);
     void CheckCardCount(Events& events);
     void PlaceCard(int row, Card card, Events& events);
     void CashWord(int row, Events& events);

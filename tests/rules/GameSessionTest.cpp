@@ -246,6 +246,31 @@ TEST(GameSession, TrashCardsCarryALetterNoRowCanTake) {
         EXPECT_FALSE(words.HasPossibleWords(row + letter) || words.IsValidWord(row + letter)) << letter;
 }
 
+// The screens' deal: the deck's next card with the letter they pass, a trash card with its own.
+TEST(GameSession, DealCardTakesTheDecksNextCardAndRefusesAnEmptyDeck) {
+    ScriptedLexicon words(kWords, "CDA");
+    GameSession game(TwoRows(), words, 3);
+    ASSERT_TRUE(game.Start());
+    game.Data().deck = {CardType::DOUBLE, CardType::TRASH};
+    auto doubled = game.DealCard('T');
+    ASSERT_TRUE(doubled);
+    ASSERT_EQ(doubled.events.size(), 1u);
+    EXPECT_EQ(doubled.events[0].kind, EventKind::CardDealt);
+    EXPECT_EQ(doubled.events[0].card, CardType::DOUBLE);
+    EXPECT_EQ(doubled.events[0].letter, 'T');
+    EXPECT_EQ(game.CurrentCard()->kind, CardType::DOUBLE);
+
+    auto trash = game.DealCard('A');
+    ASSERT_TRUE(trash);
+    const char letter = trash.events[0].letter;
+    EXPECT_EQ(game.CurrentCard()->letter, letter);
+    for (const auto& row : game.RowWords())
+        EXPECT_FALSE(words.HasPossibleWords(row + letter) || words.IsValidWord(row + letter)) << letter;
+
+    EXPECT_EQ(game.DealCard('A').refusal, "the deck is empty");
+    EXPECT_EQ(game.CurrentCard()->kind, CardType::TRASH) << "a refused deal changes nothing";
+}
+
 TEST(GameSession, SameSeedSameDeckOtherSeedAnother) {
     auto deckOf = [](uint32_t seed) {
         ScriptedLexicon words(kWords, "CD");
