@@ -207,8 +207,6 @@ engine::Task<void> GameManager::StartTournamentGame() {
 
 engine::Task<void> GameManager::StartDealing(int lineCount, int letterCount) {
     WordList::CreateRows(lineCount, letterCount);
-    Session().Data().state = rules::SessionState::Playing;
-    LetterSpawn::AddCardTypeRequest(CardType::REGULAR, lineCount + 1);
     co_await engine::Delay(500ms);
     co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
     co_await WordList::ServeCards();

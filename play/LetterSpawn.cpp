@@ -30,14 +30,19 @@ void LetterSpawn::Fields(engine::FieldVisitor& v) {
     v.Field("Letter", Letter).Field("Modifier", Modifier);
 }
 
-void LetterSpawn::LoadLevel(const GameLevel& level) {
-    GameManager::Session().BuildDeck(GameManager::RulesOf(level).deck);
-    // The counter hid itself when the last game emptied the deck; a new deck shows it.
-    CardDeck::Show();
+// The session of the game was made from the level's rules: it builds the deck.
+void LetterSpawn::LoadLevel(const GameLevel&) {
+    BeginDeal();
 }
 
-void LetterSpawn::LoadLevel(const Tournament& t) {
-    GameManager::Session().BuildDeck(GameManager::RulesOf(t).deck);
+void LetterSpawn::LoadLevel(const Tournament&) {
+    BeginDeal();
+}
+
+void LetterSpawn::BeginDeal() {
+    if (auto begun = GameManager::Session().BeginDeal(); !begun)
+        engine::Log::Errorf("LetterSpawn: {}", begun.refusal);
+    // The counter hid itself when the last game emptied the deck; a new deck shows it.
     CardDeck::Show();
 }
 

@@ -35,6 +35,7 @@ public:
     engine::TemplateRef Letter;
     engine::TemplateRef Modifier;
 
+    // Builds and shuffles the new game's deck (the session's, from this level's rules).
     static void LoadLevel(const GameLevel& level);
     static void LoadLevel(const Tournament& tournament);
     // Appends cards at the bottom and shows the deck display again.
@@ -63,6 +64,7 @@ public:
     std::string TypeName() const override { return "LetterSpawn"; }
 
 private:
+    static void BeginDeal();
     // A new card of this kind at the deck, from the scene's templates.
     static LetterCell& MakeCard(CardType kind);
     // The card is on offer: at the offer's scale, announced, and handed to the pick listeners.

@@ -161,7 +161,7 @@ std::string GameSession::CheckCardOnOffer() const {
     return {};
 }
 
-ActionResult GameSession::Start() {
+ActionResult GameSession::BeginDeal() {
     ActionResult result;
     if (data_.state != SessionState::NotStarted) {
         result.refusal = "the game has already started";
@@ -171,6 +171,13 @@ ActionResult GameSession::Start() {
     BuildDeck(rules_.deck);
     // The opening serve and the first card on offer are regular cards.
     data_.preferred.assign(static_cast<size_t>(std::max(rules_.rowCount + 1, 0)), CardType::REGULAR);
+    return result;
+}
+
+ActionResult GameSession::Start() {
+    ActionResult result = BeginDeal();
+    if (!result)
+        return result;
     Deal(RowWords(), result.events);
     for (int row = 0; row < rules_.rowCount; ++row) {
         if (data_.state != SessionState::Playing || !data_.current)

@@ -71,6 +71,9 @@ public:
 
     // Builds and shuffles the deck, deals, and serves the opening cards, one per row.
     ActionResult Start();
+    // The start of Start, for the screens, which deal and serve one card at a time: the deck
+    // built and shuffled, regular cards asked for the serve and the first offer.
+    ActionResult BeginDeal();
     // Plays the card on offer on a row that is not full.
     ActionResult Place(int row);
     // Throws the card on offer away (the trash joker) and deals the next.
