@@ -82,7 +82,8 @@ std::optional<DictionaryHost::Bytes> DictionaryHost::MapFile(const std::string& 
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         // Populated up front: the loader reads every page at once, and faults one by one
         // cost more than the reading.
-        address = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        address =
+            ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     }
     ::close(fd);
     if (address == MAP_FAILED) {
@@ -94,7 +95,8 @@ std::optional<DictionaryHost::Bytes> DictionaryHost::MapFile(const std::string& 
     auto mapping = std::make_shared<Mapping>();
     mapping->address = address;
     mapping->size = static_cast<size_t>(info.st_size);
-    return Bytes{mapping, std::span<const std::byte>(static_cast<const std::byte*>(address), mapping->size)};
+    return Bytes{mapping, std::span<const std::byte>(static_cast<const std::byte*>(address), mapping->size),
+                 true};
 }
 
 std::vector<std::string> DictionaryHost::DefaultRoots() {

@@ -23,6 +23,7 @@ public:
     struct Bytes {
         std::shared_ptr<const void> owner;
         std::span<const std::byte> view;
+        bool mapped = false;  // a mapping (memory outside the heap)
     };
     // The bytes of a resource path ("Dictionnary/en-GB/lang"), nothing when it is missing.
     using Reader = std::function<std::optional<Bytes>(std::string_view path)>;

@@ -25,8 +25,8 @@ void WordArray::Add(std::string_view word) {
     charCount_ = ownedChars_.size();
 }
 
-void WordArray::View(std::shared_ptr<const void> owner, const char* chars, size_t charCount, const uint32_t* ends,
-                     size_t words) {
+void WordArray::View(std::shared_ptr<const void> owner, const char* chars, size_t charCount,
+                     const uint32_t* ends, size_t words) {
     Clear();
     owner_ = std::move(owner);
     chars_ = chars;

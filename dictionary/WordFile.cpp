@@ -54,7 +54,8 @@ std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::strin
     // Each count alone is bounded by the size first, so the layout cannot overflow.
     if (header.graphBytes > view.size() || header.words > view.size() || header.units > view.size() ||
         header.letters > view.size() || header.reserved != 0 ||
-        wordfile::LayoutOf(header.graphBytes, header.words, header.units, header.letters).total != view.size()) {
+        wordfile::LayoutOf(header.graphBytes, header.words, header.units, header.letters).total !=
+            view.size()) {
         error = "the parts do not add up to the file";
         return nullptr;
     }
@@ -67,6 +68,7 @@ std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::strin
     std::unique_ptr<WordFile> file(new WordFile());
     file->owner_ = bytes.owner;
     file->size_ = view.size();
+    file->mapped_ = bytes.mapped;
     file->graph_ = WordGraph::FromView(bytes.owner, view.subspan(layout.graph, header.graphBytes), error);
     if (!file->graph_)
         return nullptr;
@@ -103,7 +105,8 @@ std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::strin
     auto wordAt = [&](size_t i, uint32_t& from, uint32_t& to) {
         from = i == 0 ? 0 : ends[i - 1];
         to = ends[i];
-        return from < to && to <= letterCount && to - from == lengths[i] && lengths[i] > wordfile::kShortestDropped;
+        return from < to && to <= letterCount && to - from == lengths[i] &&
+               lengths[i] > wordfile::kShortestDropped;
     };
     Share(1 + pieces + wordParts, [&](size_t job) {
         if (job == 0) {
@@ -127,10 +130,15 @@ std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::strin
                 return;
             }
             // Strictly ascending in byte order: searches and the prefix table rely on it.
+            // Neighbours share most of their letters and are short: a plain loop beats a call.
             if (i > 0) {
-                const uint32_t was = beforeEnd - before, is = to - from;
-                const int order = std::memcmp(letters + before, letters + from, std::min(was, is));
-                if (order > 0 || (order == 0 && was >= is)) {
+                const uint32_t was = beforeEnd - before, is = to - from, common = std::min(was, is);
+                const auto* a = reinterpret_cast<const unsigned char*>(letters + before);
+                const auto* b = reinterpret_cast<const unsigned char*>(letters + from);
+                uint32_t k = 0;
+                while (k < common && a[k] == b[k])
+                    ++k;
+                if (k < common ? a[k] > b[k] : was >= is) {
                     sound = false;
                     return;
                 }

@@ -33,12 +33,15 @@ public:
     // What keeps the bytes alive.
     const std::shared_ptr<const void>& Owner() const { return owner_; }
     size_t ByteSize() const { return size_; }
+    // Whether the bytes are a mapping of the file rather than a buffer on the heap.
+    bool Mapped() const { return mapped_; }
 
 private:
     WordFile() = default;
 
     std::shared_ptr<const void> owner_;
     size_t size_ = 0;
+    bool mapped_ = false;
     std::unique_ptr<WordGraph> graph_;
     uint64_t graphDigest_ = 0;
     size_t words_ = 0;

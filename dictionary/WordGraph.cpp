@@ -38,7 +38,7 @@ bool UnitsInRange(const dawgdic::Dictionary& dictionary) {
 }  // namespace
 
 std::unique_ptr<WordGraph> WordGraph::Map(std::shared_ptr<const void> owner, std::span<const std::byte> bytes,
-                                           std::string& error) {
+                                          std::string& error) {
     constexpr size_t kSizeField = sizeof(dawgdic::BaseType);
     if (bytes.size() < kSizeField) {
         error = "shorter than a graph header";
@@ -80,8 +80,8 @@ std::unique_ptr<WordGraph> WordGraph::Map(std::shared_ptr<const void> owner, std
     return graph;
 }
 
-std::unique_ptr<WordGraph> WordGraph::FromView(std::shared_ptr<const void> owner, std::span<const std::byte> bytes,
-                                               std::string& error) {
+std::unique_ptr<WordGraph> WordGraph::FromView(std::shared_ptr<const void> owner,
+                                               std::span<const std::byte> bytes, std::string& error) {
     return Map(std::move(owner), bytes, error);
 }
 

@@ -28,8 +28,8 @@ public:
     // A graph over bytes kept alive by `owner`, checked for what lookups need: every
     // transition stays inside it. Lookups and next letters follow at most a word's letters,
     // so no walk of the whole graph is needed (its words come flattened beside it).
-    static std::unique_ptr<WordGraph> FromView(std::shared_ptr<const void> owner, std::span<const std::byte> bytes,
-                                               std::string& error);
+    static std::unique_ptr<WordGraph> FromView(std::shared_ptr<const void> owner,
+                                               std::span<const std::byte> bytes, std::string& error);
 
     bool Contains(std::string_view word) const;
 

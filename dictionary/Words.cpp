@@ -283,6 +283,15 @@ std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const
 const std::string& Words::Version() {
     return Current().culture->version;
 }
+size_t Words::MappedBytes() {
+    const CultureLists& culture = *Current().culture;
+    size_t bytes = 0;
+    for (const auto* file : {culture.main.get(), culture.usualFile.get()}) {
+        if (file && file->Mapped())
+            bytes += file->ByteSize();
+    }
+    return bytes;
+}
 const std::string& Words::LoadedCulture() {
     return Current().culture->culture;
 }
@@ -412,8 +421,8 @@ void Words::LoadWords(int wordSize) {
     level->wordSize = wordSize < 0 ? 0 : static_cast<size_t>(wordSize);
     // The lists were indexed by length when loaded: narrowing them is a number.
     const CultureLists& culture = *level->culture;
-    level->words = {&culture.words, &culture.wordsByLength, level->wordSize, &culture.wordsByTwo,
-                    &culture.shortest, culture.main.get()};
+    level->words = {&culture.words,      &culture.wordsByLength, level->wordSize,
+                    &culture.wordsByTwo, &culture.shortest,      culture.main.get()};
     level->usual = {&culture.usual, &culture.usualByLength, level->wordSize, &culture.usualByTwo};
     PublishLevel(std::move(level));
 }

@@ -419,8 +419,9 @@ void BM_PeakMemory(benchmark::State& state) {
         gPeak = before;
         Words::Init(culture);
         Words::LoadWords(kLevelSize);
-        peak = gPeak - before;
-        held = gLive - before;
+        // The word files are mapped, outside the heap: their bytes are held all the same.
+        peak = gPeak - before + Words::MappedBytes();
+        held = gLive - before + Words::MappedBytes();
         wordBytes = Words::WordsArray().CharCount() + Words::UsualWordsArray().CharCount();
 
         const size_t baseBefore = gLive;

@@ -51,8 +51,8 @@ TEST(WordGraph, WalkAgreesWithDawgdicOnARealList) {
     ASSERT_GE(file->size(), sizeof header);
     std::memcpy(&header, file->data(), sizeof header);
     ASSERT_LE(sizeof header + header.graphBytes, file->size());
-    auto bytes = std::make_optional(std::vector<std::byte>(file->begin() + sizeof header,
-                                                           file->begin() + sizeof header + header.graphBytes));
+    auto bytes = std::make_optional(std::vector<std::byte>(
+        file->begin() + sizeof header, file->begin() + sizeof header + header.graphBytes));
     dawgdic::Dictionary dictionary;
     dawgdic::Guide guide;
     dictionary.Map(bytes->data());
