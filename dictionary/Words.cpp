@@ -5,25 +5,23 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/LengthIndex.hpp"
 #include "dictionary/WordFile.hpp"
+#include "dictionary/format/WordFileFormat.hpp"
 
 namespace quillrun {
 namespace {
 
 // Words of this length or shorter are never kept (DICTIONARY_FLITER_TO_DELETE); the word
 // files leave them out of their lists.
-constexpr size_t kShortestDropped = 2;
+constexpr size_t kShortestDropped = wordfile::kShortestDropped;
 
 struct ShortestWords {
     std::vector<uint8_t> byTwo;
