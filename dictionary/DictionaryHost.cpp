@@ -99,6 +99,17 @@ std::optional<DictionaryHost::Bytes> DictionaryHost::MapFile(const std::string& 
                  true};
 }
 
+size_t DictionaryHost::Release(const Bytes& bytes, std::span<const std::byte> part) {
+    if (!bytes.mapped || part.empty())
+        return 0;
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<uintptr_t>(part.data()) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<uintptr_t>(part.data()) + part.size()) / page * page;
+    if (to <= from || ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0)
+        return 0;
+    return to - from;
+}
+
 std::vector<std::string> DictionaryHost::DefaultRoots() {
     return {QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES};
 }

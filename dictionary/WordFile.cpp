@@ -34,7 +34,7 @@ constexpr size_t kWordsAPart = 1 << 15;
 
 }  // namespace
 
-std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::string& error) {
+std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::string& error, bool keepGraph) {
     const std::span<const std::byte> view = bytes.view;
     wordfile::Header header{};
     if (view.size() < sizeof header) {
@@ -164,6 +164,12 @@ std::unique_ptr<WordFile> WordFile::Open(DictionaryHost::Bytes bytes, std::strin
         return nullptr;
     }
     file->graphDigest_ = graphDigest;
+    if (!keepGraph) {
+        file->graph_.reset();
+        file->shortest_ = nullptr;
+        file->released_ = DictionaryHost::Release(bytes, view.subspan(layout.graph, header.graphBytes)) +
+                          DictionaryHost::Release(bytes, view.subspan(layout.shortest, header.units));
+    }
     return file;
 }
 

@@ -16,9 +16,14 @@ namespace quillrun {
 // damaged, cut or mismatched file is refused. Immutable, so any thread may read it.
 class WordFile {
 public:
-    static std::unique_ptr<WordFile> Open(DictionaryHost::Bytes bytes, std::string& error);
+    // Without `keepGraph` the graph and shortest table are checked, then their pages handed
+    // back (a list only walked, as the usual words, never looks at them): Graph() is then
+    // unusable.
+    static std::unique_ptr<WordFile> Open(DictionaryHost::Bytes bytes, std::string& error,
+                                          bool keepGraph = true);
 
     const WordGraph& Graph() const { return *graph_; }
+    bool HasGraph() const { return graph_ != nullptr; }
     // The digest of the graph part: it names the words.
     uint64_t GraphDigest() const { return graphDigest_; }
 
@@ -32,7 +37,8 @@ public:
     uint8_t Shortest(WordGraph::Unit unit) const { return shortest_[unit]; }
     // What keeps the bytes alive.
     const std::shared_ptr<const void>& Owner() const { return owner_; }
-    size_t ByteSize() const { return size_; }
+    // Bytes held: the file less what was handed back.
+    size_t ByteSize() const { return size_ - released_; }
     // Whether the bytes are a mapping of the file rather than a buffer on the heap.
     bool Mapped() const { return mapped_; }
 
@@ -41,6 +47,7 @@ private:
 
     std::shared_ptr<const void> owner_;
     size_t size_ = 0;
+    size_t released_ = 0;
     bool mapped_ = false;
     std::unique_ptr<WordGraph> graph_;
     uint64_t graphDigest_ = 0;

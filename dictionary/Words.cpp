@@ -28,6 +28,43 @@ struct ShortestWords {
     std::vector<uint8_t> byOne;
 };
 
+// For every pair of first bytes, the first word at or after it (an ordered list whose words
+// have at least two letters). Only the pairs between the list's first and last are stored:
+// a list of A-Z needs a tenth of all pairs.
+class TwoLetterStarts {
+public:
+    TwoLetterStarts() = default;
+    explicit TwoLetterStarts(const WordArray& words) : words_(words.size()) {
+        if (words.empty())
+            return;
+        low_ = KeyOf(words[0]);
+        starts_.resize(KeyOf(words[words.size() - 1]) - low_ + 2);
+        size_t key = low_;
+        for (size_t i = 0; i < words.size(); ++i) {
+            for (const size_t own = KeyOf(words[i]); key <= own;)
+                starts_[key++ - low_] = static_cast<uint32_t>(i);
+        }
+        while (key - low_ < starts_.size())
+            starts_[key++ - low_] = static_cast<uint32_t>(words.size());
+    }
+    // The first word whose first two bytes are at least `key` (first << 8 | second).
+    size_t At(size_t key) const {
+        if (key < low_)
+            return 0;
+        return key - low_ < starts_.size() ? starts_[key - low_] : words_;
+    }
+    bool empty() const { return starts_.empty(); }
+
+private:
+    static size_t KeyOf(std::string_view word) {
+        return (static_cast<size_t>(static_cast<unsigned char>(word[0])) << 8) |
+               static_cast<unsigned char>(word[1]);
+    }
+    size_t words_ = 0;
+    size_t low_ = 0;
+    std::vector<uint32_t> starts_;
+};
+
 // The lists of one culture, in order and without repeats, immutable once Init has built them.
 struct CultureLists {
     std::string culture;
@@ -37,8 +74,8 @@ struct CultureLists {
     LengthIndex wordsByLength;
     LengthIndex usualByLength;
     // Where the words of each first two letters begin, so a search starts in their block.
-    std::vector<uint32_t> wordsByTwo;
-    std::vector<uint32_t> usualByTwo;
+    TwoLetterStarts wordsByTwo;
+    TwoLetterStarts usualByTwo;
     // The shortest main word of each first two letters, and of each first letter (0 for
     // none): the next letters of short rows.
     ShortestWords shortest;
@@ -54,7 +91,7 @@ struct Level {
     const WordArray* words = nullptr;
     const LengthIndex* lengths = nullptr;
     size_t limit = 0;
-    const std::vector<uint32_t>* byTwo = nullptr;
+    const TwoLetterStarts* byTwo = nullptr;
     const ShortestWords* shortest = nullptr;
     const WordFile* file = nullptr;  // the main list's only
 
@@ -152,31 +189,14 @@ void ViewList(const WordFile& file, WordArray& words, LengthIndex& lengths) {
 
 constexpr size_t kTwoLetterKeys = 1 << 16;
 
-// For every pair of first bytes, the first word at or after it (an ordered list whose words
-// have at least two letters).
-std::vector<uint32_t> TwoLetterStarts(const WordArray& words) {
-    std::vector<uint32_t> starts(kTwoLetterKeys + 1);
-    size_t key = 0;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string_view word = words[i];
-        const size_t own = (static_cast<size_t>(static_cast<unsigned char>(word[0])) << 8) |
-                           static_cast<unsigned char>(word[1]);
-        while (key <= own)
-            starts[key++] = static_cast<uint32_t>(i);
-    }
-    while (key <= kTwoLetterKeys)
-        starts[key++] = static_cast<uint32_t>(words.size());
-    return starts;
-}
-
 // The shortest word of each block of first two letters and of first letters, 0 for an empty block.
-ShortestWords ShortestOf(const std::vector<uint32_t>& starts, const LengthIndex& lengths) {
+ShortestWords ShortestOf(const TwoLetterStarts& starts, const LengthIndex& lengths) {
     ShortestWords shortest{std::vector<uint8_t>(kTwoLetterKeys), std::vector<uint8_t>(256)};
     const uint8_t* length = lengths.Lengths();
     auto least = [](uint8_t a, uint8_t b) -> uint8_t { return a == 0 ? b : b == 0 ? a : std::min(a, b); };
     for (size_t key = 0; key < kTwoLetterKeys; ++key) {
         uint8_t found = 0;
-        for (size_t i = starts[key]; i < starts[key + 1]; ++i)
+        for (size_t i = starts.At(key), last = starts.At(key + 1); i < last; ++i)
             found = least(found, length[i]);
         shortest.byTwo[key] = found;
         shortest.byOne[key >> 8] = least(shortest.byOne[key >> 8], found);
@@ -212,16 +232,16 @@ Span Continuations(const Level& level, std::string_view prefix) {
     // Words of other first letters (or first two letters) lie wholly before or after the
     // span: the searches start in the prefix's own block.
     size_t lo = 0, hi = n;
-    if (level.byTwo && level.byTwo->size() == kTwoLetterKeys + 1) {
+    if (level.byTwo && !level.byTwo->empty()) {
         const auto& starts = *level.byTwo;
         const size_t first = static_cast<unsigned char>(prefix[0]);
         if (prefix.size() == 1) {
-            lo = starts[first << 8];
-            hi = starts[(first + 1) << 8];
+            lo = starts.At(first << 8);
+            hi = starts.At((first + 1) << 8);
         } else {
             const size_t key = (first << 8) | static_cast<unsigned char>(prefix[1]);
-            lo = starts[key];
-            hi = starts[key + 1];
+            lo = starts.At(key);
+            hi = starts.At(key + 1);
         }
     }
     const size_t blockEnd = hi;
@@ -379,7 +399,8 @@ bool Words::Init(std::string_view language) {
     std::jthread usualLoader([&lists, &usualPath, &usualError] {
         if (auto usualBytes = DictionaryHost::Read(usualPath)) {
             std::string error;
-            lists->usualFile = WordFile::Open(std::move(*usualBytes), error);
+            // Only walked: its graph's pages go back once checked.
+            lists->usualFile = WordFile::Open(std::move(*usualBytes), error, false);
             if (!lists->usualFile)
                 usualError = error;
         }
