@@ -526,7 +526,9 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
                                           : reach + words.file->Shortest(child) <= words.limit;
             if (c >= 'A' && through)
                 add(static_cast<char>(c));
-            c = graph.NextSibling(child);
+            // Siblings rise; a guide that goes back (a forged file) ends the branches here.
+            const unsigned char next = graph.NextSibling(child);
+            c = next > c ? next : '\0';
         }
     }
     return letters;

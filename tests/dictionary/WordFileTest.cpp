@@ -1,3 +1,4 @@
+#include <dawgdic/dictionary.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,6 +239,29 @@ TEST_F(WordFileInit, ACutFileFailsInitWithItsName) {
     EXPECT_FALSE(Words::Init("en-US"));
     EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, "Dictionnary/en-US/lang"));
     EXPECT_TRUE(Words::WordsArray().empty());
+}
+
+// A forged file whose guide names an earlier letter as the next sibling (so the letters below
+// a row would go round for ever): next letters end, and the words are as before.
+TEST_F(WordFileInit, NextLettersEndOnAGuideThatGoesBack) {
+    auto bytes = Compiled({"ABC", "ABD", "ABDE"});
+    {
+        const size_t graph = sizeof(wordfile::Header);
+        dawgdic::Dictionary dictionary;
+        dictionary.Map(bytes.data() + graph);
+        dawgdic::BaseType d = dictionary.root();
+        ASSERT_TRUE(dictionary.Follow('A', &d) && dictionary.Follow('B', &d) && dictionary.Follow('D', &d));
+        const size_t guide = graph + sizeof(dawgdic::BaseType) + dictionary.total_size();
+        bytes[guide + sizeof(dawgdic::BaseType) + d * 2 + 1] = std::byte{'C'};  // D's sibling: C again
+        Redigest(bytes);
+    }
+    testsupport::WriteFile(Resource("Dictionnary/en-US/lang"),
+                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    engine::Resources::SetRoots({dir_.Path().string()});
+    ASSERT_TRUE(Words::Init("en-US"));
+    Words::LoadWords(10);
+    EXPECT_EQ(Words::GetPossibleLetters(Strings{"AB"}), (std::vector<char>{'C', 'D'}));
+    EXPECT_EQ(Words::GetPossibleWords("AB").ToStrings(), (Strings{"ABC", "ABD", "ABDE"}));
 }
 
 }  // namespace
