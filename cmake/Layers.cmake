@@ -6,7 +6,8 @@
 # Folders of headers only, and the target that owns them.
 set(quillrun_header_folders
   "base/extensions=quillrun_base"
-  "base/types=quillrun_base")
+  "base/types=quillrun_base"
+  "dictionary/format=quillrun_dictionary_format")
 
 function(quillrun_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

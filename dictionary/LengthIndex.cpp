@@ -7,12 +7,26 @@ namespace quillrun {
 void LengthIndex::Build(const WordArray& words) {
     Clear();
     const size_t n = words.size();
-    lengths_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t length = std::min<size_t>(words[i].size(), 255);
-        lengths_[i] = static_cast<uint8_t>(length);
-        longest_ = std::max(longest_, length);
-    }
+    ownedLengths_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        ownedLengths_[i] = static_cast<uint8_t>(std::min<size_t>(words[i].size(), 255));
+    lengths_ = ownedLengths_.data();
+    size_ = n;
+    Count();
+}
+
+void LengthIndex::BuildOver(std::shared_ptr<const void> owner, const uint8_t* lengths, size_t words) {
+    Clear();
+    owner_ = std::move(owner);
+    lengths_ = lengths;
+    size_ = words;
+    Count();
+}
+
+void LengthIndex::Count() {
+    const size_t n = size_;
+    for (size_t i = 0; i < n; ++i)
+        longest_ = std::max<size_t>(longest_, lengths_[i]);
     blocks_ = (n + kBlock - 1) / kBlock;
     // Limits from the longest word up need no row: every word fits them.
     counts_.assign(longest_ * (blocks_ + 1), 0);
@@ -32,7 +46,10 @@ void LengthIndex::Build(const WordArray& words) {
 }
 
 void LengthIndex::Clear() {
-    std::vector<uint8_t>().swap(lengths_);
+    std::vector<uint8_t>().swap(ownedLengths_);
+    owner_.reset();
+    lengths_ = nullptr;
+    size_ = 0;
     std::vector<uint32_t>().swap(counts_);
     longest_ = 0;
     blocks_ = 0;
@@ -43,7 +60,7 @@ size_t LengthIndex::Rank(size_t limit, size_t index) const {
         return index;
     const size_t block = index / kBlock;
     size_t rank = Row(limit)[block];
-    const uint8_t* lengths = lengths_.data();
+    const uint8_t* lengths = lengths_;
     // A short run of byte compares; the compiler makes it a vector loop.
     uint32_t inBlock = 0;
     for (size_t i = block * kBlock; i < index; ++i)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dictionary/WordArray.hpp"
@@ -16,9 +17,12 @@ public:
     static constexpr size_t kBlock = 256;
 
     void Build(const WordArray& words);
+    // Over lengths laid out elsewhere (a mapped word file, each at most 255), kept alive by
+    // `owner`; only the counts are made.
+    void BuildOver(std::shared_ptr<const void> owner, const uint8_t* lengths, size_t words);
     void Clear();
 
-    size_t size() const { return lengths_.size(); }
+    size_t size() const { return size_; }
     size_t Longest() const { return longest_; }
     bool Fits(size_t index, size_t limit) const { return lengths_[index] <= limit; }
     // How many of the words before `index` fit the limit.
@@ -28,12 +32,20 @@ public:
     // The first fitting word in [from, to), or `to`.
     size_t NextFitting(size_t limit, size_t from, size_t to) const;
 
-    size_t ByteSize() const { return lengths_.capacity() + counts_.capacity() * sizeof(uint32_t); }
+    // The words' lengths, capped at 255.
+    const uint8_t* Lengths() const { return lengths_; }
+
+    size_t ByteSize() const { return size_ + counts_.capacity() * sizeof(uint32_t); }
 
 private:
+    void Count();
+
     const uint32_t* Row(size_t limit) const { return counts_.data() + limit * (blocks_ + 1); }
 
-    std::vector<uint8_t> lengths_;  // capped at 255
+    const uint8_t* lengths_ = nullptr;  // capped at 255
+    size_t size_ = 0;
+    std::vector<uint8_t> ownedLengths_;
+    std::shared_ptr<const void> owner_;
     size_t longest_ = 0;
     size_t blocks_ = 0;
     // For each limit below the longest word: the fitting words before each block (blocks_ + 1 a row).

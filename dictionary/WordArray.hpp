@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,29 +11,9 @@
 
 namespace quillrun {
 
-// Leaves new elements of a resize unwritten: a loader that writes every one of them skips
-// zeroing megabytes first.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <typename U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
 // Words stored back to back in one arena, read as views: four bytes of overhead a word
 // instead of a string object each. Views stay valid as long as the array is not changed.
+// The arena is the array's own (Add) or another's it keeps alive (View).
 class WordArray {
 public:
     class Iterator {
@@ -69,33 +48,48 @@ public:
         size_t index_ = 0;
     };
 
+    WordArray() = default;
+    // Views point into the arena: a copy would point into the original's.
+    WordArray(const WordArray&) = delete;
+    WordArray& operator=(const WordArray&) = delete;
+    WordArray(WordArray&&) = default;
+    WordArray& operator=(WordArray&&) = default;
+
     void Reserve(size_t words, size_t bytes);
     void Add(std::string_view word);
     void Clear();
-    // Room for exactly `words` words of `bytes` letters in all, written in place through
-    // Chars() and Ends() (loaders that fill parts of the list side by side); every end must
-    // be written before the array is read.
-    void ResizeForFill(size_t words, size_t bytes);
-    char* Chars() { return chars_.data(); }
-    uint32_t* Ends() { return ends_.data(); }
+    // Words laid out elsewhere (a mapped word file), kept alive by `owner`: the end of each
+    // word in `chars`, back to back from 0.
+    void View(std::shared_ptr<const void> owner, const char* chars, size_t charCount, const uint32_t* ends,
+              size_t words);
 
-    size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     std::string_view operator[](size_t index) const {
         const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
-        return std::string_view(chars_.data() + begin, ends_[index] - begin);
+        return std::string_view(chars_ + begin, ends_[index] - begin);
     }
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
+    const char* Chars() const { return chars_; }
+    const uint32_t* Ends() const { return ends_; }
 
-    // Heap bytes held (arena and index).
-    size_t ByteSize() const { return chars_.capacity() + ends_.capacity() * sizeof(uint32_t); }
+    // Bytes held (arena and index, owned or viewed).
+    size_t ByteSize() const {
+        return owner_ ? charCount_ + size_ * sizeof(uint32_t)
+                      : ownedChars_.capacity() + ownedEnds_.capacity() * sizeof(uint32_t);
+    }
     // Bytes of the words themselves.
-    size_t CharCount() const { return chars_.size(); }
+    size_t CharCount() const { return charCount_; }
 
 private:
-    std::vector<char, UninitializedAllocator<char>> chars_;
-    std::vector<uint32_t, UninitializedAllocator<uint32_t>> ends_;
+    const char* chars_ = nullptr;
+    const uint32_t* ends_ = nullptr;
+    size_t size_ = 0;
+    size_t charCount_ = 0;
+    std::shared_ptr<const void> owner_;
+    std::vector<char> ownedChars_;
+    std::vector<uint32_t> ownedEnds_;
 };
 
 }  // namespace quillrun

@@ -8,7 +8,7 @@ namespace {
 
 constexpr dawgdic::BaseType kLeafBit = dawgdic::DictionaryUnit::IS_LEAF_BIT;
 
-dawgdic::BaseType ReadSize(const std::vector<std::byte>& bytes, size_t at) {
+dawgdic::BaseType ReadSize(std::span<const std::byte> bytes, size_t at) {
     dawgdic::BaseType size = 0;
     std::memcpy(&size, bytes.data() + at, sizeof(size));
     return size;
@@ -37,10 +37,15 @@ bool UnitsInRange(const dawgdic::Dictionary& dictionary) {
 
 }  // namespace
 
-std::unique_ptr<WordGraph> WordGraph::FromBytes(std::vector<std::byte> bytes, std::string& error) {
+std::unique_ptr<WordGraph> WordGraph::Map(std::shared_ptr<const void> owner, std::span<const std::byte> bytes,
+                                          std::string& error) {
     constexpr size_t kSizeField = sizeof(dawgdic::BaseType);
     if (bytes.size() < kSizeField) {
         error = "shorter than a graph header";
+        return nullptr;
+    }
+    if (reinterpret_cast<uintptr_t>(bytes.data()) % alignof(dawgdic::BaseType) != 0) {
+        error = "the graph is not aligned";
         return nullptr;
     }
     const size_t units = ReadSize(bytes, 0);
@@ -57,28 +62,43 @@ std::unique_ptr<WordGraph> WordGraph::FromBytes(std::vector<std::byte> bytes, st
     }
 
     std::unique_ptr<WordGraph> graph(new WordGraph());
-    graph->bytes_ = std::move(bytes);
-    // operator new aligns the buffer for the 32-bit units; the guide starts on a 4-byte boundary.
-    graph->dictionary_.Map(graph->bytes_.data());
-    graph->guide_.Map(graph->bytes_.data() + guideAt);
+    graph->owner_ = std::move(owner);
+    graph->bytes_ = bytes;
+    // dawgdic reads its units in place; the bytes start on a 4-byte boundary (checked above),
+    // and so does the guide.
+    graph->dictionary_.Map(bytes.data());
+    graph->guide_.Map(bytes.data() + guideAt);
     if (!UnitsInRange(graph->dictionary_)) {
         error = "a transition leaves the graph";
-        return nullptr;
-    }
-    // A walk of the words must end, and soon: no loop, and no more letters than a word list
-    // of ours could hold.
-    size_t words = 0, chars = 0;
-    if (!graph->Tally(words, chars)) {
-        error = "the graph loops or breaks off";
-        return nullptr;
-    }
-    if (chars > kMaxTotalLetters) {
-        error = "the graph holds more letters than any word list";
         return nullptr;
     }
     // The compiler never stores the empty word; a root that holds a value is damage.
     if (graph->dictionary_.has_value(graph->dictionary_.root())) {
         error = "the graph holds the empty word";
+        return nullptr;
+    }
+    return graph;
+}
+
+std::unique_ptr<WordGraph> WordGraph::FromView(std::shared_ptr<const void> owner,
+                                               std::span<const std::byte> bytes, std::string& error) {
+    return Map(std::move(owner), bytes, error);
+}
+
+std::unique_ptr<WordGraph> WordGraph::FromBytes(std::vector<std::byte> bytes, std::string& error) {
+    auto owner = std::make_shared<const std::vector<std::byte>>(std::move(bytes));
+    auto graph = Map(owner, std::span<const std::byte>(owner->data(), owner->size()), error);
+    if (!graph)
+        return nullptr;
+    // A walk of the words must end, and soon: no loop, and no more letters than a word list
+    // of ours could hold.
+    size_t words = 0, chars = 0;
+    if (!graph->Count(0, words, chars)) {
+        error = "the graph loops or breaks off";
+        return nullptr;
+    }
+    if (chars > kMaxTotalLetters) {
+        error = "the graph holds more letters than any word list";
         return nullptr;
     }
     return graph;
@@ -182,59 +202,6 @@ bool WordGraph::Count(size_t longerThan, size_t& words, size_t& chars) const {
         shortOnes(shortOnes, dictionary_.root());
     words = static_cast<size_t>(totalWords);
     chars = static_cast<size_t>(totalChars);
-    return true;
-}
-
-bool WordGraph::Tally(size_t& words, size_t& chars) {
-    words = chars = 0;
-    parts_.clear();
-    if (guide_.size() == 0)
-        return true;
-    Counter counter(dictionary_, guide_);
-    uint64_t totalWords = 0, totalChars = 0;
-    if (!counter.Children(dictionary_.root(), 0, totalWords, totalChars))
-        return false;
-    words = static_cast<size_t>(totalWords);
-    chars = static_cast<size_t>(totalChars);
-    std::vector<Branch> branches;
-    if (!Branches(branches))
-        return false;
-    for (const Branch& branch : branches) {
-        for (dawgdic::UCharType label = guide_.child(branch.unit); label != '\0';) {
-            Part part;
-            part.key[0] = static_cast<char>(branch.label);
-            part.key[1] = static_cast<char>(label);
-            part.unit = branch.unit;
-            if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &part.unit))
-                return false;
-            // Met in the pass above: the counter answers from what it kept.
-            uint64_t belowWords = 0, belowChars = 0;
-            if (!counter.Children(part.unit, 2, belowWords, belowChars))
-                return false;
-            part.words = static_cast<size_t>(belowWords);
-            part.chars = static_cast<size_t>(2 * belowWords + belowChars);
-            parts_.push_back(part);
-            label = guide_.sibling(part.unit);
-        }
-    }
-    return true;
-}
-
-bool WordGraph::Branches(std::vector<Branch>& out, bool* ascending) const {
-    (void)ascending;
-    out.clear();
-    if (guide_.size() == 0)
-        return true;
-    const dawgdic::BaseType root = dictionary_.root();
-    for (dawgdic::UCharType label = guide_.child(root); label != '\0';) {
-        dawgdic::BaseType unit = root;
-        if (!dictionary_.Follow(static_cast<dawgdic::CharType>(label), &unit) || out.size() > 255)
-            return false;
-        if (!out.empty() && label <= out.back().label)
-            return false;
-        out.push_back({label, unit});
-        label = guide_.sibling(unit);
-    }
     return true;
 }
 

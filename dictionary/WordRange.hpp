@@ -18,6 +18,10 @@ namespace quillrun {
 // worker thread may go on reading it while the main thread loads new ones.
 class WordRange {
 public:
+    // Steps along the letters and the lengths side by side: a word costs a length read and
+    // two additions, with no look-up of where it starts; a run of words too long for the
+    // level is jumped through the length index. Word lengths are exact (lists hold words of
+    // at most 255 letters).
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -28,12 +32,29 @@ public:
 
         Iterator() = default;
         Iterator(const WordRange& range, size_t at)
-            : words_(range.words_), index_(range.index_), limit_(range.limit_), last_(range.last_), at_(at) {}
-        std::string_view operator*() const { return (*words_)[at_]; }
+            : index_(range.index_),
+              ends_(range.words_ ? range.words_->Ends() : nullptr),
+              chars_(range.words_ ? range.words_->Chars() : nullptr),
+              lengths_(range.index_ ? range.index_->Lengths() : nullptr),
+              limit_(range.limit_),
+              last_(lengths_ + range.last_) {
+            MoveTo(at);
+        }
+        std::string_view operator*() const { return {word_, *length_}; }
         Iterator& operator++() {
-            ++at_;
-            if (at_ < last_ && !index_->Fits(at_, limit_))
-                at_ = index_->NextFitting(limit_, at_, last_);
+            word_ += *length_;
+            ++length_;
+            // Long words come a few at a time among the short ones: stepped over in place;
+            // a longer run is jumped.
+            for (int skipped = 0; length_ != last_ && *length_ > limit_; ++skipped) {
+                if (skipped == 8) {
+                    MoveTo(index_->NextFitting(limit_, static_cast<size_t>(length_ - lengths_),
+                                               static_cast<size_t>(last_ - lengths_)));
+                    break;
+                }
+                word_ += *length_;
+                ++length_;
+            }
             return *this;
         }
         Iterator operator++(int) {
@@ -41,15 +62,24 @@ public:
             ++*this;
             return before;
         }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.length_ == b.length_; }
 
     private:
+        void MoveTo(size_t at) {
+            length_ = lengths_ + at;
+            if (length_ != last_)
+                word_ = chars_ + (ends_[at] - *length_);
+        }
+
         // Its own copy of what it reads, so it never depends on the range object's life.
-        const WordArray* words_ = nullptr;
         const LengthIndex* index_ = nullptr;
+        const uint32_t* ends_ = nullptr;
+        const char* chars_ = nullptr;
+        const uint8_t* lengths_ = nullptr;
         size_t limit_ = 0;
-        size_t last_ = 0;
-        size_t at_ = 0;
+        const uint8_t* last_ = nullptr;
+        const uint8_t* length_ = nullptr;  // the current word's
+        const char* word_ = nullptr;       // the current word's letters
     };
 
     using value_type = std::string_view;

@@ -5,24 +5,65 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/LengthIndex.hpp"
-#include "dictionary/WordGraph.hpp"
+#include "dictionary/WordFile.hpp"
+#include "dictionary/format/WordFileFormat.hpp"
 
 namespace quillrun {
 namespace {
 
-// Words of this length or shorter are never kept (DICTIONARY_FLITER_TO_DELETE).
-constexpr size_t kShortestDropped = 2;
+// Words of this length or shorter are never kept (DICTIONARY_FLITER_TO_DELETE); the word
+// files leave them out of their lists.
+constexpr size_t kShortestDropped = wordfile::kShortestDropped;
+
+struct ShortestWords {
+    std::vector<uint8_t> byTwo;
+    std::vector<uint8_t> byOne;
+};
+
+// For every pair of first bytes, the first word at or after it (an ordered list whose words
+// have at least two letters). Only the pairs between the list's first and last are stored:
+// a list of A-Z needs a tenth of all pairs.
+class TwoLetterStarts {
+public:
+    TwoLetterStarts() = default;
+    explicit TwoLetterStarts(const WordArray& words) : words_(words.size()) {
+        if (words.empty())
+            return;
+        low_ = KeyOf(words[0]);
+        starts_.resize(KeyOf(words[words.size() - 1]) - low_ + 2);
+        size_t key = low_;
+        for (size_t i = 0; i < words.size(); ++i) {
+            for (const size_t own = KeyOf(words[i]); key <= own;)
+                starts_[key++ - low_] = static_cast<uint32_t>(i);
+        }
+        while (key - low_ < starts_.size())
+            starts_[key++ - low_] = static_cast<uint32_t>(words.size());
+    }
+    // The first word whose first two bytes are at least `key` (first << 8 | second).
+    size_t At(size_t key) const {
+        if (key < low_)
+            return 0;
+        return key - low_ < starts_.size() ? starts_[key - low_] : words_;
+    }
+    bool empty() const { return starts_.empty(); }
+
+private:
+    static size_t KeyOf(std::string_view word) {
+        return (static_cast<size_t>(static_cast<unsigned char>(word[0])) << 8) |
+               static_cast<unsigned char>(word[1]);
+    }
+    size_t words_ = 0;
+    size_t low_ = 0;
+    std::vector<uint32_t> starts_;
+};
 
 // The lists of one culture, in order and without repeats, immutable once Init has built them.
 struct CultureLists {
@@ -33,10 +74,15 @@ struct CultureLists {
     LengthIndex wordsByLength;
     LengthIndex usualByLength;
     // Where the words of each first two letters begin, so a search starts in their block.
-    std::vector<uint32_t> wordsByTwo;
-    std::vector<uint32_t> usualByTwo;
-    // The main graph answers membership; it holds every word of the list.
-    std::unique_ptr<WordGraph> graph;
+    TwoLetterStarts wordsByTwo;
+    TwoLetterStarts usualByTwo;
+    // The shortest main word of each first two letters, and of each first letter (0 for
+    // none): the next letters of short rows.
+    ShortestWords shortest;
+    // The main file's graph answers membership and next letters; it holds every word of the
+    // list. Both files hold the arrays' words.
+    std::unique_ptr<WordFile> main;
+    std::unique_ptr<WordFile> usualFile;
     std::string version;
 };
 
@@ -45,7 +91,9 @@ struct Level {
     const WordArray* words = nullptr;
     const LengthIndex* lengths = nullptr;
     size_t limit = 0;
-    const std::vector<uint32_t>* byTwo = nullptr;
+    const TwoLetterStarts* byTwo = nullptr;
+    const ShortestWords* shortest = nullptr;
+    const WordFile* file = nullptr;  // the main list's only
 
     std::string_view operator[](size_t at) const { return (*words)[at]; }
     size_t size() const { return words ? words->size() : 0; }
@@ -131,167 +179,29 @@ std::optional<Culture> ResolveCulture(std::string_view name) {
 
 // --- lists ----------------------------------------------------------------------------------
 
-// Runs job(i) for i in [0, count) on a few threads (this one included), each taking the
-// next index as it finishes one.
-template <typename Job>
-void Share(size_t count, Job&& job) {
-    const size_t threads = std::min<size_t>({count, 4, std::max(1u, std::thread::hardware_concurrency())});
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (auto& helper : helpers)
-        helper.join();
-}
-
-// Fills a list in graph order, keeping words longer than 2 letters. The graph is walked
-// twice, one first letter at a time on a few threads: once to count each letter's words,
-// once to write them straight into their place in an arena of the final size.
-// Fills a list in graph order, keeping words longer than 2 letters. The graph was counted
-// by its two-letter parts when loaded: each part's words are written straight into their
-// place in an arena of the final size, many parts side by side on a few threads.
-static_assert(kShortestDropped == 2, "the parts of a graph hold its words longer than two letters");
-bool FillFromGraph(const WordGraph& graph, WordArray& out, bool& ordered, std::string& error) {
-    ordered = true;
-    const auto& graphParts = graph.LongWordParts();
-    struct Part {
-        size_t firstWord = 0;
-        size_t firstChar = 0;
-        bool ascending = true;
-    };
-    std::vector<Part> parts(graphParts.size());
-    size_t words = 0, chars = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        parts[i].firstWord = words;
-        parts[i].firstChar = chars;
-        words += graphParts[i].words;
-        chars += graphParts[i].chars;
-    }
-    if (chars > std::numeric_limits<uint32_t>::max()) {
-        error = "the list is larger than 4 GiB";
-        return false;
-    }
-    out.ResizeForFill(words, chars);
-    char* arena = out.Chars();
-    uint32_t* ends = out.Ends();
-    std::atomic<bool> changed{false};
-    Share(parts.size(), [&](size_t i) {
-        Part& part = parts[i];
-        size_t w = part.firstWord, c = part.firstChar;
-        const size_t lastWord = part.firstWord + graphParts[i].words;
-        const size_t lastChar = part.firstChar + graphParts[i].chars;
-        const bool sound = graph.ForEachWordIn(
-            graphParts[i],
-            [&](std::string_view word) {
-                if (word.size() <= kShortestDropped)
-                    return;
-                // The walk meets exactly the words the count found; anything else is damage.
-                if (w == lastWord || c + word.size() > lastChar) {
-                    changed = true;
-                    return;
-                }
-                std::memcpy(arena + c, word.data(), word.size());
-                c += word.size();
-                ends[w++] = static_cast<uint32_t>(c);
-            },
-            &part.ascending);
-        if (!sound || w != lastWord || c != lastChar)
-            changed = true;
-    });
-    if (changed) {
-        error = "the graph is damaged";
-        out.Clear();
-        return false;
-    }
-    for (const Part& part : parts)
-        ordered = ordered && part.ascending;
-    return true;
-}
-
-std::unique_ptr<WordGraph> LoadGraph(std::optional<std::vector<std::byte>> bytes, std::string& error) {
-    if (!bytes) {
-        error = "missing";
-        return nullptr;
-    }
-    return WordGraph::FromBytes(std::move(*bytes), error);
-}
-
-// Graphs yield their words in order; a list that does not is sorted here once.
-void SortUnique(WordArray& words) {
-    std::vector<uint32_t> order(words.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
-    order.erase(
-        std::unique(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return words[a] == words[b]; }),
-        order.end());
-    WordArray sorted;
-    sorted.Reserve(order.size(), words.CharCount());
-    for (uint32_t i : order)
-        sorted.Add(words[i]);
-    words = std::move(sorted);
-}
-
-// A digest of the graph's bytes, eight at a time in four independent lanes (a byte-at-a-time
-// hash was a tenth of a cold start): a move log names the exact graph its game was played
-// on, and every reader of a log computes it here, through Words::Version.
-std::string DigestOf(const std::vector<std::byte>& bytes) {
-    constexpr uint64_t kPrime = 0x9E3779B185EBCA87ull;
-    constexpr uint64_t kOther = 0xC2B2AE3D27D4EB4Full;
-    auto mix = [](uint64_t lane, uint64_t word) {
-        lane ^= word * kOther;
-        lane = (lane << 31) | (lane >> 33);
-        return lane * kPrime;
-    };
-    uint64_t lanes[4] = {kPrime, kOther, ~kPrime, ~kOther};
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
-    size_t at = 0;
-    for (; at + 32 <= size; at += 32) {
-        for (int lane = 0; lane < 4; ++lane) {
-            // Read as little-endian whatever the machine (one load on ours).
-            const unsigned char* p = data + at + 8 * lane;
-            uint64_t word = 0;
-            for (int k = 7; k >= 0; --k)
-                word = (word << 8) | p[k];
-            lanes[lane] = mix(lanes[lane], word);
-        }
-    }
-    uint64_t hash = static_cast<uint64_t>(size) * kPrime;
-    for (uint64_t lane : lanes)
-        hash = mix(hash, lane);
-    for (; at < size; ++at)
-        hash = mix(hash, data[at]);
-    hash ^= hash >> 29;
-    hash *= kOther;
-    hash ^= hash >> 32;
-    return fmt::format("{:016x}", hash);
+// The list of a word file, viewed where it lies, and its length index.
+void ViewList(const WordFile& file, WordArray& words, LengthIndex& lengths) {
+    words.View(file.Owner(), file.Letters(), file.LetterCount(), file.Ends(), file.Words());
+    lengths.BuildOver(file.Owner(), file.Lengths(), file.Words());
 }
 
 // --- continuation ranges --------------------------------------------------------------------
 
 constexpr size_t kTwoLetterKeys = 1 << 16;
 
-// For every pair of first bytes, the first word at or after it (an ordered list whose words
-// have at least two letters).
-std::vector<uint32_t> TwoLetterStarts(const WordArray& words) {
-    std::vector<uint32_t> starts(kTwoLetterKeys + 1);
-    size_t key = 0;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string_view word = words[i];
-        const size_t own = (static_cast<size_t>(static_cast<unsigned char>(word[0])) << 8) |
-                           static_cast<unsigned char>(word[1]);
-        while (key <= own)
-            starts[key++] = static_cast<uint32_t>(i);
+// The shortest word of each block of first two letters and of first letters, 0 for an empty block.
+ShortestWords ShortestOf(const TwoLetterStarts& starts, const LengthIndex& lengths) {
+    ShortestWords shortest{std::vector<uint8_t>(kTwoLetterKeys), std::vector<uint8_t>(256)};
+    const uint8_t* length = lengths.Lengths();
+    auto least = [](uint8_t a, uint8_t b) -> uint8_t { return a == 0 ? b : b == 0 ? a : std::min(a, b); };
+    for (size_t key = 0; key < kTwoLetterKeys; ++key) {
+        uint8_t found = 0;
+        for (size_t i = starts.At(key), last = starts.At(key + 1); i < last; ++i)
+            found = least(found, length[i]);
+        shortest.byTwo[key] = found;
+        shortest.byOne[key >> 8] = least(shortest.byOne[key >> 8], found);
     }
-    while (key <= kTwoLetterKeys)
-        starts[key++] = static_cast<uint32_t>(words.size());
-    return starts;
+    return shortest;
 }
 
 // Three-way comparison of word against prefix + c, without building that string.
@@ -322,16 +232,16 @@ Span Continuations(const Level& level, std::string_view prefix) {
     // Words of other first letters (or first two letters) lie wholly before or after the
     // span: the searches start in the prefix's own block.
     size_t lo = 0, hi = n;
-    if (level.byTwo && level.byTwo->size() == kTwoLetterKeys + 1) {
+    if (level.byTwo && !level.byTwo->empty()) {
         const auto& starts = *level.byTwo;
         const size_t first = static_cast<unsigned char>(prefix[0]);
         if (prefix.size() == 1) {
-            lo = starts[first << 8];
-            hi = starts[(first + 1) << 8];
+            lo = starts.At(first << 8);
+            hi = starts.At((first + 1) << 8);
         } else {
             const size_t key = (first << 8) | static_cast<unsigned char>(prefix[1]);
-            lo = starts[key];
-            hi = starts[key + 1];
+            lo = starts.At(key);
+            hi = starts.At(key + 1);
         }
     }
     const size_t blockEnd = hi;
@@ -390,6 +300,15 @@ std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const
 
 const std::string& Words::Version() {
     return Current().culture->version;
+}
+size_t Words::MappedBytes() {
+    const CultureLists& culture = *Current().culture;
+    size_t bytes = 0;
+    for (const auto* file : {culture.main.get(), culture.usualFile.get()}) {
+        if (file && file->Mapped())
+            bytes += file->ByteSize();
+    }
+    return bytes;
 }
 const std::string& Words::LoadedCulture() {
     return Current().culture->culture;
@@ -480,34 +399,30 @@ bool Words::Init(std::string_view language) {
     std::jthread usualLoader([&lists, &usualPath, &usualError] {
         if (auto usualBytes = DictionaryHost::Read(usualPath)) {
             std::string error;
-            auto usual = LoadGraph(std::move(usualBytes), error);
-            bool usualOrdered = true;
-            if (!usual || !FillFromGraph(*usual, lists->usual, usualOrdered, error)) {
+            // Only walked: its graph's pages go back once checked.
+            lists->usualFile = WordFile::Open(std::move(*usualBytes), error, false);
+            if (!lists->usualFile)
                 usualError = error;
-                lists->usual.Clear();
-            } else if (!usualOrdered) {
-                SortUnique(lists->usual);
-            }
         }
-        lists->usualByLength.Build(lists->usual);
+        if (lists->usualFile)
+            ViewList(*lists->usualFile, lists->usual, lists->usualByLength);
+        else
+            lists->usualByLength.Build(lists->usual);
         lists->usualByTwo = TwoLetterStarts(lists->usual);
     });
 
-    std::string error;
-    bool ordered = true;
-    auto mainBytes = DictionaryHost::Read(mainPath);
-    if (mainBytes)
-        lists->version = DigestOf(*mainBytes);
-    lists->graph = LoadGraph(std::move(mainBytes), error);
-    if (!lists->graph || !FillFromGraph(*lists->graph, lists->words, ordered, error)) {
+    std::string error = "missing";
+    if (auto mainBytes = DictionaryHost::Read(mainPath))
+        lists->main = WordFile::Open(std::move(*mainBytes), error);
+    if (!lists->main) {
         usualLoader.join();
         DictionaryHost::Error(fmt::format("Dictionary: {}: {}", mainPath, error));
         return false;
     }
-    if (!ordered)
-        SortUnique(lists->words);
-    lists->wordsByLength.Build(lists->words);
+    lists->version = fmt::format("{:016x}", lists->main->GraphDigest());
+    ViewList(*lists->main, lists->words, lists->wordsByLength);
     lists->wordsByTwo = TwoLetterStarts(lists->words);
+    lists->shortest = ShortestOf(lists->wordsByTwo, lists->wordsByLength);
     usualLoader.join();
     if (!usualError.empty()) {
         // The game goes on with the full list only.
@@ -524,19 +439,19 @@ void Words::LoadWords(int wordSize) {
     level->culture = Current().culture;
     level->wordSize = wordSize < 0 ? 0 : static_cast<size_t>(wordSize);
     // The lists were indexed by length when loaded: narrowing them is a number.
-    level->words = {&level->culture->words, &level->culture->wordsByLength, level->wordSize,
-                    &level->culture->wordsByTwo};
-    level->usual = {&level->culture->usual, &level->culture->usualByLength, level->wordSize,
-                    &level->culture->usualByTwo};
+    const CultureLists& culture = *level->culture;
+    level->words = {&culture.words,      &culture.wordsByLength, level->wordSize,
+                    &culture.wordsByTwo, &culture.shortest,      culture.main.get()};
+    level->usual = {&culture.usual, &culture.usualByLength, level->wordSize, &culture.usualByTwo};
     PublishLevel(std::move(level));
 }
 
 bool Words::IsValidWord(std::string_view word) {
     // Main thread: the only writer of the level, so it reads without the lock.
     const LevelLists& level = *Current().level;
-    if (word.size() <= kShortestDropped || word.size() > level.wordSize || !level.culture->graph)
+    if (word.size() <= kShortestDropped || word.size() > level.wordSize || !level.culture->main)
         return false;
-    return level.culture->graph->Contains(word);
+    return level.culture->main->Graph().Contains(word);
 }
 
 WordRange Words::GetPossibleWords(std::string_view partialWord) {
@@ -562,56 +477,58 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
     const LevelLists& level = *Current().level;
     std::vector<char> letters;
     const Level& words = level.words;
-    if (!words.words)
+    if (!words.words || !words.file)
         return letters;
     auto add = [&](char letter) {
         if (std::find(letters.begin(), letters.end(), letter) == letters.end())
             letters.push_back(letter);
     };
-    const bool blocks = words.byTwo && words.byTwo->size() == kTwoLetterKeys + 1;
+    const ShortestWords& shortest = *words.shortest;
+    const WordGraph& graph = words.file->Graph();
+    auto fits = [&](uint8_t length) { return length != 0 && length <= words.limit; };
     for (const auto& row : RowsOrOneEmpty(partialWords)) {
         // A row of at most one letter: its next letters are the blocks of first (or first
-        // two) letters, each kept when a word of it is short enough.
-        if (blocks && row.size() <= 1) {
-            const auto& starts = *words.byTwo;
-            const size_t base =
-                row.empty() ? 0 : static_cast<size_t>(static_cast<unsigned char>(row[0])) << 8;
-            const size_t step = row.empty() ? 256 : 1;
+        // two) letters, each kept when its shortest word is short enough for the level.
+        if (row.size() <= 1) {
+            if (row.empty()) {
+                for (size_t first = 0; first < 256; ++first) {
+                    if (fits(shortest.byOne[first]))
+                        add(static_cast<char>(first));
+                }
+                continue;
+            }
             // The span of a row is prefix + "A" .. prefix + "z"; no kept word is two letters
             // long, so a one-letter row's continuations go on with 'A' .. 'y'.
-            const size_t from = row.empty() ? 0 : 'A', to = row.empty() ? 255 : 'y';
-            for (size_t c = from; c <= to; ++c) {
-                const size_t first = starts[base + c * step], last = starts[base + (c + 1) * step];
-                if (first < last && words.lengths->NextFitting(words.limit, first, last) < last)
+            const size_t base = static_cast<size_t>(static_cast<unsigned char>(row[0])) << 8;
+            for (size_t c = 'A'; c <= 'y'; ++c) {
+                if (fits(shortest.byTwo[base | c]))
                     add(static_cast<char>(c));
             }
             continue;
         }
-        const Span span = Continuations(words, row);
-        // Words sharing the next letter are adjacent: take the letter once (if one of them
-        // is short enough for the level), then jump past them.
-        for (size_t at = words.lengths->NextFitting(words.limit, span.first, span.last); at < span.last;) {
-            const char letter = NextLetter(words[at], row);
-            if (std::find(letters.begin(), letters.end(), letter) == letters.end())
-                letters.push_back(letter);
-            // The group's end is found by galloping from its start: most groups are short
-            // next to the range, and the first probes stay in the cache lines just read.
-            size_t lo = at + 1, hi = span.last;
-            for (size_t step = 1; at + step < span.last; step *= 2) {
-                if (NextLetter(words[at + step], row) != letter) {
-                    hi = at + step;
-                    break;
-                }
-                lo = at + step + 1;
-            }
-            while (lo < hi) {
-                const size_t mid = lo + (hi - lo) / 2;
-                if (NextLetter(words[mid], row) == letter)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            at = words.lengths->NextFitting(words.limit, lo, span.last);
+        // A longer row: its next letters are the branches of its state in the graph (which
+        // holds the list's words), each kept when the shortest word through it fits. Every
+        // continuation is longer than two letters, as the list's words are.
+        WordGraph::Unit unit = graph.Root();
+        bool found = true;
+        for (char letter : row)
+            found = found && graph.Follow(static_cast<unsigned char>(letter), unit);
+        if (!found)
+            continue;
+        const size_t reach = row.size() + 1;
+        // As the span prefix + "A" .. prefix + "z": of the words going on with 'z' only the
+        // row plus 'z' itself.
+        for (unsigned char c = graph.FirstChild(unit); c != '\0' && c <= 'z';) {
+            WordGraph::Unit child = unit;
+            if (!graph.Follow(c, child))
+                break;
+            const bool through = c == 'z' ? graph.IsWord(child) && reach <= words.limit
+                                          : reach + words.file->Shortest(child) <= words.limit;
+            if (c >= 'A' && through)
+                add(static_cast<char>(c));
+            // Siblings rise; a guide that goes back (a forged file) ends the branches here.
+            const unsigned char next = graph.NextSibling(child);
+            c = next > c ? next : '\0';
         }
     }
     return letters;

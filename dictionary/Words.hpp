@@ -30,6 +30,9 @@ public:
     // The digest of the loaded culture's main graph (16 hex digits), empty before Init: a
     // move log records it so a replay runs on the same words.
     static const std::string& Version();
+    // Bytes of the loaded word files that are mapped from their files rather than on the heap
+    // (they are part of the memory the lists hold).
+    static size_t MappedBytes();
     // The culture Init loaded, empty before.
     static const std::string& LoadedCulture();
     // The word size of the last LoadWords.

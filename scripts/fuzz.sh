@@ -28,6 +28,7 @@ targets=(
   "level_progress_fuzzer level_progress 4096"
   "tournament_fuzzer tournament 65536"
   "word_graph_fuzzer word_graph 8192"
+  "word_file_fuzzer word_file 8192"
   "scene_fuzzer scene 262144"
   "settings_fuzzer settings 8192"
   "move_log_fuzzer move_log 65536"
@@ -49,7 +50,7 @@ for entry in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   cp -n fuzz/corpus/"$corpus"/* "$work"/ 2>/dev/null || true
   dict=()
-  [ "$corpus" != word_graph ] && dict=(-dict=fuzz/json.dict)
+  [ "$corpus" != word_graph ] && [ "$corpus" != word_file ] && dict=(-dict=fuzz/json.dict)
   log="$build/$target.log"
   # libFuzzer stops at the first finding; its exit status is read from the artifacts below.
   "$build/bin/$target" "$work" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" \

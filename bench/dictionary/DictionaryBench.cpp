@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
@@ -409,6 +410,22 @@ void BM_BaselineGetLetterSuggestion(benchmark::State& state) {
 
 // --- memory ----------------------------------------------------------------------------------
 
+// The bytes of the culture's word files, as Init maps them.
+size_t MappedWhole(const std::string& culture) {
+    size_t bytes = 0;
+    for (const char* name : {"lang", "usual_lang"}) {
+        for (const auto& root : quillrun::DictionaryHost::DefaultRoots()) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(root + "/Dictionnary/" + culture + "/" + name, ec);
+            if (!ec) {
+                bytes += size;
+                break;
+            }
+        }
+    }
+    return bytes;
+}
+
 void BM_PeakMemory(benchmark::State& state) {
     const auto& culture = kCultures[state.range(0)];
     TextFile(culture);
@@ -419,8 +436,10 @@ void BM_PeakMemory(benchmark::State& state) {
         gPeak = before;
         Words::Init(culture);
         Words::LoadWords(kLevelSize);
-        peak = gPeak - before;
-        held = gLive - before;
+        // The word files are mapped, outside the heap: their bytes are held all the same, and
+        // while they are checked they are mapped whole (parts of them are handed back after).
+        peak = gPeak - before + MappedWhole(culture);
+        held = gLive - before + Words::MappedBytes();
         wordBytes = Words::WordsArray().CharCount() + Words::UsualWordsArray().CharCount();
 
         const size_t baseBefore = gLive;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "dictionary/WordGraph.hpp"
+#include "dictionary/format/WordFileFormat.hpp"
 #include "engine/core/Resources.hpp"
 #include "tests/support/TestSupport.hpp"
 #include "tools/dictionary/GraphFile.hpp"
@@ -15,14 +16,10 @@ namespace quillrun::testing {
 namespace {
 
 std::vector<std::byte> GraphBytes(const std::vector<std::string>& words) {
-    testsupport::TempDir dir;
     std::string error;
-    EXPECT_TRUE(tools::GraphFile::Write(words, dir.File("graph"), error)) << error;
-    std::ifstream in(dir.File("graph"), std::ios::binary);
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
+    auto bytes = tools::GraphFile::BuildGraph(words, error);
+    EXPECT_TRUE(bytes) << error;
+    return bytes.value_or(std::vector<std::byte>());
 }
 
 std::vector<std::string> Walk(const WordGraph& graph) {
@@ -47,8 +44,15 @@ TEST(WordGraph, YieldsEveryWordInByteOrderLikeTheLibraryCompleter) {
 }
 
 TEST(WordGraph, WalkAgreesWithDawgdicOnARealList) {
-    auto bytes = engine::Resources::LoadBytes("Dictionnary/fr-FR/lang");
-    ASSERT_TRUE(bytes) << "the build generates this graph";
+    auto file = engine::Resources::LoadBytes("Dictionnary/fr-FR/lang");
+    ASSERT_TRUE(file) << "the build generates this graph";
+    // The graph part of the word file, alone.
+    wordfile::Header header{};
+    ASSERT_GE(file->size(), sizeof header);
+    std::memcpy(&header, file->data(), sizeof header);
+    ASSERT_LE(sizeof header + header.graphBytes, file->size());
+    auto bytes = std::make_optional(std::vector<std::byte>(
+        file->begin() + sizeof header, file->begin() + sizeof header + header.graphBytes));
     dawgdic::Dictionary dictionary;
     dawgdic::Guide guide;
     dictionary.Map(bytes->data());
