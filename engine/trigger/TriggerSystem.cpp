@@ -40,10 +40,15 @@ void Notify(GameObject& object, GameObject& other, bool enter) {
 
 void TriggerSystem::Check(World& world) {
     // The lists are kept between frames: once grown, a frame allocates nothing.
-    world.FindObjectsOfType<TriggerArea>(found_);
+    if (listedWorld_ != &world || listedVersion_ != world.TreeVersion()) {
+        world.FindObjectsOfType<TriggerArea>(found_);
+        listed_.assign(found_.begin(), found_.end());
+        listedWorld_ = &world;
+        listedVersion_ = world.TreeVersion();
+    }
     areas_.clear();
-    for (auto* area : found_) {
-        if (Live(area))
+    for (const auto& ref : listed_) {
+        if (TriggerArea* area = ref.Get(); Live(area))
             areas_.push_back(area);
     }
     quads_.clear();
