@@ -16,7 +16,9 @@ class World;
 // Finds which trigger areas overlap, once a frame, and raises enter and leave on both sides.
 class TriggerSystem {
 public:
-    void Check(World& world);
+    // True when it told anyone of an overlap that began or ended (whose handler may have
+    // changed anything).
+    bool Check(World& world);
     // The pairs overlapping after the last check.
     size_t OverlapCount() const { return pairs_.size(); }
     void Reset() {
