@@ -141,9 +141,9 @@ void GameConfiguration::ResetStatics() {
     State() = TournamentState{};
 }
 
-double GameConfiguration::BackoffDelayMs(int attempt, double draw, const Backoff& backoff) {
-    double ceiling = backoff.firstMs * std::pow(2.0, std::min(attempt, 30));
-    return std::min(ceiling, backoff.capMs) * std::clamp(draw, 0.0, 1.0);
+engine::Duration GameConfiguration::BackoffDelay(int attempt, double draw, const Backoff& backoff) {
+    engine::Duration ceiling = backoff.first * std::pow(2.0, std::min(attempt, 30));
+    return std::min(ceiling, backoff.cap) * std::clamp(draw, 0.0, 1.0);
 }
 
 std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& source) {
@@ -309,15 +309,16 @@ engine::Task<void> GameConfiguration::FetchTournaments(std::shared_ptr<bool> sto
             break;
         }
         const auto& backoff = state.backoff;
-        double delay = BackoffDelayMs(attempt, backoff.draw ? backoff.draw() : UniformDraw(), backoff);
+        engine::Duration delay =
+            BackoffDelay(attempt, backoff.draw ? backoff.draw() : UniformDraw(), backoff);
         if (attempt == 0) {
             engine::Log::Warningf("GameConfiguration: tournament list not reached, retrying: {}",
                                   response.error);
         } else {
             engine::Log::Debugf("GameConfiguration: tournament list retry {} in {:.0f} ms: {}", attempt,
-                                delay, response.error);
+                                delay.count(), response.error);
         }
-        co_await engine::Delay(std::chrono::duration<double, std::milli>(delay));
+        co_await engine::Delay(delay);
         if (*stopped)
             co_return;
     }

@@ -9,6 +9,7 @@
 
 #include "base/services/AInGameSingleton.hpp"
 #include "catalogue/GameLevel.hpp"
+#include "engine/core/Duration.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Result.hpp"
 #include "tournament/RewardsBO.hpp"
@@ -54,16 +55,16 @@ public:
     static void SetLevelToAccessTournament(int level);
 
     // While the tournament list cannot be reached the fetch retries after a delay drawn
-    // uniformly up to firstMs doubled per attempt, capped at capMs (full jitter).
+    // uniformly up to `first` doubled per attempt, capped at `cap` (full jitter).
     struct Backoff {
-        double firstMs = 1000.0;
-        double capMs = 60000.0;
+        engine::Duration first = std::chrono::seconds(1);
+        engine::Duration cap = std::chrono::seconds(60);
         // A uniform draw in [0, 1]; tests fix it.
         std::function<double()> draw;
     };
     static Backoff& RetryBackoff();
     // The delay before retry number `attempt` (0 for the first retry) for a draw in [0, 1].
-    static double BackoffDelayMs(int attempt, double draw, const Backoff& backoff);
+    static engine::Duration BackoffDelay(int attempt, double draw, const Backoff& backoff);
 
     // "https://" + static file host + "/quillrun/tournament_{0}.json".
     std::string URLGETOLDTOURNAMENT;

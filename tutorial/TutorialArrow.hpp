@@ -6,10 +6,11 @@
 namespace quillrun {
 
 // The tutorial's single pointing arrow: the service sits on the arrow element, whose pivot
-// is the arrow's tip, so it is placed on the target's position.
+// is the arrow's tip.
 class TutorialArrow : public AInGameSingleton<TutorialArrow> {
 public:
-    // Shows the arrow on the target, turned to angleDeg about the axis facing the viewer.
+    // Shows the arrow turned to angleDeg (counter-clockwise from pointing right), its tip on
+    // the edge of the target's box: it points at the target and hides none of it.
     static void PointAt(const engine::GameObject& target, float angleDeg);
     static void SetInactive();
     // Moves it to the target and turns it further by deltaDeg, its visibility unchanged.

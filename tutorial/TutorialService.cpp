@@ -214,7 +214,7 @@ void TutorialService::OnCardReady(LetterCell* card) {
         return;
     auto ref = engine::Ref<LetterCell>(card);
     handPendingCard_ = ref;
-    handDueMs_ = engine::Clock::Current().NowMs() + static_cast<double>(kCardDelay.count());
+    handDue_ = engine::Clock::Current().Now() + kCardDelay;
     (void)StartRoutine([this, ref]() { return CardFlow(ref); });
 }
 
@@ -565,18 +565,21 @@ void TutorialService::Update() {
     }
 }
 
-double TutorialService::PendingGuidanceMs() {
+std::optional<engine::Duration> TutorialService::PendingGuidance() {
     auto* me = Instance();
     if (!me)
-        return -1;
+        return std::nullopt;
     if (me->demonstrations_ > 0)
-        return 0;
+        return engine::Duration::zero();
     if (me->handPendingCard_ && me->handPendingCard_ == LetterSpawn::CurrentLetter)
-        return std::max(0.0, me->handDueMs_ - engine::Clock::Current().NowMs());
+        return std::max(engine::Duration::zero(), me->handDue_ - engine::Clock::Current().Now());
     if (me->hintCounting_ && me->DelayBeforeNextJokerHintTuto <= kHintDelayBound &&
-        !Player::DidPayForHintJoker())
-        return std::max(0.0, (me->DelayBeforeNextJokerHintTuto - me->ElaspedSinceLastLetter) * 1000.0);
-    return -1;
+        !Player::DidPayForHintJoker()) {
+        const std::chrono::duration<float> left{me->DelayBeforeNextJokerHintTuto -
+                                                me->ElaspedSinceLastLetter};
+        return std::max(engine::Duration::zero(), engine::Duration{left});
+    }
+    return std::nullopt;
 }
 
 }  // namespace quillrun

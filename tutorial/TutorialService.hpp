@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/services/AInGameSingleton.hpp"
 #include "base/types/GameTypes.hpp"
+#include "engine/core/Duration.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -94,10 +96,10 @@ public:
     engine::Task<void> DisplayCashOutTuto(engine::Ref<WordRow> wordRow);
     engine::Task<void> DisplayWarningGameOverTuto();
 
-    // Milliseconds until guidance due for the card on offer shows (0 while a hand is
-    // demonstrating), or a negative number when none is due: lets a scripted player give
-    // the tutorial the moment a new player would.
-    static double PendingGuidanceMs();
+    // The time until guidance due for the card on offer shows (0 while a hand is
+    // demonstrating), or none when none is due: lets a scripted player give the tutorial
+    // the moment a new player would.
+    static std::optional<engine::Duration> PendingGuidance();
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "TutorialService"; }
@@ -129,7 +131,7 @@ private:
     bool winTapBusy_ = false;
     // The card whose first demonstration is still to come, and when it is due.
     engine::Ref<LetterCell> handPendingCard_;
-    double handDueMs_ = 0;
+    engine::TimePoint handDue_{};
     int demonstrations_ = 0;
     bool hintCounting_ = false;
 };

@@ -41,9 +41,9 @@ void BM_Updates(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Engine engine;
     MakeSpinners(static_cast<int>(state.range(0)));
-    engine.Frame(16.0);  // starts
+    engine.Frame(16ms);  // starts
     for (auto _ : state)
-        engine.Frame(16.0);
+        engine.Frame(16ms);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Updates)->Apply(Sizes);
@@ -75,7 +75,7 @@ void BM_Delays(benchmark::State& state) {
         for (int i = 0; i < count; ++i)
             (void)Waiter(&resumed);
         state.ResumeTiming();
-        engine.Frame(16.0);
+        engine.Frame(16ms);
     }
     benchmark::DoNotOptimize(resumed);
     state.SetItemsProcessed(state.iterations() * count);
@@ -88,7 +88,7 @@ void Routines(benchmark::State& state, bool owned) {
     engine::Log::SetEcho(false);
     engine::Engine engine;
     auto& owner = engine::GameObject::Create("owner").AddComponent<Owner>();
-    engine.Frame(16.0);
+    engine.Frame(16ms);
     auto count = static_cast<int>(state.range(0));
     int resumed = 0;
     for (auto _ : state) {
@@ -99,7 +99,7 @@ void Routines(benchmark::State& state, bool owned) {
                 (void)Waiter(&resumed);
             }
         }
-        engine.Frame(16.0);
+        engine.Frame(16ms);
     }
     if (owner.RoutineCount() != 0)
         state.SkipWithError("routines left in the owner's list");
@@ -126,7 +126,7 @@ void BM_CreateDestroy(benchmark::State& state) {
             engine::GameObject::Create("entry", &parent).AddComponent<Spin>();
         for (size_t i = 0; i < parent.ChildCount(); ++i)
             engine::GameObject::Destroy(parent.Child(i));
-        engine.Frame(16.0);
+        engine.Frame(16ms);
     }
     if (parent.ChildCount() != 0)
         state.SkipWithError("entries left");

@@ -39,8 +39,8 @@ void BM_PollWithPendingRequests(benchmark::State& state) {
     engine::HeadlessHost host;
     auto& http = host.GetEngine().GetHttp();
     engine::HttpOptions options;
-    options.connectTimeoutMs = 600000;
-    options.totalTimeoutMs = 600000;
+    options.connectTimeout = std::chrono::minutes(10);
+    options.totalTimeout = std::chrono::minutes(10);
     http.SetOptions(options);
     std::vector<engine::Task<engine::HttpResponse>> pending;
     const std::string url = "https://127.0.0.1:" + std::to_string(silent.port) + "/quillrun/tournaments.json";

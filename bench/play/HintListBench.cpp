@@ -70,7 +70,7 @@ void BM_HintListOfTheEmptyBeginning(benchmark::State& state) {
         auto frame = [&] {
             auto start = Clock::now();
             double cpuStart = ThreadCpuMs();
-            host.GetEngine().Frame(engine::HeadlessHost::kFrameMs);
+            host.GetEngine().Frame(engine::HeadlessHost::kFrame);
             host.GetScreen().BuildFrame(1.0f, true);
             cpu = ThreadCpuMs() - cpuStart;
             return Ms(Clock::now() - start);
@@ -98,7 +98,7 @@ void BM_HintListOfTheEmptyBeginning(benchmark::State& state) {
             closeWorst = std::max(closeWorst, frame());
             closeWorstCpu = std::max(closeWorstCpu, cpu);
         }
-        host.GetEngine().GetScheduler().WaitForWorkers(60000);
+        host.GetEngine().GetScheduler().WaitForWorkers(std::chrono::seconds(60));
         ResetPlayState();
         Navigator::Reset();
     }

@@ -126,9 +126,9 @@ void BM_Placement(benchmark::State& state) {
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     const auto& stats = board.Host().Stats();
-    state.counters["frame_p50_ms"] = stats.Percentile(0.5);
-    state.counters["frame_p99_ms"] = stats.Percentile(0.99);
-    state.counters["frame_max_ms"] = stats.Max();
+    state.counters["frame_p50_ms"] = stats.Percentile(0.5).count();
+    state.counters["frame_p99_ms"] = stats.Percentile(0.99).count();
+    state.counters["frame_max_ms"] = stats.Max().count();
 }
 BENCHMARK(BM_Placement)->Unit(benchmark::kMillisecond);
 

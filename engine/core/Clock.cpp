@@ -6,10 +6,10 @@ namespace engine {
 Clock::Clock() = default;
 Clock::~Clock() = default;
 
-void Clock::Advance(double deltaMs) {
-    ENGINE_ASSERT(deltaMs >= 0.0, "the clock never runs backwards");
-    nowMs_ += deltaMs;
-    deltaSeconds_ = static_cast<float>(deltaMs / 1000.0);
+void Clock::Advance(Duration delta) {
+    ENGINE_ASSERT(delta >= Duration::zero(), "the clock never runs backwards");
+    now_ += delta;
+    deltaSeconds_ = static_cast<float>(delta.count() / 1000.0);
     ++frame_;
 }
 

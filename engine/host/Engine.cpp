@@ -11,13 +11,13 @@ Engine::~Engine() {
     scheduler_.FlushGraveyard();
 }
 
-void Engine::Frame(double deltaMs) {
-    clock_.Advance(deltaMs);
+void Engine::Frame(Duration delta) {
+    clock_.Advance(delta);
     http_.Poll();
     BeforeUpdate.Invoke();
     world_.RunStarts();
     world_.RunUpdates();
-    scheduler_.Tick(clock_.NowMs());
+    scheduler_.Tick(clock_.Now());
     tweens_.Update(clock_.DeltaTime());
     AfterUpdate.Invoke();
     world_.FlushDestroyed();

@@ -30,7 +30,7 @@ public:
 
     // One frame: advance the clock; input; starts; updates; resumed coroutines; tweens;
     // late work (layout, triggers); deferred destruction.
-    void Frame(double deltaMs);
+    void Frame(Duration delta);
 
     Clock& GetClock() { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }

@@ -7,24 +7,24 @@
 
 namespace engine {
 
-double FrameStats::Percentile(double q) const {
+Duration FrameStats::Percentile(double q) const {
     if (frames_.empty())
-        return 0;
+        return Duration::zero();
     std::vector<float> sorted = frames_;
     // The nearest rank: the smallest time at least a share q of the frames do not exceed.
     auto rank = static_cast<size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(sorted.size())));
     size_t at = rank == 0 ? 0 : rank - 1;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
-    return sorted[at];
+    return Duration{sorted[at]};
 }
 
-double FrameStats::Max() const {
-    return frames_.empty() ? 0 : *std::max_element(frames_.begin(), frames_.end());
+Duration FrameStats::Max() const {
+    return Duration{frames_.empty() ? 0.0f : *std::max_element(frames_.begin(), frames_.end())};
 }
 
 std::string FrameStats::Line() const {
-    return fmt::format("frame-stats: frames={} p50={:.3f} p99={:.3f} max={:.3f}", Count(), Percentile(0.5),
-                       Percentile(0.99), Max());
+    return fmt::format("frame-stats: frames={} p50={:.3f} p99={:.3f} max={:.3f}", Count(),
+                       Percentile(0.5).count(), Percentile(0.99).count(), Max().count());
 }
 
 }  // namespace engine

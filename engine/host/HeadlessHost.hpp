@@ -17,8 +17,8 @@ namespace engine {
 // of wall-clock time, so a run meets the network and workers as a window does.
 class HeadlessHost {
 public:
-    static constexpr double kFrameMs = 1000.0 / 60.0;
-    static constexpr double kWorkerTimeoutMs = 60000.0;
+    static constexpr Duration kFrame{1000.0 / 60.0};
+    static constexpr Duration kWorkerTimeout = std::chrono::seconds(60);
 
     HeadlessHost() = default;
     HeadlessHost(const HeadlessHost&) = delete;
@@ -39,7 +39,7 @@ public:
     void Step() {
         if (realtime_) {
             // Paced to the deadline, not by a fixed sleep, so slow frames do not add up.
-            nextFrame_ += std::chrono::microseconds(static_cast<std::int64_t>(kFrameMs * 1000.0));
+            nextFrame_ += std::chrono::duration_cast<std::chrono::microseconds>(kFrame);
             auto now = std::chrono::steady_clock::now();
             if (nextFrame_ > now) {
                 std::this_thread::sleep_until(nextFrame_);
@@ -49,7 +49,7 @@ public:
             RunFrame();
             return;
         }
-        if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeoutMs)) {
+        if (!engine_.GetScheduler().WaitForWorkers(kWorkerTimeout)) {
             Log::Error("HeadlessHost: worker jobs still running after 60 s; going on without them");
         }
         RunFrame();
@@ -63,9 +63,9 @@ public:
             Step();
     }
     // Runs frames until at least `wait` of clock time has passed (a duration, as Delay takes).
-    void RunFor(std::chrono::duration<double> wait) {
-        double end = engine_.GetClock().NowMs() + std::chrono::duration<double, std::milli>(wait).count();
-        while (engine_.GetClock().NowMs() < end && !engine_.QuitRequested())
+    void RunFor(Duration wait) {
+        const TimePoint end = engine_.GetClock().Now() + wait;
+        while (engine_.GetClock().Now() < end && !engine_.QuitRequested())
             Step();
     }
     // Runs until `done` holds (checked after each frame); false if it never did within `maxFrames`.
@@ -83,16 +83,15 @@ public:
 private:
     void RunFrame() {
         if (!measuring_) {
-            engine_.Frame(kFrameMs);
+            engine_.Frame(kFrame);
             return;
         }
         // The work a window frame does on the main thread: the frame and its draw list
         // (the pacing and the wait for workers are the headless host's own).
         auto began = std::chrono::steady_clock::now();
-        engine_.Frame(kFrameMs);
+        engine_.Frame(kFrame);
         screen_.BuildFrame(1.0f, true);
-        stats_.Add(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        stats_.Add(std::chrono::steady_clock::now() - began);
     }
 
     Engine engine_;

@@ -36,17 +36,17 @@ bool SdlHost::Step() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0)
         lastCounter_ = now - SDL_GetPerformanceFrequency() / 60;
-    double deltaMs = std::clamp(
+    Duration delta{std::clamp(
         static_cast<double>(now - lastCounter_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
-        0.0, 100.0);
+        0.0, 100.0)};
     lastCounter_ = now;
-    engine_.Frame(deltaMs);
+    engine_.Frame(delta);
     Rect viewport = window_->GetRenderer().Viewport(Canvas::kReferenceSize.x, Canvas::kReferenceSize.y);
     const DrawList& list = screen_.BuildFrame(Canvas::kReferenceSize.x / std::max(1.0f, viewport.w), true);
     window_->GetRenderer().DrawFrame(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
                                      screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
-    stats_.Add(static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
-               static_cast<double>(SDL_GetPerformanceFrequency()));
+    stats_.Add(Duration{static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
+                        static_cast<double>(SDL_GetPerformanceFrequency())});
     window_->GetRenderer().Show();
     return true;
 }

@@ -13,6 +13,11 @@ namespace engine {
 
 namespace {
 
+// Whole milliseconds for curl, rounded up: a time-out cut to 0 would mean none at all.
+long CurlMilliseconds(Duration timeout) {
+    return static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count());
+}
+
 // The system's authorities, beside a CA file of the deployment (curl takes one file).
 constexpr const char* kSystemCaPath = "/etc/ssl/certs";
 
@@ -118,8 +123,8 @@ Task<HttpResponse> Http::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options_.allowPlainHttp ? "https,http" : "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, CurlMilliseconds(options_.connectTimeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, CurlMilliseconds(options_.totalTimeout));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Current.hpp"
+#include "engine/core/Duration.hpp"
 #include "engine/task/Task.hpp"
 
 namespace engine {
@@ -40,8 +41,8 @@ struct HttpRequest {
 
 struct HttpOptions {
     // A dead peer must not hold a request for ever.
-    long connectTimeoutMs = 10000;
-    long totalTimeoutMs = 30000;
+    Duration connectTimeout = std::chrono::seconds(10);
+    Duration totalTimeout = std::chrono::seconds(30);
     // Bodies beyond this are cut off and the request counts as not answered.
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
     // Trusted beside the system's authorities; empty for the system's alone.

@@ -14,14 +14,14 @@ namespace engine {
 namespace detail {
 
 struct DelayAwaiter {
-    double milliseconds;
-    bool await_ready() const noexcept { return milliseconds <= 0.0; }
+    Duration wait;
+    bool await_ready() const noexcept { return wait <= Duration::zero(); }
     template <EnginePromise P>
     void await_suspend(std::coroutine_handle<P> handle) {
         auto token = handle.promise().token;
         if (!SuspendPoint(token)) return;
         auto& scheduler = Scheduler::Current();
-        scheduler.ResumeAt(scheduler.NowMs() + milliseconds, std::move(token));
+        scheduler.ResumeAt(scheduler.Now() + wait, std::move(token));
     }
     void await_resume() const noexcept {}
 };
@@ -83,10 +83,12 @@ struct WorkerAwaiter {
 
 // Resumes after at least `wait` of clock time, on a later frame. A wait is a duration, so a
 // bare number (whose unit a reader must guess) does not compile: Delay(500ms), Delay(0.5s).
-inline detail::DelayAwaiter Delay(std::chrono::duration<double> wait) {
-    return {std::chrono::duration<double, std::milli>(wait).count()};
+inline detail::DelayAwaiter Delay(Duration wait) {
+    return {wait};
 }
-inline Task<void> DelayTask(std::chrono::duration<double> wait) { co_await Delay(wait); }
+inline Task<void> DelayTask(Duration wait) {
+    co_await Delay(wait);
+}
 
 // Resumes on the next frame.
 inline detail::NextFrameAwaiter NextFrame() { return {}; }

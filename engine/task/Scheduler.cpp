@@ -196,9 +196,9 @@ Scheduler::~Scheduler() {
         worker.join();
 }
 
-void Scheduler::Tick(double nowMs) {
+void Scheduler::Tick(TimePoint now) {
     detail::AssertMainThread("Scheduler::Tick");
-    nowMs_ = nowMs;
+    now_ = now;
     std::vector<std::function<void()>> posted;
     {
         std::lock_guard lock(postedMutex_);
@@ -221,7 +221,7 @@ void Scheduler::Tick(double nowMs) {
 bool Scheduler::TakeDue(detail::TokenPtr& token) {
     const bool heap = !timers_.empty() && (inOrder_.empty() || inOrder_.front() > timers_.top());
     const Timer* next = heap ? &timers_.top() : inOrder_.empty() ? nullptr : &inOrder_.front();
-    if (next == nullptr || next->dueMs > nowMs_)
+    if (next == nullptr || next->due > now_)
         return false;
     token = next->token;
     if (heap) {
@@ -239,8 +239,8 @@ bool Scheduler::TakeDue(detail::TokenPtr& token) {
     return true;
 }
 
-void Scheduler::ResumeAt(double dueMs, detail::TokenPtr token) {
-    Timer timer{dueMs, sequence_++, std::move(token)};
+void Scheduler::ResumeAt(TimePoint due, detail::TokenPtr token) {
+    Timer timer{due, sequence_++, std::move(token)};
     if (inOrder_.empty() || !(inOrder_.back() > timer)) {
         inOrder_.push_back(std::move(timer));
     } else {
@@ -266,10 +266,9 @@ void Scheduler::RunOnWorkerThread(std::function<void()> job) {
     jobsReady_.notify_one();
 }
 
-bool Scheduler::WaitForWorkers(double timeoutMs) {
+bool Scheduler::WaitForWorkers(Duration timeout) {
     std::unique_lock lock(jobsMutex_);
-    return jobsIdle_.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs),
-                              [this] { return jobsInFlight_ == 0; });
+    return jobsIdle_.wait_for(lock, timeout, [this] { return jobsInFlight_ == 0; });
 }
 
 void Scheduler::Bury(detail::TokenPtr token) {

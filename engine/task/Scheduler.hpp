@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Current.hpp"
+#include "engine/core/Duration.hpp"
 #include "engine/task/Task.hpp"
 
 namespace engine {
@@ -28,10 +29,10 @@ public:
     static bool HasCurrent() { return Exists(); }
 
     // Called by the host once a frame with the clock's time.
-    void Tick(double nowMs);
-    double NowMs() const { return nowMs_; }
+    void Tick(TimePoint now);
+    TimePoint Now() const { return now_; }
 
-    void ResumeAt(double dueMs, detail::TokenPtr token);
+    void ResumeAt(TimePoint due, detail::TokenPtr token);
     void ResumeNextFrame(detail::TokenPtr token);
     // Thread-safe: runs `work` on the main thread at the next tick.
     void Post(std::function<void()> work);
@@ -40,7 +41,7 @@ public:
     // Blocks until every queued and running job has finished (and posted its result), or
     // the timeout passes; false on timeout. The headless host calls it before each frame so
     // that worker results always arrive on the same frame.
-    bool WaitForWorkers(double timeoutMs);
+    bool WaitForWorkers(Duration timeout);
     // Frames cancelled while running, destroyed at the next safe point.
     void Bury(detail::TokenPtr token);
     void FlushGraveyard();
@@ -49,16 +50,16 @@ public:
 
 private:
     struct Timer {
-        double dueMs;
+        TimePoint due;
         std::uint64_t sequence;
         detail::TokenPtr token;
         bool operator>(const Timer& other) const {
-            return dueMs != other.dueMs ? dueMs > other.dueMs : sequence > other.sequence;
+            return due != other.due ? due > other.due : sequence > other.sequence;
         }
     };
     void WorkerLoop();
 
-    double nowMs_ = 0.0;
+    TimePoint now_{};
     std::uint64_t sequence_ = 0;
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers_;
     // Timers set in due order (the common case: equal delays started one after another)

@@ -75,7 +75,7 @@ void InputField::Focus() {
     if (focused_ || !IsInteractable())
         return;
     focused_ = true;
-    focusTimeMs_ = Clock::Current().NowMs();
+    focusTime_ = Clock::Current().Now();
     Input::TakeText();  // text typed before the focus belongs to nobody
     Input::TakeKeys();
     Input::SetTextInputWanted(true);
@@ -145,8 +145,9 @@ void InputField::PlaceCaret() {
     GameObject* caret = caret_.Get();
     if (label == nullptr || caret == nullptr)
         return;
-    double since = Clock::Current().NowMs() - focusTimeMs_;
-    caret->SetActive(std::fmod(since, 1000.0) < 530.0);
+    // Blinks once a second, shown for the first 530 ms of each.
+    Duration since = Clock::Current().Now() - focusTime_;
+    caret->SetActive(std::fmod(since.count(), 1000.0) < 530.0);
     Rect rect = label->transform().LocalRect();
     label->Refresh(rect.w);
     const auto& layout = label->LastLayout();

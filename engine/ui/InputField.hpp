@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Duration.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/ui/Selectable.hpp"
 
@@ -47,7 +48,7 @@ private:
 
     std::string text_;
     bool focused_ = false;
-    double focusTimeMs_ = 0;
+    TimePoint focusTime_{};
     Ref<GameObject> caret_;
 };
 

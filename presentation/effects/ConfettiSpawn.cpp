@@ -12,7 +12,7 @@
 
 namespace quillrun {
 
-double ConfettiSpawn::LastShower = -std::numeric_limits<double>::infinity();
+engine::TimePoint ConfettiSpawn::LastShower{engine::Duration{-std::numeric_limits<double>::infinity()}};
 
 std::mt19937& ConfettiSpawn::Random() {
     static std::mt19937 random{20261224u};
@@ -25,7 +25,7 @@ void ConfettiSpawn::Fields(engine::FieldVisitor& v) {
 }
 
 void ConfettiSpawn::ConfettiShower() {
-    LastShower = engine::Clock::Current().NowMs();
+    LastShower = engine::Clock::Current().Now();
     auto* spawner = Instance();
     if (!spawner)
         return;
@@ -40,7 +40,7 @@ void ConfettiSpawn::ConfettiShower() {
 }
 
 bool ConfettiSpawn::IsShowering() {
-    return engine::Clock::Current().NowMs() - LastShower < 1000.0;
+    return engine::Clock::Current().Now() - LastShower < std::chrono::seconds(1);
 }
 
 size_t ConfettiSpawn::ColorIndex(size_t n, std::mt19937& random) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/services/AInGameSingleton.hpp"
+#include "engine/core/Duration.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 
@@ -19,7 +20,7 @@ public:
     engine::TemplateRef ConfettiTemplate;
     std::vector<engine::Color> ConfettiColors;
     // Game-clock time of the last shower; far in the past at start.
-    static double LastShower;
+    static engine::TimePoint LastShower;
 
     // 100 pieces, each after its own delay within 0.7 s.
     static void ConfettiShower();

@@ -221,15 +221,15 @@ TEST_F(GameConfigurationTest, ABadTournamentIsSkippedNotTheList) {
 TEST_F(GameConfigurationTest, OfflineListIsRetriedWithGrowingDelaysUntilStopped) {
     auto& service = MakeService();
     auto& backoff = GameConfiguration::RetryBackoff();
-    backoff.firstMs = 100;
-    backoff.capMs = 400;
+    backoff.first = std::chrono::milliseconds(100);
+    backoff.cap = std::chrono::milliseconds(400);
     backoff.draw = [] { return 1.0; };
     quillrun::Deployment::Set(SettingsFor("127.0.0.1:" + std::to_string(testsupport::RefusedPort())));
-    std::vector<double> attempts;
+    std::vector<engine::TimePoint> attempts;
     int observer = engine::Log::AddObserver([&](engine::Log::Level, std::string_view line) {
         if (line.find("/quillrun/tournaments.json") != std::string_view::npos &&
             line.starts_with("Http: GET")) {
-            attempts.push_back(engine::Clock::Current().NowMs());
+            attempts.push_back(engine::Clock::Current().Now());
         }
     });
     service.LaunchFetchTournament();
@@ -239,7 +239,7 @@ TEST_F(GameConfigurationTest, OfflineListIsRetriedWithGrowingDelaysUntilStopped)
     // 100, 200, 400, then capped at 400 ms of game time.
     const double expected[] = {100, 200, 400, 400, 400};
     for (std::size_t i = 0; i < 5; ++i) {
-        double gap = attempts[i + 1] - attempts[i];
+        double gap = (attempts[i + 1] - attempts[i]).count();
         EXPECT_GE(gap, expected[i]) << "retry " << i;
         EXPECT_LT(gap, expected[i] + 200) << "retry " << i;
     }

@@ -126,13 +126,13 @@ TEST_F(WalletTest, CreditOfAHundredFliesTenCoinsAndTheLabelCountsUp) {
     Player::SetBalance(100);
     host_.RunFor(2000ms);
     ASSERT_EQ(Wallet::ShownNumber(), 100);
-    const double t0 = engine::Clock::Current().NowMs();
+    const engine::TimePoint t0 = engine::Clock::Current().Now();
     auto task = Wallet::Collect(100, engine::Vec2{540, 200});
     EXPECT_EQ(Player::GetBalance(), 200) << "the balance changes before the coins fly";
     host_.Step();
     EXPECT_EQ(FlyingCoins(), 10u);
     host_.RunUntil([&] { return task.IsCompleted(); }, 500);
-    EXPECT_NEAR(engine::Clock::Current().NowMs() - t0, 1200, 40);
+    EXPECT_NEAR((engine::Clock::Current().Now() - t0).count(), 1200, 40);
     EXPECT_EQ(FlyingCoins(), 0u) << "each coin goes when it arrives";
     int midway = Wallet::ShownNumber();
     EXPECT_GT(midway, 100);

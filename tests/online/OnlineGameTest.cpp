@@ -98,8 +98,8 @@ protected:
         quillrun::Deployment::Set(*settings.settings);
         auto options = host.GetEngine().GetHttp().Options();
         options.caFile = settings.settings->ca_file;
-        options.connectTimeoutMs = 2000;
-        options.totalTimeoutMs = 10000;
+        options.connectTimeout = std::chrono::seconds(2);
+        options.totalTimeout = std::chrono::seconds(10);
         host.GetEngine().GetHttp().SetOptions(options);
     }
     void Await(const engine::Task<void>& task) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "play/LetterSlot.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -26,23 +28,23 @@ protected:
         ASSERT_EQ(Board(), (Strings{"CAT", "DOG", "H"}));
     }
     void TapRow(int row) { Tap(Row(row)->GetLetters().front()->transform().WorldPosition()); }
-    double StateEnteredAt(GameState state) const {
-        for (const auto& [s, ms] : entered_) {
+    std::optional<engine::TimePoint> StateEnteredAt(GameState state) const {
+        for (const auto& [s, at] : entered_) {
             if (s == state)
-                return ms;
+                return at;
         }
-        return -1;
+        return std::nullopt;
     }
     void WatchStates() {
         unsubscribe_ = Navigator::OnNavigation([this](const StateSet& previous, const StateSet& next) {
             for (GameState s : next) {
                 if (!Navigator::HasNewState(s, previous, next))
                     continue;
-                entered_.emplace_back(s, engine::Clock::Current().NowMs());
+                entered_.emplace_back(s, engine::Clock::Current().Now());
             }
         });
     }
-    std::vector<std::pair<GameState, double>> entered_;
+    std::vector<std::pair<GameState, engine::TimePoint>> entered_;
     std::function<void()> unsubscribe_;
 };
 
@@ -93,17 +95,19 @@ TEST_F(EndOfGameTest, EmptyDeckBelowTheTargetShowsGameOverOneSecondLater) {
     LoadBoard();
     WatchStates();
     StartGame("CDHO");
-    double attachedAt = -1;
+    std::optional<engine::TimePoint> attachedAt;
     auto attached = WordRow::LetterAttachedEvent.Connect(
-        [&attachedAt](WordRow*) { attachedAt = engine::Clock::Current().NowMs(); });
+        [&attachedAt](WordRow*) { attachedAt = engine::Clock::Current().Now(); });
     LetterSpawn::Cards.clear();
     Drop(1);
     host_.RunFor(2000ms);
     ASSERT_TRUE(Navigator::HasState({GameState::GAME_OVER}));
     EXPECT_FALSE(Navigator::HasState({GameState::WIN}));
-    double waited = StateEnteredAt(GameState::GAME_OVER) - attachedAt;
+    auto gameOverAt = StateEnteredAt(GameState::GAME_OVER);
+    ASSERT_TRUE(gameOverAt && attachedAt);
+    double waited = (*gameOverAt - *attachedAt).count();
     EXPECT_GE(waited, 1000);
-    EXPECT_LT(waited, 1000 + 3 * engine::HeadlessHost::kFrameMs);
+    EXPECT_LT(waited, (1000ms + 3 * engine::HeadlessHost::kFrame).count());
     unsubscribe_();
 }
 

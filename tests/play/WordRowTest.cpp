@@ -123,21 +123,21 @@ TEST_F(WordRowTest, MoreCardsWordGoesToTheDeckOneCardEveryHundredMillisecondsLas
         toDeck.emplace_back(AttachCard(*Row(1), CardType::REGULAR));
     host_.RunFor(400ms);
 
-    const double t0 = engine::Clock::Current().NowMs();
-    auto until = [&](double ms) {
-        host_.RunUntil([&] { return engine::Clock::Current().NowMs() >= t0 + ms; });
+    const engine::TimePoint t0 = engine::Clock::Current().Now();
+    auto until = [&](engine::Duration since) {
+        host_.RunUntil([&] { return engine::Clock::Current().Now() >= t0 + since; });
     };
     (void)GameManager::RunFlow([] { return Row(0)->CashWord(); });
     (void)GameManager::RunFlow([] { return Row(1)->CashWord(); });
     // Score flights all start at once and last 0.3 s; deck flights start 0.1 s apart, last first.
-    until(350);
+    until(350ms);
     for (auto& card : plain)
         EXPECT_FALSE(card.IsAlive());
-    until(550);  // the last card (started at 0) has arrived, the others not
+    until(550ms);  // the last card (started at 0) has arrived, the others not
     EXPECT_FALSE(toDeck[2].IsAlive());
     EXPECT_TRUE(toDeck[1].IsAlive());
     EXPECT_TRUE(toDeck[0].IsAlive());
-    until(800);
+    until(800ms);
     EXPECT_FALSE(toDeck[0].IsAlive());
 }
 

@@ -42,8 +42,8 @@ protected:
         server = std::make_unique<HttpsTestServer>(certificates);
         engine::HttpOptions options;
         options.caFile = certificates.caFile;
-        options.connectTimeoutMs = 3000;
-        options.totalTimeoutMs = 5000;
+        options.connectTimeout = std::chrono::seconds(3);
+        options.totalTimeout = std::chrono::seconds(5);
         options.maxBodyBytes = 1024 * 1024;
         host.GetEngine().GetHttp().SetOptions(options);
     }

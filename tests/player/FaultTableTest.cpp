@@ -43,13 +43,13 @@ protected:
         quillrun::PlayerData::SetPlayerName("ann");
         // Short enough for a test, long enough that a blocking call would show in the frames.
         auto options = host.GetEngine().GetHttp().Options();
-        options.connectTimeoutMs = 2000;
-        options.totalTimeoutMs = 3000;
+        options.connectTimeout = std::chrono::seconds(2);
+        options.totalTimeout = std::chrono::seconds(3);
         options.maxBodyBytes = engine::HttpOptions{}.maxBodyBytes;
         host.GetEngine().GetHttp().SetOptions(options);
         auto& backoff = GameConfiguration::RetryBackoff();
-        backoff.firstMs = 100;
-        backoff.capMs = 200;
+        backoff.first = std::chrono::milliseconds(100);
+        backoff.cap = std::chrono::milliseconds(200);
         backoff.draw = [] { return 1.0; };
         quillrun::Deployment::Set(SettingsFor(StartFault(GetParam().fault)));
     }

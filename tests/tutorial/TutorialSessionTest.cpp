@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "engine/core/Clock.hpp"
 #include "engine/object/GameObject.hpp"
@@ -13,6 +14,7 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tournament/results/ScoreItem.hpp"
 #include "tutorial/TutoBubble.hpp"
+#include "tutorial/TutorialArrow.hpp"
 
 namespace quillrun::testing {
 namespace {
@@ -52,6 +54,21 @@ std::vector<std::string> CoveredElements(const TutoBubble& bubble) {
     return covered;
 }
 
+// The letters the shown arrow hides: it points at its target and must leave the words readable.
+int LettersUnderTheArrow() {
+    auto* arrow = TutorialArrow::Instance();
+    if (!arrow || !TutorialArrow::IsShown())
+        return 0;
+    const auto rect = arrow->transform().WorldRect();
+    int hidden = 0;
+    for (auto* card : engine::World::Current().FindObjectsOfType<LetterCell>()) {
+        if (card->GetSlot() && card->gameObject().ActiveInHierarchy() &&
+            Overlap(rect, card->transform().WorldRect()))
+            ++hidden;
+    }
+    return hidden;
+}
+
 class TutorialSession : public TutorialFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     // Plays levels first to last through the screens, checking every frame that no bubble
@@ -72,6 +89,9 @@ protected:
                         ADD_FAILURE() << "a bubble covers " << what << " on level "
                                       << (GameManager::Level ? GameManager::Level->LevelIndex() : -1);
                 }
+                if (int hidden = LettersUnderTheArrow())
+                    ADD_FAILURE() << "the arrow hides " << hidden << " letter(s) on level "
+                                  << (GameManager::Level ? GameManager::Level->LevelIndex() : -1);
                 for (auto& step : TakeSteps()) {
                     steps_.push_back(step);
                     if (shots)
@@ -109,20 +129,20 @@ TEST_P(TutorialSession, ANewPlayerIsGuidedThroughTheFirstLevelsInTheSameStepsInE
     });
     // The fatal-error warning comes 2 s after a card dealt once the score goal was seen,
     // unless the level is won by then.
-    std::vector<double> readyAfterGoal;
-    double wonAt = -1;
+    std::vector<engine::TimePoint> readyAfterGoal;
+    std::optional<engine::TimePoint> wonAt;
     auto ready = LetterSpawn::LetterReadyForPickEvent.Connect([&](LetterCell*) {
         if (GameManager::Level && GameManager::Level->LevelIndex() == 0 &&
             TutorialService::Instance()->HasSeenScoreTuto)
-            readyAfterGoal.push_back(engine::Clock::Current().NowMs());
+            readyAfterGoal.push_back(engine::Clock::Current().Now());
     });
     auto won = GameManager::OnGameWon.Connect([&] {
-        if (wonAt < 0)
-            wonAt = engine::Clock::Current().NowMs();
+        if (!wonAt)
+            wonAt = engine::Clock::Current().Now();
     });
     PlayLevels(0, 2);
-    const bool warned = std::any_of(readyAfterGoal.begin(), readyAfterGoal.end(), [&](double at) {
-        return at + static_cast<double>(TutorialService::kCardDelay.count()) < wonAt;
+    const bool warned = std::any_of(readyAfterGoal.begin(), readyAfterGoal.end(), [&](engine::TimePoint at) {
+        return wonAt && at + TutorialService::kCardDelay < *wonAt;
     });
     ASSERT_EQ(results_.size(), 3u);
     // The first level's banners come in their order, each once in the launch.

@@ -41,7 +41,7 @@ constexpr int kDragFrames = 12;
 // Frames a screen over the board is read before it is closed.
 constexpr int kReadFrames = 30;
 // Guidance due this soon is waited for, at most this many frames per card.
-constexpr double kGuidanceWaitMs = 2500;
+constexpr engine::Duration kGuidanceWait = std::chrono::milliseconds(2500);
 constexpr int kMaxGuidanceFrames = 600;
 
 engine::Vec2 Centre(const engine::GameObject& object) {
@@ -319,8 +319,8 @@ void AutoPlayer::PlayMoves() {
     }
     // Guidance about to show (a hand demonstration, the hint tutorial) is given its moment,
     // as a new player would; never for long.
-    const double pending = TutorialService::PendingGuidanceMs();
-    if (pending >= 0 && pending <= kGuidanceWaitMs && guidanceHeld_ < kMaxGuidanceFrames) {
+    const auto pending = TutorialService::PendingGuidance();
+    if (pending && *pending <= kGuidanceWait && guidanceHeld_ < kMaxGuidanceFrames) {
         ++guidanceHeld_;
         settled_ = 0;
         return;

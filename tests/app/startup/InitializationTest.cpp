@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/startup/Initialization.hpp"
 #include "app/startup/Loader.hpp"
@@ -33,14 +34,14 @@ protected:
         engine::PrefsStore::Open(dir.File("prefs.db"));
         RegisterGameComponents(host.GetEngine().GetRegistry());
         loaded = host.GetEngine().GetScenes().SceneLoaded.Connect(
-            [this](const std::string& name) { loads.emplace_back(name, engine::Clock::Current().NowMs()); });
+            [this](const std::string& name) { loads.emplace_back(name, engine::Clock::Current().Now()); });
     }
-    double LoadedAt(const std::string& name) const {
-        for (const auto& [n, ms] : loads) {
+    std::optional<engine::TimePoint> LoadedAt(const std::string& name) const {
+        for (const auto& [n, at] : loads) {
             if (n == name)
-                return ms;
+                return at;
         }
-        return -1;
+        return std::nullopt;
     }
 
     void TearDown() override {
@@ -51,19 +52,19 @@ protected:
     testsupport::TempDir dir;
     engine::HeadlessHost host;
     engine::ScopedConnection loaded;
-    std::vector<std::pair<std::string, double>> loads;
+    std::vector<std::pair<std::string, engine::TimePoint>> loads;
 };
 
 TEST_F(StartupTest, GameLoadsTenSecondsAfterBothServicesAreReady) {
     (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
     ASSERT_TRUE(host.RunUntil([] { return GameConfiguration::Instance() != nullptr; }, 100));
     ASSERT_TRUE(host.RunUntil([] { return GameConfiguration::Instance()->Initialized.IsCompleted(); }, 100));
-    double ready = engine::Clock::Current().NowMs();
+    engine::TimePoint ready = engine::Clock::Current().Now();
     ASSERT_TRUE(LocalizationManager::Instance()->Initialized.IsCompleted()) << "both ready at once";
-    ASSERT_TRUE(host.RunUntil([&] { return LoadedAt("Game") >= 0; }, 2000));
-    double waited = LoadedAt("Game") - ready;
-    EXPECT_GE(waited, Initialization::kMinimumWait.count());
-    EXPECT_LT(waited, Initialization::kMinimumWait.count() + 3 * engine::HeadlessHost::kFrameMs);
+    ASSERT_TRUE(host.RunUntil([&] { return LoadedAt("Game").has_value(); }, 2000));
+    engine::Duration waited = *LoadedAt("Game") - ready;
+    EXPECT_GE(waited.count(), Initialization::kMinimumWait.count());
+    EXPECT_LT(waited.count(), (Initialization::kMinimumWait + 3 * engine::HeadlessHost::kFrame).count());
     // The services survive the change into the main scene.
     EXPECT_NE(LocalizationManager::Instance(), nullptr);
     EXPECT_NE(GameConfiguration::Instance(), nullptr);
@@ -90,8 +91,8 @@ protected:
 TEST_P(StartupFaultTest, EndsInTheShippedCatalogueOrAClearError) {
     GetParam().prepare(dir);
     (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
-    host.RunUntil([&] { return LoadedAt("Game") >= 0; }, 2000);
-    EXPECT_EQ(LoadedAt("Game") >= 0, GetParam().gameLoads);
+    host.RunUntil([&] { return LoadedAt("Game").has_value(); }, 2000);
+    EXPECT_EQ(LoadedAt("Game").has_value(), GetParam().gameLoads);
     EXPECT_EQ(host.GetEngine().QuitRequested(), !GetParam().gameLoads);
     if (!GetParam().gameLoads)
         EXPECT_EQ(host.GetEngine().ExitCode(), 1);
@@ -120,7 +121,7 @@ TEST_F(StartupTest, MissingServiceStopsTheSequenceWithAnError) {
         "Broken", R"({"objects": [{"name": "S", "components": [{"type": "LocalizationManager"},
                                                                {"type": "Initialization"}]}]})");
     host.RunFor(12000ms);
-    EXPECT_LT(LoadedAt("Game"), 0);
+    EXPECT_FALSE(LoadedAt("Game").has_value());
     EXPECT_TRUE(Log::Contains(Log::Level::Error,
                               "Initialization: start-up failed, Game not loaded: "
                               "GameConfiguration > InGameSingleton : Instance is null"));
@@ -134,7 +135,7 @@ TEST_F(StartupTest, LoaderSpinsClockwiseAtItsSpeed) {
     component.rotationSpeed = 90;
     host.RunFor(1000ms);
     EXPECT_NEAR(spinner.transform().localRotation, -90.0f,
-                90.0f * engine::HeadlessHost::kFrameMs / 1000 + 1e-3);
+                90.0f * engine::HeadlessHost::kFrame.count() / 1000 + 1e-3);
     auto& button = loader.AddComponent<engine::Button>();
     int clicks = 0;
     auto connection = component.GetClickedEvent().Connect([&] { ++clicks; });

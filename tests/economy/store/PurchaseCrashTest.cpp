@@ -115,7 +115,7 @@ TEST(PurchaseCrashTest, KillDuringPurchasesLeavesCoinsAndReceiptsTogether) {
         auto before = platform::DesktopPurchaseService::Receipts().size();
         int balance = Player::GetBalance();
         auto service = buyer::StartStore();
-        scheduler.Tick(0);
+        scheduler.Tick(engine::TimePoint{});
         EXPECT_EQ(platform::DesktopPurchaseService::Receipts().size(), before);
         EXPECT_EQ(Player::GetBalance(), balance);
         receiptsBefore = static_cast<long>(before);

@@ -18,7 +18,7 @@ class FrameStatsTest : public ::testing::TestWithParam<StatsCase> {};
 TEST_P(FrameStatsTest, SumsUpTheRunInOneLine) {
     FrameStats stats;
     for (double ms : GetParam().frames)
-        stats.Add(ms);
+        stats.Add(Duration{ms});
     EXPECT_EQ(stats.Line(), GetParam().line);
 }
 
@@ -43,7 +43,7 @@ TEST(HeadlessFrameStatsTest, CountsEveryMeasuredFrameWithItsDrawList) {
     host.MeasureFrames();
     host.RunFrames(5);
     EXPECT_EQ(host.Stats().Count(), 5u);
-    EXPECT_GE(host.Stats().Max(), host.Stats().Percentile(0.5));
+    EXPECT_GE(host.Stats().Max().count(), host.Stats().Percentile(0.5).count());
 }
 
 }  // namespace

@@ -13,9 +13,10 @@ TEST(RealtimeHost, PacesFramesToTheWallClock) {
     host.SetRealtime(true);
     auto start = std::chrono::steady_clock::now();
     host.RunFrames(12);
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(wallMs, 11 * engine::HeadlessHost::kFrameMs);
-    EXPECT_NEAR(host.GetEngine().GetClock().NowMs(), 12 * engine::HeadlessHost::kFrameMs, 1e-6)
+    engine::Duration wall = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(wall.count(), (11 * engine::HeadlessHost::kFrame).count());
+    EXPECT_NEAR(host.GetEngine().GetClock().Now().time_since_epoch().count(),
+                (12 * engine::HeadlessHost::kFrame).count(), 1e-6)
         << "game time still advances by fixed steps";
 }
 

@@ -40,8 +40,8 @@ public:
         server->Start();
         engine::HttpOptions options;
         options.caFile = certificates.caFile;
-        options.connectTimeoutMs = 1500;
-        options.totalTimeoutMs = 1500;
+        options.connectTimeout = std::chrono::milliseconds(1500);
+        options.totalTimeout = std::chrono::milliseconds(1500);
         options.maxBodyBytes = 16 * 1024;
         host.GetEngine().GetHttp().SetOptions(options);
     }

@@ -25,25 +25,71 @@ protected:
     engine::HeadlessHost host;
 };
 
-Task<int> AfterDelay(double ms, int value) {
-    co_await engine::Delay(std::chrono::duration<double, std::milli>(ms));
+Task<int> AfterDelay(engine::Duration wait, int value) {
+    co_await engine::Delay(wait);
     co_return value;
 }
 
+// Every time the engine takes is a duration: a bare number, whose unit a reader would have
+// to guess, does not compile.
+template <typename T>
+concept TakesADelay = requires(T wait) {
+    engine::Delay(wait);
+};
+template <typename T>
+concept AdvancesTheClock = requires(engine::Clock& clock, T delta) {
+    clock.Advance(delta);
+};
+template <typename T>
+concept RunsAFrame = requires(engine::Engine& engine, T delta) {
+    engine.Frame(delta);
+};
+template <typename T>
+concept RunsFor = requires(engine::HeadlessHost& host, T wait) {
+    host.RunFor(wait);
+};
+template <typename T>
+concept WaitsForWorkers = requires(engine::Scheduler& scheduler, T timeout) {
+    scheduler.WaitForWorkers(timeout);
+};
+template <typename T>
+concept SchedulesAt = requires(engine::Scheduler& scheduler, T due) {
+    scheduler.ResumeAt(due, nullptr);
+};
+template <typename T>
+concept TimesAFrame = requires(engine::FrameStats& stats, T frame) {
+    stats.Add(frame);
+};
+template <typename T>
+concept TimesOutAfter = requires(engine::HttpOptions& options, T timeout) {
+    options.totalTimeout = timeout;
+};
+
+static_assert(TakesADelay<std::chrono::milliseconds> && TakesADelay<std::chrono::duration<double>>);
+static_assert(!TakesADelay<int> && !TakesADelay<double>);
+static_assert(AdvancesTheClock<engine::Duration> && !AdvancesTheClock<double>);
+static_assert(RunsAFrame<std::chrono::milliseconds> && !RunsAFrame<double>);
+static_assert(RunsFor<std::chrono::seconds> && !RunsFor<int>);
+static_assert(WaitsForWorkers<std::chrono::seconds> && !WaitsForWorkers<double>);
+static_assert(SchedulesAt<engine::TimePoint> && !SchedulesAt<double>);
+static_assert(!SchedulesAt<engine::Duration>, "a due time is a moment on the clock, not a wait");
+static_assert(TimesAFrame<engine::Duration> && !TimesAFrame<double>);
+static_assert(TimesOutAfter<std::chrono::seconds> && !TimesOutAfter<long>);
+
 TEST_F(TaskTest, DelayResumesOnTheFirstFrameAtOrAfterItsTime) {
-    auto task = AfterDelay(100, 7);
+    auto task = AfterDelay(100ms, 7);
     EXPECT_FALSE(task.IsCompleted());
-    double start = engine::Clock::Current().NowMs();
+    engine::TimePoint start = engine::Clock::Current().Now();
     ASSERT_TRUE(host.RunUntil([&] { return task.IsCompleted(); }, 100));
-    double waited = engine::Clock::Current().NowMs() - start;
+    double waited = (engine::Clock::Current().Now() - start).count();
     EXPECT_GE(waited, 100.0);
-    EXPECT_LT(waited, 100.0 + engine::HeadlessHost::kFrameMs + 1e-9);
+    EXPECT_LT(waited, 100.0 + engine::HeadlessHost::kFrame.count() + 1e-9);
     EXPECT_EQ(task.Result(), 7);
 }
 
 TEST_F(TaskTest, LongWaitCostsFewFramesNotWallTime) {
-    auto task = AfterDelay(10000, 1);
-    host.RunFor(std::chrono::duration<double, std::milli>(10000 + engine::HeadlessHost::kFrameMs));
+    auto task = AfterDelay(10000ms, 1);
+    host.RunFor(10000ms + engine::HeadlessHost::kFrame);
     EXPECT_TRUE(task.IsCompleted());
 }
 
@@ -75,7 +121,7 @@ Task<void> Chain(bool& afterFailure) {
 TEST_F(TaskTest, UnobservedFailureIsLoggedOnceAndTheLoopGoesOn) {
     bool afterFailure = false;
     (void)Chain(afterFailure);  // fire and forget
-    auto other = AfterDelay(50, 3);
+    auto other = AfterDelay(50ms, 3);
     host.RunFor(100ms);
     EXPECT_FALSE(afterFailure) << "a failure ends its chain";
     EXPECT_TRUE(other.IsCompleted()) << "and only its chain";
@@ -125,7 +171,8 @@ TEST_F(TaskTest, WorkerFailureReachesTheAwaiter) {
 }
 
 TEST_F(TaskTest, WhenAllWaitsForEveryTask) {
-    auto all = engine::WhenAll(std::vector<Task<int>>{AfterDelay(100, 1), AfterDelay(10, 2), AfterDelay(50, 3)});
+    auto all = engine::WhenAll(
+        std::vector<Task<int>>{AfterDelay(100ms, 1), AfterDelay(10ms, 2), AfterDelay(50ms, 3)});
     host.RunFrames(4);  // 67 ms
     EXPECT_FALSE(all.IsCompleted());
     host.RunFrames(3);
@@ -194,7 +241,7 @@ TEST_F(TaskTest, RoutineThatDeactivatesItsOwnOwnerNeverResumes) {
 TEST_F(TaskTest, UnownedCoroutineOutlivesTheComponentThatStartedIt) {
     auto& object = GameObject::Create("owner");
     object.AddComponent<Owner>();
-    auto task = AfterDelay(100, 5);  // not started as a routine
+    auto task = AfterDelay(100ms, 5);  // not started as a routine
     GameObject::Destroy(object);
     host.RunFor(150ms);
     EXPECT_TRUE(task.IsCompleted());

@@ -107,7 +107,7 @@ protected:
 
 TEST_F(KeepPlayingTest, CountsDownFourToZeroThenTurnsToCoins) {
     Load(500);
-    double start = engine::Clock::Current().NowMs();
+    engine::TimePoint start = engine::Clock::Current().Now();
     Strings shown;
     for (int i = 0; i < 6 * 60 && button_->State == KeepPlayingButton::ButtonState::AD_COUNTDOWN; ++i) {
         const auto& text = button_->CountdownLabel->Text();
@@ -117,7 +117,7 @@ TEST_F(KeepPlayingTest, CountsDownFourToZeroThenTurnsToCoins) {
     }
     EXPECT_EQ(shown, (Strings{"4", "3", "2", "1", "0"}));
     EXPECT_EQ(button_->State, KeepPlayingButton::ButtonState::MUST_PAY);
-    EXPECT_NEAR(engine::Clock::Current().NowMs() - start, 5000, 100) << "about five seconds";
+    EXPECT_NEAR((engine::Clock::Current().Now() - start).count(), 5000, 100) << "about five seconds";
     host_.RunFor(300ms);
     EXPECT_FLOAT_EQ(button_->CountDownUI->alpha, 0.0f);
     EXPECT_FLOAT_EQ(button_->WithCoinUI->alpha, 1.0f);

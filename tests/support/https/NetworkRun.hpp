@@ -33,7 +33,7 @@ inline NetworkRun RunUntilWall(engine::HeadlessHost& host, const std::function<b
     while (!(run.done = done()) && std::chrono::steady_clock::now() < deadline) {
         auto start = std::chrono::steady_clock::now();
         double cpuStart = ThreadCpuMs();
-        engine.Frame(engine::HeadlessHost::kFrameMs);
+        engine.Frame(engine::HeadlessHost::kFrame);
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         run.worstFrameMs = std::max(run.worstFrameMs, ms);

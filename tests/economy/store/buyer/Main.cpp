@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     auto service = buyer::StartStore();
     if (!service)
         return 4;
-    scheduler.Tick(0);
+    scheduler.Tick(engine::TimePoint{});
     for (int i = 0;; ++i) {
         service->Complete(buyer::ProductAt(i));
         std::printf("%d %zu\n", i, platform::DesktopPurchaseService::Receipts().size());
