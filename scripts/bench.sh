@@ -23,7 +23,8 @@ run() {
 }
 # Growth is read from the best of three runs: other work on the machine only adds time.
 run quillrun_bench_engine --benchmark_repetitions=3
-run quillrun_ui_bench
+# Frames too: a still frame is a fraction of a millisecond, which a busy machine can double.
+run quillrun_ui_bench --benchmark_repetitions=3
 run quillrun_play_bench
 run quillrun_hint_bench
 run quillrun_dictionary_bench
@@ -80,6 +81,8 @@ row("frame, 300 still elements", ms("BM_EngineFrame/cards:100/moving:0"), goal="
 row("frame, 300 elements, one moving", ms("BM_EngineFrame/cards:100/moving:1"))
 row("frame, 10 000 still elements", ms("BM_EngineFrame/cards:3334/moving:0"), goal="< 2 ms", limit=2)
 row("frame, 10 000 elements, one moving", ms("BM_EngineFrame/cards:3334/moving:1"))
+row("window frame, 300 still elements, OpenGL submit", ms("BM_WindowFrame/cards:100"))
+row("window frame, 10 000 still elements, OpenGL submit", ms("BM_WindowFrame/cards:3334"))
 row("board frame at rest (draw list in)", ms("BM_BoardFrame"))
 p = ms("BM_Placement")
 frames = ms("BM_Placement", "frames")

@@ -87,6 +87,32 @@ BENCHMARK(BM_EngineFrame)
     ->Args({3334, 1})
     ->Unit(benchmark::kMillisecond);
 
+// What the window host times of a frame: the engine's frame, the draw list and handing it to
+// the renderer (OpenGL on the offscreen driver, a small hidden window, so little is filled);
+// showing it, where a window waits for vsync, is left out as the window's frame statistics
+// leave it out.
+void BM_WindowFrame(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    auto renderer = Renderer::Offscreen(Renderer::Backend::OpenGl);
+    if (!renderer || renderer->Name() != "opengl") {
+        state.SkipWithError("renderer unavailable");
+        return;
+    }
+    for (auto _ : state) {
+        f.host.Step();
+        renderer->DrawFrame(f.host.GetScreen().BuildFrame(1.0f, true), 1080, 1920, {0, 0, 0, 1},
+                            {0, 0, 0, 1});
+        state.PauseTiming();
+        renderer->Show();
+        state.ResumeTiming();
+    }
+    state.counters["indices"] =
+        static_cast<double>(f.host.GetScreen().BuildFrame(1.0f, true).Indices().size());
+}
+BENCHMARK(BM_WindowFrame)->ArgName("cards")->Arg(100)->Arg(3334)->Unit(benchmark::kMillisecond);
+
 // Rasterising the same frame at 1080 x 1920 (includes reading the pixels back).
 void BM_Rasterise(benchmark::State& state, Renderer::Backend backend) {
     Fixture f;

@@ -29,10 +29,21 @@ const std::vector<Vec2>& QuarterArc(int segments) {
     return arc;
 }
 
+// Stamps come from one count for every list, so no two contents ever share one: a list
+// made where another stood cannot pass for it. Lists are filled on the main thread only.
+std::uint64_t NextStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
+void DrawList::Touch() {
+    stamp_ = NextStamp();
+}
+
 void DrawList::Clear() {
-    ++stamp_;
+    Touch();
     vertices_.clear();
     indices_.clear();
     commands_.clear();
@@ -52,7 +63,7 @@ void DrawList::PopClip() {
 }
 
 void DrawList::BeginShape(Texture* texture) {
-    ++stamp_;
+    Touch();
     if (!commands_.empty()) {
         Command& last = commands_.back();
         if (last.texture == texture && last.clip == clip_)
@@ -72,7 +83,7 @@ int DrawList::AddVertex(Vec2 p, SDL_Color color, Vec2 uv) {
 }
 
 void DrawList::Translate(Vec2 offset) {
-    ++stamp_;
+    Touch();
     for (auto& v : vertices_) {
         v.position.x += offset.x;
         v.position.y += offset.y;
@@ -80,7 +91,7 @@ void DrawList::Translate(Vec2 offset) {
 }
 
 void DrawList::Transform(const Affine2& map) {
-    ++stamp_;
+    Touch();
     for (auto& v : vertices_) {
         const Vec2 p = map.Apply({v.position.x, v.position.y});
         v.position.x = p.x;
@@ -94,7 +105,7 @@ DrawList::Mark DrawList::GetMark() const {
 }
 
 void DrawList::Truncate(const Mark& mark) {
-    ++stamp_;
+    Touch();
     vertices_.resize(mark.vertices);
     indices_.resize(mark.indices);
     commands_.resize(mark.commands);
@@ -107,7 +118,7 @@ bool DrawList::Overwrite(const Mark& at, const DrawList& other, bool sameTriangl
         at.indices + other.indices_.size() > indices_.size())
         return false;
     if (sameTriangles) {
-        ++stamp_;
+        Touch();
         std::copy(other.vertices_.begin(), other.vertices_.end(),
                   vertices_.begin() + static_cast<std::ptrdiff_t>(at.vertices));
         return true;
@@ -121,14 +132,14 @@ bool DrawList::Overwrite(const Mark& at, const DrawList& other, bool sameTriangl
                 return false;
         }
     }
-    ++stamp_;
+    Touch();
     std::copy(other.vertices_.begin(), other.vertices_.end(),
               vertices_.begin() + static_cast<std::ptrdiff_t>(at.vertices));
     return true;
 }
 
 DrawList::Mark DrawList::Recut(const Mark& at, const DrawList& other) {
-    ++stamp_;
+    Touch();
     commands_.resize(at.commands);
     if (!commands_.empty())
         commands_.back().indexCount = at.lastCount;

@@ -77,8 +77,8 @@ public:
     // commands after `at` are dropped; returns the mark after `other`.
     Mark Recut(const Mark& at, const DrawList& other);
     bool Empty() const { return indices_.empty(); }
-    // Changes with every change of the list's contents (a list kept between frames can be
-    // told from one drawn into since).
+    // Changes with every change of the list's contents, and is never shared by two lists'
+    // contents (a list kept between frames can be told from one drawn into since).
     std::uint64_t Stamp() const { return stamp_; }
 
     const std::vector<SDL_Vertex>& Vertices() const { return vertices_; }
@@ -86,6 +86,7 @@ public:
     const std::vector<Command>& Commands() const { return commands_; }
 
 private:
+    void Touch();
     int AddVertex(Vec2 p, SDL_Color color, Vec2 uv = {});
     void AddTriangle(int a, int b, int c);
     void BeginShape(Texture* texture);

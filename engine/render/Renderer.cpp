@@ -109,8 +109,8 @@ std::unique_ptr<Renderer> Renderer::Offscreen(Backend backend) {
     if (backend != Backend::Software) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Debugf("Render: video could not start ({}), using software", SDL_GetError());
-        } else if (SDL_Window* window =
-                       SDL_CreateWindow(Product::Current().name.c_str(), 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+        } else if (SDL_Window* window = SDL_CreateWindow(Product::Current().name.c_str(), 0, 0, 64, 64,
+                                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
             std::string name;
             SDL_Renderer* r = Create(window, backend, false, name);
             if (r != nullptr && name == "opengl") {
@@ -166,17 +166,44 @@ Rect Renderer::Viewport(float canvasWidth, float canvasHeight) const {
 }
 
 void Renderer::Draw(const DrawList& list, const Rect& viewport, float canvasHeight, float scale) {
-    // Canvas units (y up) to output pixels (y down).
     const auto& source = list.Vertices();
-    scratch_.resize(source.size());
-    for (size_t i = 0; i < source.size(); ++i) {
-        scratch_[i] = source[i];
-        scratch_[i].position.x = viewport.x + source[i].position.x * scale;
-        scratch_[i].position.y = viewport.y + (canvasHeight - source[i].position.y) * scale;
+    const auto& commands = list.Commands();
+    // A still screen keeps its list, so what is worked out from it is kept too and the
+    // frame only submits it.
+    const Converted now{list.Stamp(), viewport, canvasHeight, scale};
+    if (!(now == converted_) || pixels_.size() != source.size() || spans_.size() != commands.size()) {
+        // Canvas units (y up) to output pixels (y down).
+        pixels_.resize(source.size());
+        for (size_t i = 0; i < source.size(); ++i) {
+            pixels_[i] = source[i];
+            pixels_[i].position.x = viewport.x + source[i].position.x * scale;
+            pixels_[i].position.y = viewport.y + (canvasHeight - source[i].position.y) * scale;
+        }
+        // Each command is handed only the vertices it uses: SDL reads every vertex it is
+        // given on each call, which made a long list cost commands x vertices.
+        const auto& indices = list.Indices();
+        local_.resize(indices.size());
+        spans_.resize(commands.size());
+        for (size_t c = 0; c < commands.size(); ++c) {
+            const auto& command = commands[c];
+            const int* from = indices.data() + command.firstIndex;
+            int lo = command.indexCount > 0 ? from[0] : 0;
+            int hi = lo;
+            for (int i = 0; i < command.indexCount; ++i) {
+                lo = std::min(lo, from[i]);
+                hi = std::max(hi, from[i]);
+            }
+            int* to = local_.data() + command.firstIndex;
+            for (int i = 0; i < command.indexCount; ++i)
+                to[i] = from[i] - lo;
+            spans_[c] = {lo, command.indexCount > 0 ? hi - lo + 1 : 0};
+        }
+        converted_ = now;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Rect full = ToPixels({0, 0, viewport.w / scale, canvasHeight}, viewport, canvasHeight, scale);
-    for (const auto& command : list.Commands()) {
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const auto& command = commands[c];
         if (command.indexCount == 0)
             continue;
         SDL_Rect clip = command.clip ? ToPixels(*command.clip, viewport, canvasHeight, scale) : full;
@@ -187,8 +214,8 @@ void Renderer::Draw(const DrawList& list, const Rect& viewport, float canvasHeig
         SDL_Texture* texture = command.texture ? command.texture->GpuFor(*this) : nullptr;
         if (command.texture != nullptr && texture == nullptr)
             continue;
-        SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
-                           list.Indices().data() + command.firstIndex, command.indexCount);
+        SDL_RenderGeometry(renderer_, texture, pixels_.data() + spans_[c].first, spans_[c].count,
+                           local_.data() + command.firstIndex, command.indexCount);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -74,7 +75,23 @@ private:
     SDL_Surface* surface_ = nullptr;  // the target of a window-less software renderer
     std::string name_;
     std::unordered_set<Texture*> textures_;
-    std::vector<SDL_Vertex> scratch_;
+    // The last list as it is submitted: its vertices in output pixels, each command's
+    // indices counted from the first vertex it uses, and what they were worked out from.
+    std::vector<SDL_Vertex> pixels_;
+    std::vector<int> local_;
+    struct Span {
+        int first = 0;
+        int count = 0;
+    };
+    std::vector<Span> spans_;
+    struct Converted {
+        std::uint64_t stamp = ~std::uint64_t{0};
+        Rect viewport;
+        float canvasHeight = 0;
+        float scale = 0;
+        bool operator==(const Converted&) const = default;
+    };
+    Converted converted_;
     SDL_Texture* target_ = nullptr;  // the capture target, kept between captures
     int targetWidth_ = 0;
     int targetHeight_ = 0;

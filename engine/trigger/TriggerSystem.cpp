@@ -38,12 +38,17 @@ void Notify(GameObject& object, GameObject& other, bool enter) {
 
 }  // namespace
 
-void TriggerSystem::Check(World& world) {
+bool TriggerSystem::Check(World& world) {
     // The lists are kept between frames: once grown, a frame allocates nothing.
-    world.FindObjectsOfType<TriggerArea>(found_);
+    if (listedWorld_ != &world || listedVersion_ != world.TreeVersion()) {
+        world.FindObjectsOfType<TriggerArea>(found_);
+        listed_.assign(found_.begin(), found_.end());
+        listedWorld_ = &world;
+        listedVersion_ = world.TreeVersion();
+    }
     areas_.clear();
-    for (auto* area : found_) {
-        if (Live(area))
+    for (const auto& ref : listed_) {
+        if (TriggerArea* area = ref.Get(); Live(area))
             areas_.push_back(area);
     }
     quads_.clear();
@@ -67,6 +72,7 @@ void TriggerSystem::Check(World& world) {
                    (p.first == pair.second && p.second == pair.first);
         });
     };
+    bool told = false;
     // The pairs found now become the kept ones; the last frame's are read from previous_.
     std::swap(pairs_, previous_);
     const auto& now = pairs_;
@@ -81,6 +87,7 @@ void TriggerSystem::Check(World& world) {
         if (!Live(a) || !Live(b) || (!HasBody(a->gameObject()) && !HasBody(b->gameObject())))
             continue;
         Ref<GameObject> objectB(b->gameObject());
+        told = true;
         Notify(a->gameObject(), b->gameObject(), false);
         if (GameObject* ob = objectB.Get(); ob && Live(pair.first.Get()))
             Notify(*ob, pair.first->gameObject(), false);
@@ -95,10 +102,12 @@ void TriggerSystem::Check(World& world) {
         if (!Live(a) || !Live(b))
             continue;
         Ref<TriggerArea> second = pair.second;
+        told = true;
         Notify(a->gameObject(), b->gameObject(), true);
         if (TriggerArea* b2 = second.Get(); b2 && Live(pair.first.Get()))
             Notify(b2->gameObject(), pair.first->gameObject(), true);
     }
+    return told;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/Math.hpp"
@@ -69,8 +70,11 @@ private:
         float pixelSize = 0;
         Color color;
         Color tint;
-        bool operator==(const Placement&) const = default;
+        // Bit for bit: the same bits make the same triangles, and one wide compare is
+        // cheaper than twenty float ones on every element of every frame.
+        bool operator==(const Placement& o) const { return std::memcmp(this, &o, sizeof(Placement)) == 0; }
     };
+    static_assert(sizeof(Placement) == 20 * sizeof(float), "Placement must have no padding");
     std::unique_ptr<DrawList> geometry_;
     Placement placement_;
     std::uint64_t geometryVersion_ = 0;

@@ -39,9 +39,9 @@ const TexturePtr& Image::SpriteTexture() {
 }
 
 bool Image::LookChanged(const Rect&) {
-    Look now{shape,        radius,         outlineWidth,         outlineColor,  fillMethod,
-             fillAmount,   fillOrigin,     preserveAspect,       gradientColor, shadowColor,
-             shadowOffset, shadowSoftness, SpriteTexture().get()};
+    Look now{outlineColor, gradientColor, shadowColor,    shadowOffset,          radius,
+             outlineWidth, fillAmount,    shadowSoftness, SpriteTexture().get(), fillOrigin,
+             shape,        fillMethod,    preserveAspect};
     if (now == drawnLook_)
         return false;
     drawnLook_ = now;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/render/Texture.hpp"
@@ -43,22 +45,25 @@ protected:
     bool LookChanged(const Rect& rect) override;
 
 private:
+    // Laid out without padding, so it is compared bit for bit in one go.
     struct Look {
-        Shape shape;
-        float radius;
-        float outlineWidth;
         Color outlineColor;
-        FillMethod fillMethod;
-        float fillAmount;
-        int fillOrigin;
-        bool preserveAspect;
         Color gradientColor;
         Color shadowColor;
         Vec2 shadowOffset;
+        float radius;
+        float outlineWidth;
+        float fillAmount;
         float shadowSoftness;
         const Texture* texture;
-        bool operator==(const Look&) const = default;
+        int fillOrigin;
+        Shape shape;
+        FillMethod fillMethod;
+        std::uint32_t preserveAspect;
+        bool operator==(const Look& o) const { return std::memcmp(this, &o, sizeof(Look)) == 0; }
     };
+    static_assert(sizeof(Look) == 18 * sizeof(float) + sizeof(const Texture*) + 4 * 4,
+                  "Look must have no padding");
     Look drawnLook_{};
 
     std::string spritePath_;

@@ -38,13 +38,21 @@ void Label::SetTextScale(float scale) {
     Scale() = scale > 0 ? scale : 1.0f;
 }
 
+float Label::StyleSize() const {
+    return drawnSize_ > 0 ? drawnSize_ : fontSize * (fixedSize ? 1.0f : Scale());
+}
+
+Color Label::StyleColor() const {
+    // Glyphs carry the label's hue; its opacity (and any fade) is applied when drawing, so
+    // a fade never makes the text be rendered again.
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, 1};
+}
+
 TextStyle Label::Style() const {
     TextStyle style;
     style.family = font;
-    style.size = drawnSize_ > 0 ? drawnSize_ : fontSize * (fixedSize ? 1.0f : Scale());
-    // Glyphs carry the label's hue; its opacity (and any fade) is applied when drawing, so
-    // a fade never makes the text be rendered again.
-    style.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, 1};
+    style.size = StyleSize();
+    style.color = StyleColor();
     style.bold = bold;
     style.horizontal = alignment;
     style.vertical = verticalAlignment;
@@ -83,13 +91,23 @@ float Label::DrawnSize(float width, float height) {
     return size;
 }
 
+bool Label::IsStyle(const TextStyle& style) const {
+    // What Style() gives, compared in place: every label asks every frame, and a copy of
+    // the family name is the dearest part of that. (A new style field does not compile here
+    // until it is compared too.)
+    const auto& [family, size, hue, isBold, horizontal, vertical, wraps, spacing, upper] = style;
+    return size == StyleSize() && hue == StyleColor() && isBold == bold && horizontal == alignment &&
+           vertical == verticalAlignment && wraps == wrap && spacing == lineSpacing && upper == upperCase &&
+           family == font;
+}
+
 void Label::Refresh(float width, float height) {
     drawnSize_ = 0;
     drawnSize_ = DrawnSize(width, height);
-    TextStyle style = Style();
     float layoutWidth = wrap ? std::floor(width) : 0;
-    if (rendered_ && renderedText_ == text && renderedStyle_ == style && renderedWidth_ == layoutWidth)
+    if (rendered_ && renderedWidth_ == layoutWidth && renderedText_ == text && IsStyle(renderedStyle_))
         return;
+    TextStyle style = Style();
     rendered_ = true;
     ++renders_;
     renderedText_ = text;

@@ -59,6 +59,10 @@ protected:
 
 private:
     TextStyle Style() const;
+    float StyleSize() const;
+    Color StyleColor() const;
+    // Whether Style() would give `style`.
+    bool IsStyle(const TextStyle& style) const;
     // The size drawn in a rectangle of this size: the player's text size where it fits.
     float DrawnSize(float width, float height);
 

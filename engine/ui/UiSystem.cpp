@@ -15,11 +15,11 @@
 namespace engine {
 namespace {
 
-void LayOut(GameObject& object) {
-    if (!object.ActiveSelf() || object.IsDestroyPending())
-        return;
+// Anchors, fitters, then the object's groups; its children are laid out after it.
+void LayOutSelf(GameObject& object) {
     Transform& t = object.transform();
     t.FollowParent();
+    bool groups = false;
     for (const auto& component : object.Components()) {
         if (!component->Enabled())
             continue;
@@ -27,22 +27,45 @@ void LayOut(GameObject& object) {
             canvas->Fit();
         if (auto* fitter = GameObject::As<ContentSizeFitter>(component.get()))
             fitter->Apply();
+        groups = groups || GameObject::As<LayoutGroup>(component.get()) != nullptr;
     }
-    for (const auto& component : object.Components()) {
+    // Groups arrange after every fitter of their object has run.
+    for (size_t i = 0; groups && i < object.Components().size(); ++i) {
+        Component* component = object.Components()[i].get();
         if (!component->Enabled())
             continue;
-        if (auto* group = GameObject::As<LayoutGroup>(component.get()))
+        if (auto* group = GameObject::As<LayoutGroup>(component))
             group->Arrange();
     }
+}
+
+void LayOut(GameObject& object) {
+    if (!object.ActiveSelf() || object.IsDestroyPending())
+        return;
+    LayOutSelf(object);
     for (size_t i = 0; i < object.ChildCount(); ++i)
         LayOut(object.Child(i));
 }
 
 struct Walk {
     std::vector<UiElement>& out;
+    // Lays each object out just before recording it. Layout writes only an object and its
+    // children, so an object's placement is final once its own layout ran: one pass records
+    // what a whole layout pass followed by a walk would, reading the tree once instead of twice.
+    bool layOut = false;
 
     void Visit(GameObject& object, const Affine2& parentWorld, float alpha, std::optional<Rect> clip,
                bool blocks) const {
+        if (layOut) {
+            if (!object.ActiveSelf() || object.IsDestroyPending())
+                return;
+            LayOutSelf(object);
+            if (!object.ActiveInHierarchy()) {
+                for (size_t i = 0; i < object.ChildCount(); ++i)
+                    LayOut(object.Child(i));
+                return;
+            }
+        }
         if (!object.ActiveInHierarchy() || object.IsDestroyPending())
             return;
         const Transform& t = object.transform();
@@ -88,9 +111,11 @@ struct Walk {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     beforeUpdate_ = engine.BeforeUpdate.Connect([this] { events_.Process(*this); });
     afterUpdate_ = engine.AfterUpdate.Connect([this] {
-        Layout();
-        triggers_.Check(engine_.GetWorld());
-        Collect();
+        LayOutAndCollect();
+        // An overlap's handler may move anything: what it changed is recorded as before,
+        // without laying out again.
+        if (triggers_.Check(engine_.GetWorld()))
+            Collect();
         laidOutVersion_ = engine_.GetWorld().TreeVersion();
         laidOutFrame_ = engine_.GetClock().FrameCount();
         // Keys no component took go to the keyboard focus; then typing belongs to nobody.
@@ -114,6 +139,16 @@ void UiSystem::Layout() {
     }
 }
 
+void UiSystem::LayOutAndCollect() {
+    elements_.clear();
+    Walk walk{elements_, true};
+    for (const auto& root : engine_.GetWorld().Roots()) {
+        if (root->Tag() == "Canvas" && root->GetComponent<Canvas>() == nullptr)
+            Canvas::FitRoot(root->transform());
+        walk.Visit(*root, Affine2::Identity(), 1.0f, std::nullopt, true);
+    }
+}
+
 void UiSystem::CollectInto(std::vector<UiElement>& out) const {
     out.clear();
     Walk walk{out};
@@ -128,15 +163,15 @@ void UiSystem::Collect() {
 void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
     const bool fresh = afterFrame && laidOutFrame_ == engine_.GetClock().FrameCount() &&
                        laidOutVersion_ == engine_.GetWorld().TreeVersion();
-    if (!fresh) {
-        Layout();
-        Collect();
-    }
+    if (!fresh)
+        LayOutAndCollect();
     // Each graphic keeps its triangles; the list is put together again only when one of
     // them, the order or a clip changed, so a still screen costs the walk and nothing more.
     const float pixelSize = list.PixelSize();
     frameDrawn_.clear();
     frameGeometry_.clear();
+    // Compared with the last list as it is made, while each element is at hand.
+    bool same = true;
     for (const auto& element : elements_) {
         Graphic* graphic = element.graphic.Get();
         if (graphic == nullptr || element.alpha <= 0.0f)
@@ -150,10 +185,12 @@ void UiSystem::BuildDrawList(DrawList& list, bool afterFrame) {
         frameDrawn_.push_back({graphic->SlotIndex(), graphic->SlotGeneration(), graphic->GeometryVersion(),
                                element.clip, shape.vertices, shape.indices, shape.runs, shape.made});
         frameGeometry_.push_back(&geometry);
+        const size_t at = frameDrawn_.size() - 1;
+        same = same && at < drawn_.size() && frameDrawn_[at] == drawn_[at];
     }
     size_t kept = 0;
     if (&list == lastList_ && list.Stamp() == lastStamp_) {
-        if (frameDrawn_ == drawn_)
+        if (same && frameDrawn_.size() == drawn_.size())
             return;
         // Elements whose triangles kept their shape are written over in place; the list is
         // put together again only from the first element that changed shape (or order).

@@ -51,6 +51,8 @@ public:
     void Layout();
     // Records the elements (the layout pass must have run).
     void Collect();
+    // Both in one pass over the tree.
+    void LayOutAndCollect();
     const std::vector<UiElement>& Elements() const { return elements_; }
     // Lays out, then fills the draw list with the current frame. `afterFrame`: called
     // right after the engine's frame, whose layout pass stands unless the tree changed.

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
@@ -52,6 +54,33 @@ TEST_F(RendererTest, ClipRectangleCutsGeometryAndNests) {
     EXPECT_TRUE(ColorNear(PixelAt(surface.get(), 20, 20), {1, 1, 1, 1}));
     EXPECT_TRUE(ColorNear(PixelAt(surface.get(), 80, 20), {0, 0, 0, 1}));
     EXPECT_TRUE(ColorNear(PixelAt(surface.get(), 20, 170), {0, 0, 0, 1}));
+}
+
+// The renderer keeps the last list's pixel vertices between frames: a list changed in place,
+// or another list made where the last one stood, must be drawn as it is now.
+TEST_F(RendererTest, KeptListIsWorkedOutAgainOnceItChanges) {
+    std::optional<DrawList> list;
+    list.emplace();
+    list->SetPixelSize(10);
+    list->AddQuad(Affine2::Identity(), {0, 0, 540, 960}, {1, 0, 0, 1});
+    auto before = Capture(*list);
+    EXPECT_TRUE(ColorNear(PixelAt(before.get(), 20, 170), {1, 0, 0, 1}));
+    list->Translate({540, 960});  // same vertices in number, all moved
+    auto moved = Capture(*list);
+    EXPECT_TRUE(ColorNear(PixelAt(moved.get(), 20, 170), {0, 0, 0, 1}));
+    EXPECT_TRUE(ColorNear(PixelAt(moved.get(), 80, 20), {1, 0, 0, 1}));
+
+    // The same steps into a new list at the same address, in two commands under two clips.
+    list.emplace();
+    list->SetPixelSize(10);
+    list->PushClip({0, 0, 270, 1920});
+    list->AddQuad(Affine2::Identity(), {0, 0, 540, 960}, {0, 1, 0, 1});
+    list->PopClip();
+    list->AddQuad(Affine2::Identity(), {540, 960, 540, 960}, {0, 0, 1, 1});
+    auto other = Capture(*list);
+    EXPECT_TRUE(ColorNear(PixelAt(other.get(), 10, 170), {0, 1, 0, 1}));
+    EXPECT_TRUE(ColorNear(PixelAt(other.get(), 40, 170), {0, 0, 0, 1})) << "outside the first clip";
+    EXPECT_TRUE(ColorNear(PixelAt(other.get(), 80, 20), {0, 0, 1, 1}));
 }
 
 TEST_F(RendererTest, RoundedRectLeavesCornersAndBlendsAlpha) {

@@ -83,6 +83,44 @@ TEST_F(TriggerSystemTest, RemovedAreaOrBodyEndsNotifications) {
     }
 }
 
+// The areas are listed again only when the tree changes: one that comes, wakes or goes
+// after many quiet frames is still seen on the next frame.
+TEST_F(TriggerSystemTest, AreasThatComeOrGoAfterQuietFramesAreSeen) {
+    ASSERT_TRUE(LoadBoard());
+    for (int i = 0; i < 20; ++i)
+        Step();
+    GameObject& card = Find("Canvas/Card");
+    GameObject& late = GameObject::Create("Late", card.Parent());
+    late.transform().anchorMin = card.transform().anchorMin;
+    late.transform().anchorMax = card.transform().anchorMax;
+    late.transform().pivot = card.transform().pivot;
+    late.transform().localPosition = card.transform().localPosition;
+    late.transform().size = card.transform().size;
+    late.AddComponent<DraggedArea>();
+    auto& area = late.AddComponent<TriggerArea>();
+    Step();
+    EXPECT_EQ(DraggedArea::Log(), (std::vector<std::string>{"Card enter Late", "Late enter Card"}));
+    EXPECT_EQ(GetScreen().Ui().Triggers().OverlapCount(), 1u);
+
+    for (int i = 0; i < 20; ++i)
+        Step();
+    area.SetEnabled(false);
+    Step();
+    EXPECT_EQ(GetScreen().Ui().Triggers().OverlapCount(), 0u) << "a disabled area meets nothing";
+    area.SetEnabled(true);
+    Step();
+    EXPECT_EQ(GetScreen().Ui().Triggers().OverlapCount(), 1u) << "and meets again once enabled";
+
+    for (int i = 0; i < 20; ++i)
+        Step();
+    GameObject::Destroy(late);
+    Step();
+    EXPECT_EQ(GetScreen().Ui().Triggers().OverlapCount(), 0u);
+    for (int i = 0; i < 3; ++i)
+        Step();
+    EXPECT_EQ(GetScreen().Ui().Triggers().OverlapCount(), 0u) << "a destroyed area is not listed again";
+}
+
 TEST_F(TriggerSystemTest, TurnedAreasOverlapByTheirCorners) {
     ASSERT_TRUE(Load(CanvasScene(
         Box("A", 100, 100, 100, 100, R"({"type": "TriggerArea"}, {"type": "PhysicsBody"})") + "," +

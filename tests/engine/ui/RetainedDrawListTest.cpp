@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
+#include "engine/ui/TextLayout.hpp"
 #include "tests/engine/ui/UiFixture.hpp"
 
 namespace engine {
@@ -17,6 +18,7 @@ struct ChangeCase {
     // How far a kept vertex may be from a fresh one (a little stretch carries the kept
     // triangles: their one-pixel edges then differ by that share of a pixel).
     float tolerance = 1e-3f;
+    bool rendersText = false;  // the label's picture is made again
 };
 
 class RetainedDrawListTest : public UiFixture, public ::testing::WithParamInterface<ChangeCase> {
@@ -55,15 +57,18 @@ TEST_P(RetainedDrawListTest, GeometryIsMadeAgainOnlyWhenWhatItShowsChanges) {
     auto& card = Find("Canvas/Card");
     auto* image = card.GetComponent<Image>();
     auto* back = Find("Canvas/Back").GetComponent<Image>();
-    Frame();
-    Frame();
+    // Long enough still for every kept short cut to settle.
+    for (int i = 0; i < 30; ++i)
+        Frame();
     const auto cardVersion = image->GeometryVersion();
     const auto backVersion = back->GeometryVersion();
     const auto stamp = GetScreen().BuildFrame(1.0f, true).Stamp();
     EXPECT_EQ(Frame().Stamp(), stamp) << "a still screen keeps its list as it is";
 
+    const auto rendersBefore = TextLayout::RenderCount();
     c.change(card);
     const DrawList& list = Frame();
+    EXPECT_EQ(TextLayout::RenderCount() != rendersBefore, c.rendersText);
     EXPECT_EQ(image->GeometryVersion() != cardVersion, c.rebuilds);
     EXPECT_EQ(back->GeometryVersion(), backVersion) << "what did not change is not made again";
 
@@ -131,8 +136,52 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         ChangeCase{"Retexted",
                    [](GameObject& card) { card.GetComponentInChildren<Label>()->SetText("Another card"); },
+                   false, 1e-3f, true},
+        ChangeCase{"Hidden", [](GameObject& card) { card.FindChild("Text")->SetActive(false); }, false},
+        ChangeCase{"Tinted",
+                   [](GameObject& card) {
+                       card.GetComponent<Image>()->tint = {1, 0.5f, 0.5f, 1};
+                   },
+                   true},
+        ChangeCase{"Outlined",
+                   [](GameObject& card) {
+                       auto* image = card.GetComponent<Image>();
+                       image->outlineWidth = 6;
+                       image->outlineColor = {1, 1, 1, 1};
+                   },
+                   true},
+        ChangeCase{"Filled",
+                   [](GameObject& card) {
+                       auto* image = card.GetComponent<Image>();
+                       image->fillMethod = Image::FillMethod::Horizontal;
+                       image->fillAmount = 0.5f;
+                   },
+                   true},
+        ChangeCase{"ShadowMoved",
+                   [](GameObject& card) {
+                       card.GetComponent<Image>()->shadowOffset = {4, -12};
+                   },
+                   true},
+        ChangeCase{"TextRecoloured",
+                   [](GameObject& card) {
+                       card.GetComponentInChildren<Label>()->color = {1, 1, 0, 1};
+                   },
+                   false, 1e-3f, true},
+        ChangeCase{"TextResized",
+                   [](GameObject& card) { card.GetComponentInChildren<Label>()->fontSize = 30; }, false,
+                   1e-3f, true},
+        ChangeCase{"TextAligned",
+                   [](GameObject& card) {
+                       card.GetComponentInChildren<Label>()->alignment = HorizontalAlignment::Right;
+                   },
+                   false, 1e-3f, true},
+        ChangeCase{"TextDestroyed", [](GameObject& card) { GameObject::Destroy(*card.FindChild("Text")); },
                    false},
-        ChangeCase{"Hidden", [](GameObject& card) { card.FindChild("Text")->SetActive(false); }, false}),
+        ChangeCase{"DeepInsideMaskRecoloured",
+                   [](GameObject& card) {
+                       card.Parent()->FindChild("Window/Inside")->GetComponent<Image>()->color = {0, 0, 0, 1};
+                   },
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
