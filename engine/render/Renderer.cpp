@@ -75,6 +75,9 @@ SDL_Renderer* Renderer::Create(SDL_Window* window, Backend backend, bool vsync, 
     Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (backend != Backend::Software) {
         PinGlDriverModules();
+        // SDL batches draw calls only when it picks the driver itself; asked for one by name,
+        // it sends every call alone unless told to batch. All drawing goes through SDL.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
             SDL_RendererInfo info;
             if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
