@@ -161,8 +161,61 @@ std::string GameSession::CheckCardOnOffer() const {
     return {};
 }
 
+std::string GameSession::CheckNothingPending() const {
+    if (Pending())
+        return "a chained play is pending (Continue makes it)";
+    return {};
+}
+
+std::optional<PendingPlay> GameSession::Pending() const {
+    if (pending_.empty() || data_.state != SessionState::Playing || !data_.current)
+        return std::nullopt;
+    return pending_.front();
+}
+
+void GameSession::DropStalePending() {
+    if (!Pending())
+        pending_.clear();
+}
+
+bool GameSession::PlayNextPending(Events& events) {
+    DropStalePending();
+    if (pending_.empty())
+        return false;
+    const PendingPlay next = pending_.front();
+    pending_.pop_front();
+    Card card = *data_.current;
+    data_.current.reset();
+    PlaceCard(next.row, card, events);
+    return true;
+}
+
+void GameSession::RunChainedPlays(Events& events) {
+    if (stepwise_) {
+        DropStalePending();
+        return;
+    }
+    while (PlayNextPending(events)) {
+    }
+}
+
+ActionResult GameSession::Continue() {
+    ActionResult result;
+    DropStalePending();
+    if (pending_.empty()) {
+        result.refusal = "no chained play is pending";
+        return result;
+    }
+    PlayNextPending(result.events);
+    RunChainedPlays(result.events);
+    return result;
+}
+
 ActionResult GameSession::BeginDeal() {
     ActionResult result;
+    result.refusal = CheckNothingPending();
+    if (!result)
+        return result;
     if (data_.state != SessionState::NotStarted) {
         result.refusal = "the game has already started";
         return result;
@@ -179,19 +232,17 @@ ActionResult GameSession::Start() {
     if (!result)
         return result;
     Deal(RowWords(), result.events);
-    for (int row = 0; row < rules_.rowCount; ++row) {
-        if (data_.state != SessionState::Playing || !data_.current)
-            break;
-        Card card = *data_.current;
-        data_.current.reset();
-        PlaceCard(row, card, result.events);
-    }
+    for (int row = 0; row < rules_.rowCount; ++row)
+        pending_.push_back({row, PendingPlay::Cause::Serve});
+    RunChainedPlays(result.events);
     return result;
 }
 
 ActionResult GameSession::Place(int row) {
     ActionResult result;
-    result.refusal = CheckCardOnOffer();
+    result.refusal = CheckNothingPending();
+    if (result.refusal.empty())
+        result.refusal = CheckCardOnOffer();
     if (result.refusal.empty()) {
         if (row < 0 || row >= static_cast<int>(data_.rows.size()))
             result.refusal = "there is no row " + std::to_string(row);
@@ -203,12 +254,15 @@ ActionResult GameSession::Place(int row) {
     Card card = *data_.current;
     data_.current.reset();
     PlaceCard(row, card, result.events);
+    RunChainedPlays(result.events);
     return result;
 }
 
 ActionResult GameSession::Bin() {
     ActionResult result;
-    result.refusal = CheckCardOnOffer();
+    result.refusal = CheckNothingPending();
+    if (result.refusal.empty())
+        result.refusal = CheckCardOnOffer();
     if (!result)
         return result;
     GameEvent binned = Event(EventKind::CardBinned);
@@ -230,6 +284,9 @@ ActionResult GameSession::UseJoker(JokerKind kind, int row) {
     if (kind == JokerKind::Trash)
         return Bin();
     ActionResult result;
+    result.refusal = CheckNothingPending();
+    if (!result)
+        return result;
     if (data_.state != SessionState::Playing)
         result.refusal = CheckCardOnOffer();
     else if (row < 0 || row >= static_cast<int>(data_.rows.size()))
@@ -245,6 +302,9 @@ ActionResult GameSession::UseJoker(JokerKind kind, int row) {
 
 ActionResult GameSession::TakeRescue() {
     ActionResult result;
+    result.refusal = CheckNothingPending();
+    if (!result)
+        return result;
     if (data_.state != SessionState::Oops) {
         result.refusal = "no failed card to rescue";
         return result;
@@ -266,7 +326,9 @@ ActionResult GameSession::TakeRescue() {
 
 ActionResult GameSession::CashRow(int row) {
     ActionResult result;
-    result.refusal = CheckCardOnOffer();
+    result.refusal = CheckNothingPending();
+    if (result.refusal.empty())
+        result.refusal = CheckCardOnOffer();
     if (result.refusal.empty()) {
         if (row < 0 || row >= static_cast<int>(data_.rows.size()))
             result.refusal = "there is no row " + std::to_string(row);
@@ -278,8 +340,12 @@ ActionResult GameSession::CashRow(int row) {
     Card card = *data_.current;
     data_.current.reset();
     CashWord(row, result.events);
-    if (data_.state == SessionState::Playing)
-        PlaceCard(row, card, result.events);
+    if (data_.state == SessionState::Playing) {
+        // The card stays on offer until its play, which may wait for Continue.
+        data_.current = card;
+        pending_.push_front({row, PendingPlay::Cause::Tap});
+        RunChainedPlays(result.events);
+    }
     return result;
 }
 
@@ -337,6 +403,9 @@ void GameSession::Deal(const std::vector<std::string>& suggestRows, Events& even
 
 ActionResult GameSession::DealCard(char letter) {
     ActionResult result;
+    result.refusal = CheckNothingPending();
+    if (!result)
+        return result;
     if (data_.deck.empty()) {
         result.refusal = "the deck is empty";
         return result;
@@ -416,11 +485,7 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
         // A word that cannot grow is cashed at once; the next card goes into the emptied row.
         CashWord(row, events);
         Deal({std::string()}, events);
-        if (data_.state == SessionState::Playing && data_.current) {
-            Card next = *data_.current;
-            data_.current.reset();
-            PlaceCard(row, next, events);
-        }
+        pending_.push_front({row, PendingPlay::Cause::Refill});
         return;
     }
     if (isValidWord) {

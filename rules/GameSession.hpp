@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ namespace quillrun::rules {
 //
 // Every random draw comes from the seed, so the same seed and actions give the same game.
 // The lexicon must outlive the session. A refused action changes nothing.
+//
+// In stepwise mode (SetStepwise) an action stops before each play it would chain on its own
+// (the opening serve, the card into a row an automatic cash emptied, the card into a tapped
+// row): Pending() names it and Continue() plays it. Taken to the end, the steps give the same
+// events and state as the whole action.
 enum class SessionState { NotStarted, Playing, Oops, Won, GameOver };
 
 enum class JokerKind { Trash, Hint };
@@ -46,6 +52,19 @@ struct ActionResult {
     std::vector<GameEvent> events;
 
     explicit operator bool() const { return refusal.empty(); }
+};
+
+// A play the session makes on its own: the card on offer goes into this row.
+struct PendingPlay {
+    enum class Cause {
+        Serve,   // the opening serve, one card into each row
+        Refill,  // an automatic cash emptied the row
+        Tap,     // a tap cashed the row
+    };
+    int row = -1;
+    Cause cause = Cause::Serve;
+
+    bool operator==(const PendingPlay&) const = default;
 };
 
 // The state of a game in plain fields: the game's screens read them as views (the deck, the
@@ -84,6 +103,18 @@ public:
     ActionResult TakeRescue();
     // A tap on a row holding a valid word: cashes it, and the card on offer goes into it.
     ActionResult CashRow(int row);
+
+    // Off by default: the actions run whole, chained plays included. On: each action, and
+    // each Continue, stops before its next chained play. Switching off leaves what is pending
+    // to Continue, which then runs the rest.
+    void SetStepwise(bool stepwise) { stepwise_ = stepwise; }
+    bool Stepwise() const { return stepwise_; }
+    // The play Continue would make; nothing when no play is pending. While one is, every
+    // other action is refused.
+    std::optional<PendingPlay> Pending() const;
+    // Makes the pending play and returns its events, which may leave another pending.
+    // Refused, changing nothing, when nothing is pending.
+    ActionResult Continue();
 
     const std::optional<Card>& CurrentCard() const { return data_.current; }
     int Score() const { return data_.score; }
@@ -144,12 +175,22 @@ private:
     void WonLevel(Events& events);
     bool HasWinningScore() const;
     std::string CheckCardOnOffer() const;
+    std::string CheckNothingPending() const;
+    // Whole: every chained play; stepwise: none, the next stays pending.
+    void RunChainedPlays(Events& events);
+    bool PlayNextPending(Events& events);
+    // A pending play happens only while the game is on and a card is on offer; once it cannot,
+    // neither can those queued after it.
+    void DropStalePending();
 
     LevelRules rules_;
     const Lexicon* lexicon_;
     uint32_t seed_;
     SessionRandom random_;
     SessionData data_;
+    bool stepwise_ = false;
+    // The next play first; a chained play goes before those its action had queued.
+    std::deque<PendingPlay> pending_;
 };
 
 }  // namespace quillrun::rules
