@@ -41,15 +41,22 @@ public:
             MoveTo(at);
         }
         std::string_view operator*() const { return {word_, *length_}; }
-        // Small enough to inline into a walk, so its place stays in registers. A word too
-        // long for the level goes out of line: the index steps over it, and over a run of
-        // them, by value.
-        Iterator& operator++() {
+        // Inlined into every walk even where the compiler would not: out of line, its place
+        // lives in memory and each word costs a store and a reload.
+        [[gnu::always_inline]] Iterator& operator++() {
             word_ += *length_;
             ++length_;
-            if (length_ != last_ && *length_ > limit_)
-                MoveTo(index_->NextFitting(limit_, static_cast<size_t>(length_ - lengths_),
-                                           static_cast<size_t>(last_ - lengths_)));
+            // Long words come a few at a time among the short ones: stepped over in place;
+            // a longer run is jumped.
+            for (int skipped = 0; length_ != last_ && *length_ > limit_; ++skipped) {
+                if (skipped == 8) {
+                    MoveTo(index_->NextFitting(limit_, static_cast<size_t>(length_ - lengths_),
+                                               static_cast<size_t>(last_ - lengths_)));
+                    break;
+                }
+                word_ += *length_;
+                ++length_;
+            }
             return *this;
         }
         Iterator operator++(int) {
