@@ -48,15 +48,6 @@ void GameManager::Announce(const rules::GameEvent& event) {
     OnSessionEvent.Invoke(event);
 }
 
-namespace {
-rules::GameEvent Event(rules::EventKind kind, int row = -1) {
-    rules::GameEvent e;
-    e.kind = kind;
-    e.row = row;
-    return e;
-}
-}  // namespace
-
 rules::GameSession& GameManager::Session() {
     // One object for the whole run, assigned anew for each game: the views bind to its fields.
     // Before the first game it answers on the loaded words with a fixed seed.
@@ -230,7 +221,7 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
         co_await GameOver(row, letter);
         co_return;
     }
-    auto placed = Event(rules::EventKind::CardPlaced, WordList::IndexOf(row.Get()));
+    auto placed = rules::MakeEvent(rules::EventKind::CardPlaced, WordList::IndexOf(row.Get()));
     placed.card = letter->GetModifier();
     placed.letter = letter->GetCharacter();
     placed.word = word;
@@ -259,7 +250,7 @@ engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine:
     if (Navigator::HasState({GameState::WIN}))
         co_return;
     Session().Data().state = rules::SessionState::Oops;
-    auto misfit = Event(rules::EventKind::CardMisfit, WordList::IndexOf(failedRow.Get()));
+    auto misfit = rules::MakeEvent(rules::EventKind::CardMisfit, WordList::IndexOf(failedRow.Get()));
     misfit.card = letter->GetModifier();
     misfit.letter = letter->GetCharacter();
     misfit.word = failedRow->GetWord() + letter->GetCharacter();
@@ -279,14 +270,14 @@ engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
     if (!row)
         co_return;
     const std::string word = row->GetWord();
-    auto cashed = Event(rules::EventKind::WordCashed, WordList::IndexOf(row.Get()));
+    auto cashed = rules::MakeEvent(rules::EventKind::WordCashed, WordList::IndexOf(row.Get()));
     cashed.word = word;
     cashed.points = row->GetRewardCount();
     FoundWords.push_back(word);
     auto kinds = row->GetModifiers();
     if (std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end()) {
         LetterSpawn::AddCards(static_cast<int>(word.size()), CardType::REGULAR);
-        auto added = Event(rules::EventKind::CardsAdded, cashed.row);
+        auto added = rules::MakeEvent(rules::EventKind::CardsAdded, cashed.row);
         added.count = static_cast<int>(word.size());
         Announce(added);
     }
@@ -333,7 +324,7 @@ engine::Task<void> GameManager::WonLevel() {
     }
     co_await engine::Delay(1000ms);
     Session().Data().state = rules::SessionState::Won;
-    auto won = Event(rules::EventKind::LevelWon);
+    auto won = rules::MakeEvent(rules::EventKind::LevelWon);
     won.points = CurrentScore;
     Announce(won);
     WriteMoveLog();

@@ -86,8 +86,7 @@ engine::Task<void> LetterSpawn::CheckCardCount() {
     co_await engine::Delay(1000ms);
     if (GameManager::CurrentGameMode == GameMode::NORMAL) {
         GameManager::Session().Data().state = rules::SessionState::GameOver;
-        rules::GameEvent over;
-        over.kind = rules::EventKind::GameOver;
+        auto over = rules::MakeEvent(rules::EventKind::GameOver);
         over.points = GameManager::CurrentScore;
         GameManager::Announce(over);
         GameManager::WriteMoveLog();

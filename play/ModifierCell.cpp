@@ -65,9 +65,8 @@ engine::Task<void> ModifierCell::GoTo(engine::Ref<WordRow> wordRow) {
 engine::Task<void> ModifierCell::PlayModifier(engine::Ref<ModifierCell> self, engine::Ref<WordRow> wordRow) {
     if (self->ModifierType == CardType::MYSTERY && wordRow) {
         if (auto letter = MysteryLetter(wordRow->GetWord())) {
-            rules::GameEvent revealed;
-            revealed.kind = rules::EventKind::MysteryRevealed;
-            revealed.row = WordList::IndexOf(wordRow.Get());
+            auto revealed =
+                rules::MakeEvent(rules::EventKind::MysteryRevealed, WordList::IndexOf(wordRow.Get()));
             revealed.letter = *letter;
             GameManager::Announce(revealed);
             self->AnimateCharacter(*letter);

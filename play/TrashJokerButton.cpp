@@ -82,8 +82,7 @@ engine::Task<void> TrashJokerButton::TrashIt(LetterCell* letterToTrash) {
 }
 
 engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, engine::Ref<LetterCell> card) {
-    rules::GameEvent binned;
-    binned.kind = rules::EventKind::CardBinned;
+    auto binned = rules::MakeEvent(rules::EventKind::CardBinned);
     if (auto* cell = card.Get()) {
         binned.card = cell->GetModifier();
         binned.letter = cell->GetCharacter();

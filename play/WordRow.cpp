@@ -180,10 +180,7 @@ engine::Task<void> WordRow::CleanWord() {
 }
 
 engine::Task<void> WordRow::BombAnimation(engine::Ref<WordRow> self) {
-    rules::GameEvent cleared;
-    cleared.kind = rules::EventKind::RowCleared;
-    cleared.row = WordList::IndexOf(self.Get());
-    GameManager::Announce(cleared);
+    GameManager::Announce(rules::MakeEvent(rules::EventKind::RowCleared, WordList::IndexOf(self.Get())));
     self->StopShake();
     std::vector<engine::Ref<LetterCell>> cards;
     for (auto* slot : self->GetSlots()) {
@@ -218,9 +215,7 @@ engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
 void WordRow::StartShake() {
     WordValidEvent.Invoke(this);
     shaking_ = true;
-    rules::GameEvent ready;
-    ready.kind = rules::EventKind::WordReady;
-    ready.row = WordList::IndexOf(this);
+    auto ready = rules::MakeEvent(rules::EventKind::WordReady, WordList::IndexOf(this));
     ready.word = GetWord();
     GameManager::Announce(ready);
 }

@@ -33,6 +33,14 @@ struct GameEvent {
     int count = 0;
 };
 
+// An event of this kind on this row (-1: none), its other fields empty.
+inline GameEvent MakeEvent(EventKind kind, int row = -1) {
+    GameEvent e;
+    e.kind = kind;
+    e.row = row;
+    return e;
+}
+
 const char* EventName(EventKind kind);
 
 }  // namespace quillrun::rules

@@ -41,13 +41,6 @@ bool Contains(const std::vector<CardType>& kinds, CardType kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-GameEvent Event(EventKind kind, int row = -1) {
-    GameEvent e;
-    e.kind = kind;
-    e.row = row;
-    return e;
-}
-
 // The lexicon of a session made before any level: no word at all.
 class NoWords final : public Lexicon {
 public:
@@ -265,7 +258,7 @@ ActionResult GameSession::Bin() {
         result.refusal = CheckCardOnOffer();
     if (!result)
         return result;
-    GameEvent binned = Event(EventKind::CardBinned);
+    GameEvent binned = MakeEvent(EventKind::CardBinned);
     binned.card = data_.current->kind;
     binned.letter = data_.current->letter;
     if (data_.freeTrashes > 0) {
@@ -293,7 +286,7 @@ ActionResult GameSession::UseJoker(JokerKind kind, int row) {
         result.refusal = "there is no row " + std::to_string(row);
     if (!result)
         return result;
-    GameEvent hint = Event(EventKind::HintShown, row);
+    GameEvent hint = MakeEvent(EventKind::HintShown, row);
     hint.word = data_.rows[static_cast<size_t>(row)].word;
     hint.count = static_cast<int>(lexicon_->CountPossibleWords(hint.word));
     result.events.push_back(hint);
@@ -319,7 +312,7 @@ ActionResult GameSession::TakeRescue() {
     data_.state = SessionState::Playing;
     data_.deck.push_back(CardType::REGULAR);
     ShuffleDeck();
-    result.events.push_back(Event(EventKind::RescueTaken));
+    result.events.push_back(MakeEvent(EventKind::RescueTaken));
     Deal(RowWords(), result.events);
     return result;
 }
@@ -418,7 +411,7 @@ void GameSession::DealWith(char letter, Events& events) {
     const CardType kind = *TakeNextKind();
     Card card{kind, kind == CardType::TRASH ? TrashLetter(RowWords(), letter) : letter};
     data_.current = card;
-    GameEvent dealt = Event(EventKind::CardDealt);
+    GameEvent dealt = MakeEvent(EventKind::CardDealt);
     dealt.card = card.kind;
     dealt.letter = card.letter;
     events.push_back(dealt);
@@ -441,7 +434,7 @@ void GameSession::CheckCardCount(Events& events) {
         return;
     if (rules_.mode == GameMode::NORMAL) {
         data_.state = SessionState::GameOver;
-        GameEvent over = Event(EventKind::GameOver);
+        GameEvent over = MakeEvent(EventKind::GameOver);
         over.points = data_.score;
         events.push_back(over);
     } else {
@@ -455,7 +448,7 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
     if (card.kind == CardType::MYSTERY) {
         if (auto letter = MysteryLetter(r.word)) {
             card.letter = *letter;
-            GameEvent revealed = Event(EventKind::MysteryRevealed, row);
+            GameEvent revealed = MakeEvent(EventKind::MysteryRevealed, row);
             revealed.letter = card.letter;
             events.push_back(revealed);
         }
@@ -463,14 +456,14 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
     if (card.kind == CardType::BOMB) {
         r.word.clear();
         r.kinds.clear();
-        events.push_back(Event(EventKind::RowCleared, row));
+        events.push_back(MakeEvent(EventKind::RowCleared, row));
     }
     const std::string word = r.word + card.letter;
     const auto [isValidWord, hasPossibleWords] = Judge(word);
     r.word = word;
     r.kinds.push_back(card.kind);
     GameEvent placed =
-        Event(hasPossibleWords || isValidWord ? EventKind::CardPlaced : EventKind::CardMisfit, row);
+        MakeEvent(hasPossibleWords || isValidWord ? EventKind::CardPlaced : EventKind::CardMisfit, row);
     placed.card = card.kind;
     placed.letter = card.letter;
     placed.word = word;
@@ -489,7 +482,7 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
         return;
     }
     if (isValidWord) {
-        GameEvent ready = Event(EventKind::WordReady, row);
+        GameEvent ready = MakeEvent(EventKind::WordReady, row);
         ready.word = word;
         events.push_back(ready);
     }
@@ -502,14 +495,14 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
 
 void GameSession::CashWord(int row, Events& events) {
     auto& r = data_.rows[static_cast<size_t>(row)];
-    GameEvent cashed = Event(EventKind::WordCashed, row);
+    GameEvent cashed = MakeEvent(EventKind::WordCashed, row);
     cashed.word = r.word;
     cashed.points = RowValue(row);
     data_.foundWords.push_back(r.word);
     if (Contains(r.kinds, CardType::MORE_CARDS)) {
         const int count = static_cast<int>(r.word.size());
         data_.deck.insert(data_.deck.end(), static_cast<size_t>(count), CardType::REGULAR);
-        GameEvent added = Event(EventKind::CardsAdded, row);
+        GameEvent added = MakeEvent(EventKind::CardsAdded, row);
         added.count = count;
         events.push_back(added);
     }
@@ -528,7 +521,7 @@ void GameSession::WonLevel(Events& events) {
             CashWord(row, events);
     }
     data_.current.reset();
-    GameEvent won = Event(EventKind::LevelWon);
+    GameEvent won = MakeEvent(EventKind::LevelWon);
     won.points = data_.score;
     events.push_back(won);
 }
