@@ -131,14 +131,6 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::Layout() {
-    for (const auto& root : engine_.GetWorld().Roots()) {
-        if (root->Tag() == "Canvas" && root->GetComponent<Canvas>() == nullptr)
-            Canvas::FitRoot(root->transform());
-        LayOut(*root);
-    }
-}
-
 void UiSystem::LayOutAndCollect() {
     elements_.clear();
     Walk walk{elements_, true};

@@ -47,11 +47,10 @@ public:
     static UiSystem& Current() { return Get(); }
     static bool HasCurrent() { return Exists(); }
 
-    // The layout pass over every root: anchors, size fitters, layout groups.
-    void Layout();
-    // Records the elements (the layout pass must have run).
+    // Records the elements as they are placed now.
     void Collect();
-    // Both in one pass over the tree.
+    // Lays out every root (anchors, size fitters, layout groups) and records the elements,
+    // in one pass over the tree.
     void LayOutAndCollect();
     const std::vector<UiElement>& Elements() const { return elements_; }
     // Lays out, then fills the draw list with the current frame. `afterFrame`: called
