@@ -1,6 +1,7 @@
 #include "play/CardDeck.hpp"
 
 #include "engine/ui/Label.hpp"
+#include "play/GameManager.hpp"
 #include "play/LetterSpawn.hpp"
 #include "presentation/localization/Translator.hpp"
 
@@ -28,11 +29,12 @@ void CardDeck::Reset() {
 void CardDeck::Start() {
     CountLabel = gameObject().FindChild("Count");
     CardTranslation = gameObject().FindChild("Caption");
-    Refresh(static_cast<int>(LetterSpawn::Cards.size()));
+    Refresh(static_cast<int>(GameManager::Shown().deck.size()));
 }
 
 void CardDeck::Update() {
-    int count = static_cast<int>(LetterSpawn::Cards.size());
+    // The deck as the board shows it: a card leaves it when it is dealt on screen.
+    int count = static_cast<int>(GameManager::Shown().deck.size());
     if (count != LastCardCount)
         Refresh(count);
 }

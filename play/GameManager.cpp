@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/navigation/Navigator.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "engine/core/Math.hpp"
@@ -26,8 +25,8 @@ using namespace std::chrono_literals;
 GameLevel* GameManager::Level = nullptr;
 Tournament* GameManager::TournamentLevel = nullptr;
 GameMode GameManager::CurrentGameMode = GameMode::NORMAL;
-int& GameManager::CurrentScore = GameManager::Session().Data().score;
-std::vector<std::string>& GameManager::FoundWords = GameManager::Session().Data().foundWords;
+int& GameManager::CurrentScore = GameManager::Shown().score;
+std::vector<std::string>& GameManager::FoundWords = GameManager::Shown().foundWords;
 std::string GameManager::RecordPath;
 engine::Event<GameLevel*> GameManager::OnGameStarted;
 engine::Event<> GameManager::OnGameWon;
@@ -53,6 +52,23 @@ rules::GameSession& GameManager::Session() {
     // Before the first game it answers on the loaded words with a fixed seed.
     static rules::GameSession session(rules::LevelRules{}, LoadedWords(), 0);
     return session;
+}
+
+rules::SessionData& GameManager::Shown() {
+    static rules::SessionData shown;
+    return shown;
+}
+
+GameManager::Step GameManager::Act(rules::ActionResult result) {
+    Step step{std::move(result.events), Session().TakeStates()};
+    // Every event has its state; a session that kept none shows its state as it is now.
+    step.states.resize(step.events.size(), Session().Data());
+    return step;
+}
+
+void GameManager::Show(const rules::GameEvent& event, const rules::SessionData& after) {
+    Shown() = after;
+    Announce(event);
 }
 
 rules::MoveLog& GameManager::Moves() {
@@ -126,6 +142,10 @@ void GameManager::BeginSession(rules::LevelRules rules, uint32_t seed) {
     if (rules.mode == GameMode::TOURNAMENT && TournamentLevel)
         log.tournamentId = std::to_string(TournamentLevel->Tournament_id);
     Session() = rules::GameSession(std::move(rules), LoadedWords(), seed);
+    // The board takes the session's plays one at a time, with animations between.
+    Session().SetStepwise(true);
+    Session().SetKeepStates(true);
+    Shown() = Session().Data();
 }
 
 void GameManager::Reset() {
@@ -133,6 +153,7 @@ void GameManager::Reset() {
     TournamentLevel = nullptr;
     CurrentGameMode = GameMode::NORMAL;
     Session() = rules::GameSession(rules::LevelRules{}, LoadedWords(), 0);
+    Shown() = rules::SessionData{};
     Moves() = rules::MoveLog{};
     RecordPath.clear();
     OnGameStarted.RemoveAllListeners();
@@ -199,7 +220,12 @@ engine::Task<void> GameManager::StartTournamentGame() {
 engine::Task<void> GameManager::StartDealing(int lineCount, int letterCount) {
     WordList::CreateRows(lineCount, letterCount);
     co_await engine::Delay(500ms);
-    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+    auto serve = Session().Serve();
+    if (!serve) {
+        engine::Log::Errorf("GameManager: serve refused: {}", serve.refusal);
+        co_return;
+    }
+    co_await ShowStep(Act(std::move(serve)), {});
     co_await WordList::ServeCards();
 }
 
@@ -207,95 +233,142 @@ engine::Task<void> GameManager::AddLetter(engine::Ref<LetterCell> letter, engine
     if (!letter || !row)
         co_return;
     letter->Lock();
-    // The card has left the offer: it is the row's now.
-    Session().Data().current.reset();
-    if (letter->GetModifier() == CardType::BOMB) {
-        co_await row->CleanWord();
-        if (!letter || !row)
+    auto& session = Session();
+    const int index = WordList::IndexOf(row.Get());
+    rules::ActionResult result;
+    if (auto pending = session.Pending()) {
+        if (pending->row != index) {
+            engine::Log::Errorf("GameManager: a card played on row {} while row {} waits for its card", index,
+                                pending->row);
             co_return;
+        }
+        result = session.Continue();
+    } else {
+        result = session.Place(index);
+        if (result)
+            RecordMove(rules::MoveAction::Kind::Place, index);
     }
-    const std::string word = row->GetWord() + letter->GetCharacter();
-    const auto [isValidWord, hasPossibleWords] = Session().Judge(word);
-    row->StopShake();
-    if (!hasPossibleWords && !isValidWord) {
-        co_await GameOver(row, letter);
+    if (!result) {
+        engine::Log::Errorf("GameManager: card on row {} refused: {}", index, result.refusal);
         co_return;
     }
-    auto placed = rules::MakeEvent(rules::EventKind::CardPlaced, WordList::IndexOf(row.Get()));
-    placed.card = letter->GetModifier();
-    placed.letter = letter->GetCharacter();
-    placed.word = word;
-    Announce(placed);
-    co_await row->AttachLetter(letter.Get());
-    if (!row)
-        co_return;
-    if (isValidWord && !hasPossibleWords) {
-        co_await CashWord(row);
-        auto card = co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest({}));
-        if (!card || !row)
-            co_return;
-        co_await card->GoTo(row);
-        co_return;
-    }
-    if (isValidWord)
-        row->StartShake();
-    if (CurrentGameMode == GameMode::TOURNAMENT && LetterSpawn::Cards.empty()) {
-        co_await WonLevel();
-        co_return;
-    }
-    co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
+    co_await ShowStep(Act(std::move(result)), letter);
 }
 
-engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter) {
-    if (Navigator::HasState({GameState::WIN}))
+engine::Task<void> GameManager::CashRowByTap(engine::Ref<WordRow> row) {
+    engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
+    if (!row || !card)
         co_return;
-    Session().Data().state = rules::SessionState::Oops;
-    auto misfit = rules::MakeEvent(rules::EventKind::CardMisfit, WordList::IndexOf(failedRow.Get()));
-    misfit.card = letter->GetModifier();
-    misfit.letter = letter->GetCharacter();
-    misfit.word = failedRow->GetWord() + letter->GetCharacter();
-    Announce(misfit);
-    letter->SetWrong();
+    const int index = WordList::IndexOf(row.Get());
+    auto result = Session().CashRow(index);
+    if (!result)
+        co_return;
+    RecordMove(rules::MoveAction::Kind::Cash, index);
+    card->Lock();
+    LetterSpawn::UnsetCurrentLetter();
+    // A winning cash ends the game with the card unplayed: it fades while the rows cash.
+    std::vector<engine::Task<void>> shows;
+    if (!Session().Pending())
+        shows.push_back(card->Disapear());
+    shows.push_back(ShowStep(Act(std::move(result)), card));
+    co_await engine::WhenAll(std::move(shows));
+}
+
+engine::Task<void> GameManager::ShowStep(Step step, engine::Ref<LetterCell> card, size_t from) {
+    for (size_t i = from; i < step.events.size(); ++i) {
+        const auto& event = step.events[i];
+        const auto& after = step.states[i];
+        auto rows = WordList::Rows();
+        engine::Ref<WordRow> row;
+        if (event.row >= 0 && event.row < static_cast<int>(rows.size()))
+            row = rows[static_cast<size_t>(event.row)];
+        using rules::EventKind;
+        switch (event.kind) {
+            case EventKind::CardDealt:
+                Shown() = after;
+                LetterSpawn::Present(event);
+                break;
+            case EventKind::MysteryRevealed:
+                Show(event, after);
+                if (auto* cell = card.Get())
+                    cell->AnimateCharacter(event.letter);
+                break;
+            case EventKind::RowCleared:
+                Show(event, after);
+                if (row)
+                    co_await row->CleanWord();
+                break;
+            case EventKind::CardPlaced:
+                if (row)
+                    row->StopShake();
+                Show(event, after);
+                if (row && card)
+                    co_await row->AttachLetter(card.Get());
+                break;
+            case EventKind::CardMisfit:
+                co_await GameOver(row, card, event, after);
+                break;
+            case EventKind::WordReady:
+                if (row)
+                    row->StartShake();
+                Show(event, after);
+                break;
+            case EventKind::WordCashed:
+                co_await CashWord(row, event, after);
+                break;
+            case EventKind::CardsAdded:
+                Show(event, after);
+                // The counter hid itself on an empty deck; the added cards show it again.
+                CardDeck::Show();
+                break;
+            case EventKind::RescueTaken:
+                ShowRescue(event, after);
+                break;
+            case EventKind::LevelWon:
+                co_await WonLevel(event, after);
+                break;
+            case EventKind::GameOver:
+                co_await DeckEnded(event, after);
+                break;
+            case EventKind::CardBinned:
+            case EventKind::HintShown:
+                Show(event, after);
+                break;
+        }
+    }
+    // The session chains a play into a row that a cash emptied: the card on offer (the new
+    // deal, or the tapped-for card) goes there now. The opening serve is the deal's own loop.
+    auto pending = Session().Pending();
+    if (!pending || pending->cause == rules::PendingPlay::Cause::Serve)
+        co_return;
+    engine::Ref<LetterCell> next = LetterSpawn::CurrentLetter ? LetterSpawn::CurrentLetter : card;
+    auto rows = WordList::Rows();
+    if (!next || pending->row >= static_cast<int>(rows.size()))
+        co_return;
+    engine::Ref<WordRow> target(rows[static_cast<size_t>(pending->row)]);
+    next->Lock();
+    if (next.Get() == LetterSpawn::CurrentLetter.Get())
+        LetterSpawn::UnsetCurrentLetter();
+    co_await next->GoTo(target);
+}
+
+engine::Task<void> GameManager::GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter,
+                                         const rules::GameEvent& misfit, const rules::SessionData& after) {
+    if (auto* row = failedRow.Get())
+        row->StopShake();
+    Show(misfit, after);
     WriteMoveLog();
+    if (!letter || !failedRow)
+        co_return;
+    letter->SetWrong();
     co_await failedRow->AttachLetter(letter.Get());
 }
 
-bool GameManager::HasWinningScore() {
-    if (CurrentGameMode == GameMode::NORMAL)
-        return Level && CurrentScore >= Level->LevelDescriptor().TargetScore;
-    return LetterSpawn::Cards.empty();
-}
-
-engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row) {
-    if (!row)
-        co_return;
-    const std::string word = row->GetWord();
-    auto cashed = rules::MakeEvent(rules::EventKind::WordCashed, WordList::IndexOf(row.Get()));
-    cashed.word = word;
-    cashed.points = row->GetRewardCount();
-    FoundWords.push_back(word);
-    auto kinds = row->GetModifiers();
-    if (std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end()) {
-        LetterSpawn::AddCards(static_cast<int>(word.size()), CardType::REGULAR);
-        auto added = rules::MakeEvent(rules::EventKind::CardsAdded, cashed.row);
-        added.count = static_cast<int>(word.size());
-        Announce(added);
-    }
-    Announce(cashed);
-    CurrentScore = engine::SaturatingAdd(CurrentScore, cashed.points);
-    co_await row->CashWord();
-    if (HasWinningScore())
-        co_await WonLevel();
-}
-
-engine::Task<void> GameManager::TryCashAllWords() {
-    std::vector<engine::Ref<WordRow>> rows;
-    for (auto* row : GetValidRows())
-        rows.emplace_back(row);
-    for (auto& row : rows) {
-        if (row && row->HasValidWord())
-            co_await CashWord(row);
-    }
+engine::Task<void> GameManager::CashWord(engine::Ref<WordRow> row, const rules::GameEvent& cashed,
+                                         const rules::SessionData& after) {
+    Show(cashed, after);
+    if (row)
+        co_await row->CashWord();
 }
 
 std::vector<WordRow*> GameManager::GetValidRows() {
@@ -311,28 +384,28 @@ std::vector<std::string> GameManager::GetWords() {
     return WordList::GetWords();
 }
 
-engine::Task<void> GameManager::WonLevel() {
-    if (auto* row = WordList::GetRowWithValidWord()) {
-        co_await CashWord(engine::Ref<WordRow>(row));
-        // A tournament word with a more-cards card refills the deck, so that cash does not
-        // come back here; the game still ends, on the score reached.
-        if (CurrentGameMode == GameMode::TOURNAMENT && !Navigator::HasState({GameState::WIN}) &&
-            !LetterSpawn::Cards.empty()) {
-            co_await WonLevel();
-        }
-        co_return;
-    }
+engine::Task<void> GameManager::WonLevel(const rules::GameEvent& won, const rules::SessionData& after) {
     co_await engine::Delay(1000ms);
-    Session().Data().state = rules::SessionState::Won;
-    auto won = rules::MakeEvent(rules::EventKind::LevelWon);
-    won.points = CurrentScore;
-    Announce(won);
+    Show(won, after);
     WriteMoveLog();
     OnGameWon.Invoke();
 }
 
-engine::Task<void> GameManager::TournamentDeckEnded() {
-    co_await WonLevel();
+engine::Task<void> GameManager::DeckEnded(const rules::GameEvent& over, const rules::SessionData& after) {
+    co_await engine::Delay(1000ms);
+    Show(over, after);
+    WriteMoveLog();
+}
+
+void GameManager::ShowRescue(const rules::GameEvent& rescue, const rules::SessionData& after) {
+    for (auto* letter : WordList::GetInvalidLetters()) {
+        if (auto* slot = letter->GetSlot())
+            slot->Detach();
+        letter->Destroy();
+    }
+    Show(rescue, after);
+    // The deck may have run out on the failed card: it shows again with the card added.
+    CardDeck::Show();
 }
 
 engine::Task<void> GameManager::Rescue() {
@@ -344,22 +417,7 @@ engine::Task<void> GameManager::Rescue() {
         co_return;
     }
     RecordMove(rules::MoveAction::Kind::Rescue);
-    for (const auto& event : rescue.events) {
-        if (event.kind == rules::EventKind::RescueTaken) {
-            for (auto* letter : WordList::GetInvalidLetters()) {
-                if (auto* slot = letter->GetSlot())
-                    slot->Detach();
-                letter->Destroy();
-            }
-            Announce(event);
-            // The deck may have run out on the failed card: it shows again with the card added.
-            CardDeck::Show();
-        } else if (event.kind == rules::EventKind::CardDealt) {
-            LetterSpawn::Present(event);
-        } else {
-            Announce(event);
-        }
-    }
+    co_await ShowStep(Act(std::move(rescue)), {});
 }
 
 }  // namespace quillrun

@@ -36,7 +36,7 @@ public:
     static GameLevel* Level;
     static Tournament* TournamentLevel;
     static GameMode CurrentGameMode;
-    // Views of Session()'s score and found words.
+    // Views of the score and found words as the board shows them (Shown()).
     static int& CurrentScore;
     static std::vector<std::string>& FoundWords;
     static engine::Event<GameLevel*> OnGameStarted;
@@ -46,6 +46,23 @@ public:
     static engine::Event<const rules::GameEvent&> OnSessionEvent;
     static void Announce(const rules::GameEvent& event);
 
+    // What an action did: its events, each with the session's state just after it.
+    struct Step {
+        std::vector<rules::GameEvent> events;
+        std::vector<rules::SessionData> states;
+    };
+    // The session's events of this action with the states they left.
+    static Step Act(rules::ActionResult result);
+    // The game as the board shows it: the session's state after the last event shown. The
+    // session runs ahead while a play is animated; the score, deck and row views read this.
+    static rules::SessionData& Shown();
+    // Shows one event: the views move on to the state it left, then its listeners hear it.
+    static void Show(const rules::GameEvent& event, const rules::SessionData& after);
+    // Animates a step's events in order from `from`, then makes the play the session chains
+    // after them (a card into a row an automatic cash or a tap emptied). `card` is the card
+    // the action played.
+    static engine::Task<void> ShowStep(Step step, engine::Ref<LetterCell> card, size_t from = 0);
+
     // The tournament's theme in a tournament game, else the selected level's stage theme.
     static std::optional<gamelevel::Theme> Theme();
 
@@ -54,18 +71,18 @@ public:
 
     // Deals and serves a new game of the selected level or tournament.
     static engine::Task<void> StartGame();
-    // The placement rule for a card played on a row.
+    // A card played on a row: the session's placement rule, then its events animated. The
+    // play the session has pending (the opening serve, a chained play) when there is one,
+    // else the player's.
     static engine::Task<void> AddLetter(engine::Ref<LetterCell> letter, engine::Ref<WordRow> row);
-    static engine::Task<void> CashWord(engine::Ref<WordRow> row);
-    // Cashes every row that still holds a valid word when its turn comes.
-    static engine::Task<void> TryCashAllWords();
+    // A tap on a row holding a valid word: the session cashes it, and the card on offer goes
+    // into the emptied row unless the cash won the game.
+    static engine::Task<void> CashRowByTap(engine::Ref<WordRow> row);
     // Rows whose word is valid, top to bottom.
     static std::vector<WordRow*> GetValidRows();
     static std::vector<std::string> GetWords();
     // After OOPS: removes the failed card, reshuffles with one regular card more, deals.
     static engine::Task<void> Rescue();
-    // A tournament deck that ran out with no word left to cash: the game ends on its score.
-    static engine::Task<void> TournamentDeckEnded();
 
     // Runs a flow of the game (a coroutine lambda) owned by the service when there is one,
     // so it ends with the scene, and never by a card or row it destroys on the way.
@@ -109,9 +126,14 @@ private:
     static engine::Task<void> StartTournamentGame();
     static engine::Task<void> StartDealing(int lineCount, int letterCount);
     static void BeginSession(rules::LevelRules rules, uint32_t seed);
-    static engine::Task<void> GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter);
-    static engine::Task<void> WonLevel();
-    static bool HasWinningScore();
+    // The board's side of the session's events.
+    static engine::Task<void> GameOver(engine::Ref<WordRow> failedRow, engine::Ref<LetterCell> letter,
+                                       const rules::GameEvent& misfit, const rules::SessionData& after);
+    static engine::Task<void> CashWord(engine::Ref<WordRow> row, const rules::GameEvent& cashed,
+                                       const rules::SessionData& after);
+    static engine::Task<void> WonLevel(const rules::GameEvent& won, const rules::SessionData& after);
+    static engine::Task<void> DeckEnded(const rules::GameEvent& over, const rules::SessionData& after);
+    static void ShowRescue(const rules::GameEvent& rescue, const rules::SessionData& after);
 };
 
 template <typename Start>

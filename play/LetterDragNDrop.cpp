@@ -170,7 +170,6 @@ void LetterDragNDrop::DragEnded() {
             drag->SetDraggable(false);
     }
     LetterSpawn::UnsetCurrentLetter();
-    GameManager::RecordMove(rules::MoveAction::Kind::Place, WordList::IndexOf(row));
     auto card = engine::Ref<LetterCell>(gameObject().GetComponent<LetterCell>());
     auto rowRef = engine::Ref<quillrun::WordRow>(row);
     (void)GameManager::RunFlow([card, rowRef]() -> engine::Task<void> {

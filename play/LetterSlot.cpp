@@ -134,8 +134,7 @@ engine::Task<void> LetterSlot::BuyHintJoker() {
         co_return;
     }
     GameManager::RecordMove(rules::MoveAction::Kind::Hint, row);
-    for (const auto& event : hint.events)
-        GameManager::Announce(event);
+    co_await GameManager::ShowStep(GameManager::Act(std::move(hint)), {});
 }
 
 void LetterSlot::Start() {

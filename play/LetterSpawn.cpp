@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "app/navigation/Navigator.hpp"
 #include "catalogue/GameLevel.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "engine/task/Awaitables.hpp"
 #include "play/CardDeck.hpp"
 #include "play/EmptyDeckError.hpp"
 #include "play/GameManager.hpp"
@@ -17,8 +15,6 @@
 #include "tournament/Tournament.hpp"
 
 namespace quillrun {
-
-using namespace std::chrono_literals;
 
 std::vector<CardType>& LetterSpawn::Cards = GameManager::Session().Data().deck;
 std::vector<CardType>& LetterSpawn::PreferedCards = GameManager::Session().Data().preferred;
@@ -42,6 +38,7 @@ void LetterSpawn::LoadLevel(const Tournament&) {
 void LetterSpawn::BeginDeal() {
     if (auto begun = GameManager::Session().BeginDeal(); !begun)
         engine::Log::Errorf("LetterSpawn: {}", begun.refusal);
+    GameManager::Shown() = GameManager::Session().Data();
     // The counter hid itself when the last game emptied the deck; a new deck shows it.
     CardDeck::Show();
 }
@@ -49,6 +46,8 @@ void LetterSpawn::BeginDeal() {
 std::vector<CardType>& LetterSpawn::AddCards(int count, CardType cardType) {
     for (int i = 0; i < count; ++i)
         Cards.push_back(cardType);
+    // Cards added from outside the game's actions show at once.
+    GameManager::Shown().deck = Cards;
     CardDeck::Show();
     return Cards;
 }
@@ -77,36 +76,14 @@ std::vector<CardType>& LetterSpawn::ShuffleDeck() {
     return Cards;
 }
 
-engine::Task<void> LetterSpawn::CheckCardCount() {
-    if (!Cards.empty())
-        co_return;
-    co_await GameManager::TryCashAllWords();
-    if (Navigator::HasState({GameState::WIN}) || !Cards.empty())
-        co_return;
-    co_await engine::Delay(1000ms);
-    if (GameManager::CurrentGameMode == GameMode::NORMAL) {
-        GameManager::Session().Data().state = rules::SessionState::GameOver;
-        auto over = rules::MakeEvent(rules::EventKind::GameOver);
-        over.points = GameManager::CurrentScore;
-        GameManager::Announce(over);
-        GameManager::WriteMoveLog();
-    } else if (!Navigator::HasState({GameState::WIN})) {
-        // A tournament whose deck ran out with nothing left to cash ends on the score reached.
-        engine::Log::Debug("LetterSpawn: tournament deck empty with no word to cash; the game ends");
-        co_await GameManager::TournamentDeckEnded();
-    }
-}
-
 engine::Task<engine::Ref<LetterCell>> LetterSpawn::SpawnLetter(char c) {
-    co_await CheckCardCount();
-    if (Cards.empty())
-        throw EmptyDeckError();
-
-    // The session takes the card from the deck and gives a trash card its letter.
+    // The session takes the card from the deck and gives a trash card its letter; the end of
+    // the deck is the game's actions' own.
     auto deal = GameManager::Session().DealCard(c);
     if (!deal || deal.events.empty())
         throw EmptyDeckError();
-    co_return Present(deal.events.front());
+    co_await GameManager::ShowStep(GameManager::Act(std::move(deal)), {});
+    co_return CurrentLetter;
 }
 
 engine::Ref<LetterCell> LetterSpawn::Present(const rules::GameEvent& dealt) {
@@ -153,12 +130,12 @@ void LetterSpawn::Clean() {
     if (auto* letter = CurrentLetter.Get())
         engine::GameObject::Destroy(letter->gameObject());
     CurrentLetter.Reset();
-    GameManager::Session().Data().current.reset();
+    GameManager::Shown().current.reset();
 }
 
 void LetterSpawn::UnsetCurrentLetter() {
     CurrentLetter.Reset();
-    GameManager::Session().Data().current.reset();
+    GameManager::Shown().current.reset();
 }
 
 char LetterSpawn::Suggest(const std::vector<std::string>& partialWords) {

@@ -49,7 +49,6 @@ public:
     static int ClearCards(const std::vector<CardType>& cardTypes);
     // Reshuffles keeping one regular card at the bottom.
     static std::vector<CardType>& ShuffleDeck();
-    static engine::Task<void> CheckCardCount();
     static bool CanUseLetter();
     static void Clean();
     static void UnsetCurrentLetter();

@@ -63,17 +63,7 @@ engine::Task<void> ModifierCell::GoTo(engine::Ref<WordRow> wordRow) {
 }
 
 engine::Task<void> ModifierCell::PlayModifier(engine::Ref<ModifierCell> self, engine::Ref<WordRow> wordRow) {
-    if (self->ModifierType == CardType::MYSTERY && wordRow) {
-        if (auto letter = MysteryLetter(wordRow->GetWord())) {
-            auto revealed =
-                rules::MakeEvent(rules::EventKind::MysteryRevealed, WordList::IndexOf(wordRow.Get()));
-            revealed.letter = *letter;
-            GameManager::Announce(revealed);
-            self->AnimateCharacter(*letter);
-        } else {
-            engine::Log::Error("ModifierCell: a mystery card was played on a row that cannot continue");
-        }
-    }
+    // A mystery card takes its letter from the session's placement, which reveals it.
     self->dropped_ = true;
     self->ApplyStyleAfterDrop();
     co_await PlayOn(self, wordRow);

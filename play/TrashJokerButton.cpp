@@ -82,27 +82,34 @@ engine::Task<void> TrashJokerButton::TrashIt(LetterCell* letterToTrash) {
 }
 
 engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, engine::Ref<LetterCell> card) {
-    auto binned = rules::MakeEvent(rules::EventKind::CardBinned);
-    if (auto* cell = card.Get()) {
-        binned.card = cell->GetModifier();
-        binned.letter = cell->GetCharacter();
-    }
+    // Only the card on offer goes, and only when the session would take it: a tap on the bin
+    // between a drop and the next deal neither charges nor uses a free trash.
+    auto& session = GameManager::Session();
+    if (!card || card.Get() != LetterSpawn::CurrentLetter.Get() || !session.CurrentCard() || session.Pending() ||
+        session.State() != rules::SessionState::Playing)
+        co_return;
     if (self->FreeJokerCount > 0) {
-        binned.count = --self->FreeJokerCount;
+        --self->FreeJokerCount;
     } else {
-        binned.count = -1;
         bool paid = co_await Wallet::Spend(kPaidTrashCost, detail::WorldPosition(self->gameObject()));
         if (!paid || !self)
             co_return;
     }
+    auto bin = session.Bin();
+    if (!bin) {
+        engine::Log::Errorf("TrashJokerButton: bin refused: {}", bin.refusal);
+        co_return;
+    }
     GameManager::RecordMove(rules::MoveAction::Kind::Bin);
-    GameManager::Announce(binned);
+    auto step = GameManager::Act(std::move(bin));
+    // The card binned shows as it leaves; what follows (the next deal, or the end of the deck)
+    // once it has flown.
+    GameManager::Show(step.events.front(), step.states.front());
     if (auto* cell = card.Get()) {
         auto& object = cell->gameObject();
         cell->Lock();
-        // Off the screen's offer; the session's card goes with its Bin once the card has flown.
         if (card.Get() == LetterSpawn::CurrentLetter.Get())
-            LetterSpawn::CurrentLetter.Reset();
+            LetterSpawn::UnsetCurrentLetter();
         engine::Vec2 target = detail::ToParentSpace(object, detail::WorldPosition(self->gameObject()));
         engine::Tweens::Move(object, target, 0.3f).SetEase(engine::Ease::OutCirc).SetTarget(object);
         engine::Tweens::Fade(
@@ -117,22 +124,7 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
         if (auto* c = card.Get())
             engine::GameObject::Destroy(c->gameObject());
     }
-    if (LetterSpawn::Cards.empty()) {
-        // The last card: the board's end of the deck cashes what is left and ends the game.
-        LetterSpawn::UnsetCurrentLetter();
-        co_await LetterSpawn::SpawnLetter(LetterSpawn::Suggest(WordList::GetWords()));
-        co_return;
-    }
-    auto bin = GameManager::Session().Bin();
-    if (!bin) {
-        engine::Log::Errorf("TrashJokerButton: bin refused: {}", bin.refusal);
-        co_return;
-    }
-    // The card binned was announced as it left; what follows is the session's next deal.
-    for (const auto& event : bin.events) {
-        if (event.kind == rules::EventKind::CardDealt)
-            LetterSpawn::Present(event);
-    }
+    co_await GameManager::ShowStep(std::move(step), {}, 1);
 }
 
 }  // namespace quillrun

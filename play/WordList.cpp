@@ -41,6 +41,7 @@ void WordList::CreateRows(int count, int wordSize) {
     WordRows.clear();
     // The board's rows are the session's rows: a new board starts them empty.
     GameManager::Session().Data().rows.assign(static_cast<size_t>(std::max(count, 0)), rules::RowState{});
+    GameManager::Shown().rows = GameManager::Session().Data().rows;
     WordList* list = Instance();
     if (!list) {
         engine::Log::Error("WordList: no board in the scene to create rows on");

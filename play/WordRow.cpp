@@ -92,9 +92,9 @@ LetterSlot* WordRow::NextSlot() const {
     return nullptr;
 }
 
-rules::RowState* WordRow::SessionRow() const {
+const rules::RowState* WordRow::ShownRow() const {
     const int index = WordList::IndexOf(this);
-    auto& rows = GameManager::Session().Data().rows;
+    const auto& rows = GameManager::Shown().rows;
     if (index < 0 || index >= static_cast<int>(rows.size()))
         return nullptr;
     return &rows[static_cast<size_t>(index)];
@@ -102,7 +102,7 @@ rules::RowState* WordRow::SessionRow() const {
 
 const rules::RowState& WordRow::State() const {
     static const rules::RowState kOffBoard;
-    const auto* row = SessionRow();
+    const auto* row = ShownRow();
     return row ? *row : kOffBoard;
 }
 
@@ -133,12 +133,6 @@ engine::Task<void> WordRow::AttachLetter(LetterCell* letter) {
     if (auto* drag = letter->gameObject().GetComponent<LetterDragNDrop>())
         drag->RemoveDraggable();
     RewardCount = slot->GetRewardCount();
-    // The card counts in the row from the moment it takes the slot, as the slot shows it.
-    if (auto* state = SessionRow()) {
-        state->word += letter->GetCharacter();
-        state->kinds.push_back(letter->GetModifier());
-        state->wrong = letter->State == LetterState::WRONG;
-    }
     auto self = engine::Ref<WordRow>(this);
     co_await slot->Attach(letter);
     if (auto* row = self.Get())
@@ -152,15 +146,15 @@ engine::Task<void> WordRow::CashWord() {
 engine::Task<void> WordRow::CashAnimation(engine::Ref<WordRow> self) {
     CashingOutWordEvent.Invoke(self.Get());
     self->StopShake();
-    auto kinds = self->GetModifiers();
-    bool toDeck = std::find(kinds.begin(), kinds.end(), CardType::MORE_CARDS) != kinds.end();
+    // The row's state is empty by now: the cards tell where they go.
+    bool toDeck = false;
     std::vector<engine::Ref<LetterCell>> cards;
     for (auto* slot : self->GetSlots()) {
-        if (auto* card = slot->Detach())
+        if (auto* card = slot->Detach()) {
+            toDeck = toDeck || card->GetModifier() == CardType::MORE_CARDS;
             cards.emplace_back(card);
+        }
     }
-    if (auto* state = self->SessionRow())
-        *state = rules::RowState{};
     std::vector<engine::Task<void>> flights;
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (toDeck && it != cards.rbegin())
@@ -180,15 +174,12 @@ engine::Task<void> WordRow::CleanWord() {
 }
 
 engine::Task<void> WordRow::BombAnimation(engine::Ref<WordRow> self) {
-    GameManager::Announce(rules::MakeEvent(rules::EventKind::RowCleared, WordList::IndexOf(self.Get())));
     self->StopShake();
     std::vector<engine::Ref<LetterCell>> cards;
     for (auto* slot : self->GetSlots()) {
         if (auto* card = slot->Detach())
             cards.emplace_back(card);
     }
-    if (auto* state = self->SessionRow())
-        *state = rules::RowState{};
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (auto* card = it->Get())
             co_await card->Disapear();
@@ -202,22 +193,12 @@ engine::Task<void> WordRow::ClickCashWord() {
 engine::Task<void> WordRow::Tap(engine::Ref<WordRow> self) {
     if (!LetterSpawn::CanUseLetter() || !self->HasValidWord())
         co_return;
-    engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
-    card->Lock();
-    LetterSpawn::UnsetCurrentLetter();
-    GameManager::RecordMove(rules::MoveAction::Kind::Cash, WordList::IndexOf(self.Get()));
-    co_await GameManager::CashWord(self);
-    if (!card || !self)
-        co_return;
-    co_await card->GoTo(self);
+    co_await GameManager::CashRowByTap(self);
 }
 
 void WordRow::StartShake() {
     WordValidEvent.Invoke(this);
     shaking_ = true;
-    auto ready = rules::MakeEvent(rules::EventKind::WordReady, WordList::IndexOf(this));
-    ready.word = GetWord();
-    GameManager::Announce(ready);
 }
 
 void WordRow::StopShake() {

@@ -45,7 +45,7 @@ public:
     std::vector<CardType> GetModifiers() const;
     bool HasValidWord() const;
     int GetRewardCount() const;
-    // The session's state of this row; an empty row when the row is not on the board.
+    // This row's state as the board shows it; an empty row when the row is not on the board.
     const rules::RowState& State() const;
 
     engine::Task<void> AttachLetter(LetterCell* letter);
@@ -76,7 +76,7 @@ private:
     static engine::Task<void> BombAnimation(engine::Ref<WordRow> self);
     static engine::Task<void> Tap(engine::Ref<WordRow> self);
     void Shake();
-    rules::RowState* SessionRow() const;
+    const rules::RowState* ShownRow() const;
 
     bool shaking_ = false;
     float shakeClock_ = 0;

@@ -214,6 +214,7 @@ ActionResult GameSession::BeginDeal() {
         return result;
     }
     data_.state = SessionState::Playing;
+    awaitingServe_ = true;
     BuildDeck(rules_.deck);
     // The opening serve and the first card on offer are regular cards.
     data_.preferred.assign(static_cast<size_t>(std::max(rules_.rowCount + 1, 0)), CardType::REGULAR);
@@ -224,6 +225,17 @@ ActionResult GameSession::Start() {
     ActionResult result = BeginDeal();
     if (!result)
         return result;
+    return Serve();
+}
+
+ActionResult GameSession::Serve() {
+    ActionResult result;
+    result.refusal = CheckNothingPending();
+    if (result.refusal.empty() && !awaitingServe_)
+        result.refusal = "the opening serve follows the deal of a new deck";
+    if (!result)
+        return result;
+    awaitingServe_ = false;
     Deal(RowWords(), result.events);
     for (int row = 0; row < rules_.rowCount; ++row)
         pending_.push_back({row, PendingPlay::Cause::Serve});
@@ -268,7 +280,7 @@ ActionResult GameSession::Bin() {
         binned.count = -1;
     }
     data_.current.reset();
-    result.events.push_back(binned);
+    Emit(result.events, binned);
     Deal(RowWords(), result.events);
     return result;
 }
@@ -289,7 +301,7 @@ ActionResult GameSession::UseJoker(JokerKind kind, int row) {
     GameEvent hint = MakeEvent(EventKind::HintShown, row);
     hint.word = data_.rows[static_cast<size_t>(row)].word;
     hint.count = static_cast<int>(lexicon_->CountPossibleWords(hint.word));
-    result.events.push_back(hint);
+    Emit(result.events, hint);
     return result;
 }
 
@@ -312,7 +324,7 @@ ActionResult GameSession::TakeRescue() {
     data_.state = SessionState::Playing;
     data_.deck.push_back(CardType::REGULAR);
     ShuffleDeck();
-    result.events.push_back(MakeEvent(EventKind::RescueTaken));
+    Emit(result.events, MakeEvent(EventKind::RescueTaken));
     Deal(RowWords(), result.events);
     return result;
 }
@@ -340,6 +352,12 @@ ActionResult GameSession::CashRow(int row) {
         RunChainedPlays(result.events);
     }
     return result;
+}
+
+void GameSession::Emit(Events& events, GameEvent event) {
+    events.push_back(std::move(event));
+    if (keepStates_)
+        states_.push_back(data_);
 }
 
 GameSession::Placement GameSession::Judge(std::string_view word) const {
@@ -414,7 +432,7 @@ void GameSession::DealWith(char letter, Events& events) {
     GameEvent dealt = MakeEvent(EventKind::CardDealt);
     dealt.card = card.kind;
     dealt.letter = card.letter;
-    events.push_back(dealt);
+    Emit(events, dealt);
 }
 
 void GameSession::CheckCardCount(Events& events) {
@@ -436,7 +454,7 @@ void GameSession::CheckCardCount(Events& events) {
         data_.state = SessionState::GameOver;
         GameEvent over = MakeEvent(EventKind::GameOver);
         over.points = data_.score;
-        events.push_back(over);
+        Emit(events, over);
     } else {
         // A tournament ends on the score its deck reached.
         WonLevel(events);
@@ -450,13 +468,13 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
             card.letter = *letter;
             GameEvent revealed = MakeEvent(EventKind::MysteryRevealed, row);
             revealed.letter = card.letter;
-            events.push_back(revealed);
+            Emit(events, revealed);
         }
     }
     if (card.kind == CardType::BOMB) {
         r.word.clear();
         r.kinds.clear();
-        events.push_back(MakeEvent(EventKind::RowCleared, row));
+        Emit(events, MakeEvent(EventKind::RowCleared, row));
     }
     const std::string word = r.word + card.letter;
     const auto [isValidWord, hasPossibleWords] = Judge(word);
@@ -467,13 +485,14 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
     placed.card = card.kind;
     placed.letter = card.letter;
     placed.word = word;
-    events.push_back(placed);
     if (!hasPossibleWords && !isValidWord) {
         // The card stands in the row in the wrong style until a rescue takes it away.
         r.wrong = true;
         data_.state = SessionState::Oops;
+        Emit(events, placed);
         return;
     }
+    Emit(events, placed);
     if (isValidWord && !hasPossibleWords) {
         // A word that cannot grow is cashed at once; the next card goes into the emptied row.
         CashWord(row, events);
@@ -484,7 +503,7 @@ void GameSession::PlaceCard(int row, Card card, Events& events) {
     if (isValidWord) {
         GameEvent ready = MakeEvent(EventKind::WordReady, row);
         ready.word = word;
-        events.push_back(ready);
+        Emit(events, ready);
     }
     if (rules_.mode == GameMode::TOURNAMENT && data_.deck.empty()) {
         WonLevel(events);
@@ -504,11 +523,11 @@ void GameSession::CashWord(int row, Events& events) {
         data_.deck.insert(data_.deck.end(), static_cast<size_t>(count), CardType::REGULAR);
         GameEvent added = MakeEvent(EventKind::CardsAdded, row);
         added.count = count;
-        events.push_back(added);
+        Emit(events, added);
     }
     data_.score += cashed.points;
     r = RowState{};
-    events.push_back(cashed);
+    Emit(events, cashed);
     if (data_.state == SessionState::Playing && HasWinningScore())
         WonLevel(events);
 }
@@ -523,7 +542,7 @@ void GameSession::WonLevel(Events& events) {
     data_.current.reset();
     GameEvent won = MakeEvent(EventKind::LevelWon);
     won.points = data_.score;
-    events.push_back(won);
+    Emit(events, won);
 }
 
 char GameSession::TrashLetter(const std::vector<std::string>& rowWords, char suggested) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/GameEvent.hpp"
@@ -93,6 +94,8 @@ public:
     // The start of Start, for the screens, which deal and serve one card at a time: the deck
     // built and shuffled, regular cards asked for the serve and the first offer.
     ActionResult BeginDeal();
+    // The rest of Start, after BeginDeal: the first card dealt and the opening serve.
+    ActionResult Serve();
     // Plays the card on offer on a row that is not full.
     ActionResult Place(int row);
     // Throws the card on offer away (the trash joker) and deals the next.
@@ -115,6 +118,12 @@ public:
     // Makes the pending play and returns its events, which may leave another pending.
     // Refused, changing nothing, when nothing is pending.
     ActionResult Continue();
+
+    // On: the session keeps a copy of its fields after each event it raises, so a screen that
+    // shows a game one event at a time can show the state each one left. Off by default.
+    void SetKeepStates(bool keep) { keepStates_ = keep; }
+    // The states kept since the last call, one per event raised, in order.
+    std::vector<SessionData> TakeStates() { return std::exchange(states_, {}); }
 
     const std::optional<Card>& CurrentCard() const { return data_.current; }
     int Score() const { return data_.score; }
@@ -167,6 +176,9 @@ public:
 private:
     using Events = std::vector<GameEvent>;
 
+    // Every event goes out through here, so the state it left can be kept with it.
+    void Emit(Events& events, GameEvent event);
+
     void Deal(const std::vector<std::string>& suggestRows, Events& events);
     void DealWith(char letter, Events& events);
     void CheckCardCount(Events& events);
@@ -189,6 +201,10 @@ private:
     SessionRandom random_;
     SessionData data_;
     bool stepwise_ = false;
+    bool keepStates_ = false;
+    // Between BeginDeal and Serve.
+    bool awaitingServe_ = false;
+    std::vector<SessionData> states_;
     // The next play first; a chained play goes before those its action had queued.
     std::deque<PendingPlay> pending_;
 };

@@ -105,8 +105,10 @@ void DebugService::Update() {
         return;
     if (!ModifierBlackList.empty())
         LetterSpawn::ClearCards(ModifierBlackList);
-    if (FreezeScore)
+    if (FreezeScore) {
+        GameManager::Session().Data().score = 0;
         GameManager::CurrentScore = 0;
+    }
     if (InfiniteCards && static_cast<int>(LetterSpawn::Cards.size()) < kInfiniteDeckSize) {
         if (auto kind = IEnumerableExtension::Random(AllowedCards()))
             LetterSpawn::AddCards(1, *kind);

@@ -21,7 +21,7 @@ TEST_F(CardDeckTest, TheCounterComesBackForTheGameAfterAnEmptyDeck) {
     EXPECT_TRUE(counter.ActiveInHierarchy());
 
     // The deck runs out: the counter hides.
-    LetterSpawn::Cards.clear();
+    SetDeck({});
     host_.RunFor(1500ms);
     EXPECT_FALSE(counter.ActiveInHierarchy());
 

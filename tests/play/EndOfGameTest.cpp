@@ -115,7 +115,7 @@ TEST_F(EndOfGameTest, TapCashesAValidRowAndPlaysTheCardOnOfferIntoIt) {
     MakeLevel(4, 3, 30, 5000);
     LoadBoard();
     ThreeRowsTwoWords();
-    LetterSpawn::CurrentLetter->Character = 'B';
+    SetOffer(*LetterSpawn::CurrentLetter, 'B');
     TapRow(2);  // H is no word: nothing happens
     host_.RunFor(500ms);
     EXPECT_EQ(Board(), (Strings{"CAT", "DOG", "H"}));
@@ -125,6 +125,45 @@ TEST_F(EndOfGameTest, TapCashesAValidRowAndPlaysTheCardOnOfferIntoIt) {
     EXPECT_EQ(GameManager::CurrentScore, 250);
     EXPECT_EQ(Board(), (Strings{"B", "DOG", "H"}));
 }
+
+// A cash that wins ends the game there. A card that ended a word and won was followed by a
+// new deal played behind the results, so the win paid for one card left fewer.
+struct WinningCashCase {
+    std::string name;
+    bool byTap;
+    Strings found;
+};
+void PrintTo(const WinningCashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WinningCashTest : public EndOfGameTest, public ::testing::WithParamInterface<WinningCashCase> {};
+
+TEST_P(WinningCashTest, PlaysAndDealsNoMoreCards) {
+    MakeLevel(4, 3, 30, 250);
+    LoadBoard();
+    ThreeRowsTwoWords();
+    const auto deck = LetterSpawn::Cards.size();
+    const int deals = deals_;
+    if (GetParam().byTap) {
+        TapRow(0);
+    } else {
+        SetOffer(*LetterSpawn::CurrentLetter, 'S');  // CATS grows no further: cashed at once
+        Drop(0);
+    }
+    host_.RunFor(3000ms);
+    ASSERT_TRUE(Navigator::HasState({GameState::WIN}));
+    EXPECT_EQ(GameManager::FoundWords, GetParam().found);
+    EXPECT_EQ(Board(), (Strings{"", "", "H"}));
+    EXPECT_EQ(deals_, deals);
+    EXPECT_EQ(LetterSpawn::Cards.size(), deck);
+    EXPECT_EQ(LetterSpawn::CurrentLetter.Get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cashes, WinningCashTest,
+                         ::testing::Values(WinningCashCase{"ByTap", true, {"CAT", "DOG"}},
+                                           WinningCashCase{"ByTheCardThatEndsTheWord", false, {"CATS", "DOG"}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(EndOfGameTest, TapWhileTheCardIsStillBeingPlayedDoesNothing) {
     MakeLevel(4, 3, 30, 5000);
@@ -184,7 +223,7 @@ TEST_F(TournamentEndTest, GameEndsWhenTheDeckIsEmptyAfterACardThatFits) {
     ASSERT_EQ(LetterSpawn::Cards.size(), 1u);
     Play(0, 'A');
     ASSERT_TRUE(LetterSpawn::Cards.empty());
-    LetterSpawn::CurrentLetter->Character = 'T';
+    SetOffer(*LetterSpawn::CurrentLetter, 'T');
     Drop(0);
     host_.RunFor(3000ms);
     EXPECT_TRUE(Navigator::HasState({GameState::WIN}));
@@ -211,7 +250,7 @@ TEST_F(TournamentEndTest, MoreCardsWordCashedAtTheEndStillEndsTheGame) {
     LetterSpawn::Clean();
     (void)GameManager::RunFlow([]() -> engine::Task<void> { co_await LetterSpawn::SpawnLetter('T'); });
     ASSERT_TRUE(WaitForOffer());
-    LetterSpawn::CurrentLetter->Character = 'T';
+    SetOffer(*LetterSpawn::CurrentLetter, 'T');
     Drop(0);
     host_.RunFor(4000ms);
     EXPECT_EQ(GameManager::FoundWords, (Strings{"CAT"}));

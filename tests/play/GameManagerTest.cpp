@@ -95,7 +95,7 @@ TEST_F(GameManagerTest, BombClearsTheRowRightToLeftThenStandsAsItsFirstLetter) {
     (void)GameManager::RunFlow([]() -> engine::Task<void> { co_await LetterSpawn::SpawnLetter('B'); });
     ASSERT_TRUE(WaitForOffer());
     ASSERT_EQ(LetterSpawn::CurrentLetter->GetModifier(), CardType::BOMB);
-    LetterSpawn::CurrentLetter->Character = 'B';
+    SetOffer(*LetterSpawn::CurrentLetter, 'B');
     Drop(0);
     // One card at a time, from the right: after the first 0.3 s only the A is gone.
     host_.RunFor(350ms);
@@ -116,7 +116,7 @@ TEST_F(GameManagerTest, BombWhoseLetterStartsNoWordFailsAfterClearing) {
     LetterSpawn::Clean();
     (void)GameManager::RunFlow([]() -> engine::Task<void> { co_await LetterSpawn::SpawnLetter('Z'); });
     ASSERT_TRUE(WaitForOffer());
-    LetterSpawn::CurrentLetter->Character = 'Z';
+    SetOffer(*LetterSpawn::CurrentLetter, 'Z');
     Drop(0);
     host_.RunFor(2000ms);
     EXPECT_TRUE(Navigator::HasState({GameState::OOPS}));

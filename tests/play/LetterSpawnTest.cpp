@@ -69,11 +69,11 @@ TEST_F(LetterSpawnTest, CaptionIsSingularForOneCardAndTheDisplayHidesWhenEmpty) 
     MakeLevel(4, 3, 10, 5000);
     LoadBoard();
     auto* counter = CardDeck::Instance();
-    LetterSpawn::Cards = {CardType::REGULAR};
+    SetDeck({CardType::REGULAR});
     host_.RunFor(50ms);
     EXPECT_EQ(CardDeck::LastCardCount, 1);
     EXPECT_TRUE(counter->gameObject().ActiveSelf());
-    LetterSpawn::Cards.clear();
+    SetDeck({});
     host_.RunFor(50ms);
     EXPECT_FALSE(counter->gameObject().ActiveSelf());
     LetterSpawn::AddCards(2, CardType::REGULAR);

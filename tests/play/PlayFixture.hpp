@@ -228,6 +228,12 @@ protected:
             offered->letter = letter;
     }
 
+    // The deck holds these cards, in the session and on the board's counter.
+    static void SetDeck(std::vector<CardType> kinds) {
+        LetterSpawn::Cards = kinds;
+        GameManager::Shown().deck = std::move(kinds);
+    }
+
     static WordRow* Row(int index) {
         auto rows = WordList::Rows();
         return index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)] : nullptr;

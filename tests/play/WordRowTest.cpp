@@ -24,6 +24,13 @@ protected:
         if (auto* special = dynamic_cast<ModifierCell*>(cell))
             special->SetModifierType(kind);
         cell->Character = letter;
+        // The board shows what the session holds: put the card in the shown row too.
+        auto& rows = GameManager::Shown().rows;
+        const auto index = static_cast<size_t>(WordList::IndexOf(&row));
+        if (index < rows.size()) {
+            rows[index].word += letter;
+            rows[index].kinds.push_back(kind);
+        }
         (void)row.AttachLetter(cell);
         return cell;
     }
@@ -151,7 +158,10 @@ TEST_F(WordRowTest, WobbleRocksNeighbouringLettersOppositeWaysAndPausesWhenStopp
     host_.RunFor(400ms);
     int valid = 0;
     auto c = WordRow::WordValidEvent.Connect([&valid](WordRow*) { ++valid; });
-    row.StartShake();
+    // The board shows the session's ready word: the row shakes and the alert sounds.
+    auto ready = rules::MakeEvent(rules::EventKind::WordReady, 0);
+    ready.word = row.GetWord();
+    (void)GameManager::ShowStep({{ready}, {GameManager::Shown()}}, {});
     EXPECT_EQ(valid, 1);
     EXPECT_EQ(AudioPlayer::History().back(), Clip::ALERTE_MOT_ENCAISSABLE);
     host_.RunFor(210ms + 110ms);  // first call at 0.21 s, at its peak 0.11 s later

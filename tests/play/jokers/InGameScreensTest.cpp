@@ -112,7 +112,7 @@ TEST_F(InGameScreensTest, MagnifierOpensTheHintListGroupedByLength) {
 TEST_F(InGameScreensTest, FailedCardShowsItsWordAndTheRescueCountdownThenCoins) {
     LoadScreens();
     Play(1, 'O');
-    LetterSpawn::CurrentLetter->Character = 'X';
+    SetOffer(*LetterSpawn::CurrentLetter, 'X');
     Drop(1);
     host_.RunFor(400ms);
     ASSERT_TRUE(Navigator::HasState({GameState::OOPS}));

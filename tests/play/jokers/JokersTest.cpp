@@ -85,6 +85,24 @@ TEST_F(TrashJokerTest, TapWithoutACardOnOfferTakesNothing) {
     EXPECT_TRUE(AnalyticsService::TrackedEvents().empty());
 }
 
+// A card already dropped on a row is the row's: binning it then cost a free trash (or coins)
+// for a card that stayed in play.
+TEST_F(TrashJokerTest, ACardAlreadyPlayedCannotBeBinned) {
+    LevelModifiers modifiers;
+    modifiers.Trash = 1;
+    MakeLevel(4, 3, 30, 5000, modifiers);
+    LoadBoard();
+    StartGame("CDHA");
+    auto* bin = Find<TrashJokerButton>();
+    engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
+    Drop(0);
+    (void)GameManager::RunFlow([bin, card] { return bin->TrashIt(card.Get()); });
+    ASSERT_TRUE(WaitForOffer());
+    EXPECT_EQ(bin->FreeJokerCount, 1);
+    EXPECT_EQ(GameManager::Session().Data().freeTrashes, 1);
+    EXPECT_EQ(Row(0)->GetWord(), "CA");
+}
+
 // --- Rescue offer ---------------------------------------------------------------------
 
 class KeepPlayingTest : public WidgetFixture {
