@@ -40,7 +40,18 @@ void PrintTo(const TrashCase& c, std::ostream* os) {
     *os << c.freeTrashes << "free_" << c.balance << "coins";
 }
 
-class TrashJokerTest : public WidgetFixture, public ::testing::WithParamInterface<TrashCase> {};
+class TrashJokerTest : public WidgetFixture, public ::testing::WithParamInterface<TrashCase> {
+protected:
+    // A game on a level with one free bin, rows C, D and H and A on offer; its bin.
+    TrashJokerButton* StartWithOneFreeBin() {
+        LevelModifiers modifiers;
+        modifiers.Trash = 1;
+        MakeLevel(4, 3, 30, 5000, modifiers);
+        LoadBoard();
+        StartGame("CDHA");
+        return Find<TrashJokerButton>();
+    }
+};
 
 TEST_P(TrashJokerTest, FreeTrashesFirstThenTwentyFiveCoins) {
     const auto& c = GetParam();
@@ -72,12 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Trashes, TrashJokerTest,
                                            TrashCase{0, 100, 0, false, 0, 100, false}));
 
 TEST_F(TrashJokerTest, TapWithoutACardOnOfferTakesNothing) {
-    LevelModifiers modifiers;
-    modifiers.Trash = 1;
-    MakeLevel(4, 3, 30, 5000, modifiers);
-    LoadBoard();
-    StartGame("CDHA");
-    auto* bin = Find<TrashJokerButton>();
+    auto* bin = StartWithOneFreeBin();
     LetterSpawn::UnsetCurrentLetter();
     bin->gameObject().GetComponent<engine::Button>()->Press();
     host_.RunFor(1000ms);
@@ -88,12 +94,7 @@ TEST_F(TrashJokerTest, TapWithoutACardOnOfferTakesNothing) {
 // A card already dropped on a row is the row's: binning it then cost a free trash (or coins)
 // for a card that stayed in play.
 TEST_F(TrashJokerTest, ACardAlreadyPlayedCannotBeBinned) {
-    LevelModifiers modifiers;
-    modifiers.Trash = 1;
-    MakeLevel(4, 3, 30, 5000, modifiers);
-    LoadBoard();
-    StartGame("CDHA");
-    auto* bin = Find<TrashJokerButton>();
+    auto* bin = StartWithOneFreeBin();
     engine::Ref<LetterCell> card = LetterSpawn::CurrentLetter;
     Drop(0);
     (void)GameManager::RunFlow([bin, card] { return bin->TrashIt(card.Get()); });
