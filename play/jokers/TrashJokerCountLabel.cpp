@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
+#include "play/TrashJokerButton.hpp"
 #include "play/score/detail/Text.hpp"
 
 namespace quillrun {
@@ -16,8 +17,8 @@ void TrashJokerCountLabel::OnEnable() {
     (void)StartRoutine([this]() -> engine::Task<void> {
         co_await GameConfiguration::WaitInitialization();
         if (auto* label = gameObject().GetComponent<engine::Label>())
-            label->SetText(detail::TranslateFormat("common.coin-format",
-                                                   RemoteConfigService::RemoteConfig::TrashJokerCost()));
+            // What the bin takes, so the price shown is the price paid.
+            label->SetText(detail::TranslateFormat("common.coin-format", TrashJokerButton::kPaidTrashCost));
     });
 }
 
