@@ -8,8 +8,6 @@
 #include "engine/object/World.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/ui/Button.hpp"
-#include "player/Player.hpp"
-#include "presentation/settings/SettingsToggle.hpp"
 
 namespace quillrun {
 
@@ -21,7 +19,6 @@ void PauseMenu::Fields(engine::FieldVisitor& v) {
         .Field("QuitButton", QuitButton)
         .Field("ConfirmQuitButton", ConfirmQuitButton)
         .Field("CancelButton", CancelButton)
-        .Field("SoundToggle", SoundToggle)
         .Field("QuitLevelText", QuitLevelText)
         .Field("CloseGameText", CloseGameText);
 }
@@ -67,13 +64,12 @@ void PauseMenu::Update() {
     // The board's end (a win, a failed card) takes over from the pause.
     if (IsOpen() && !GameInProgress())
         Resume();
-    if (IsOpen() && SoundToggle)
-        Player::SetIsIsUsingSound(SoundToggle->Value());
 }
 
 bool PauseMenu::GameInProgress() {
     return Navigator::HasState({GameState::IN_GAME}) &&
-           !Navigator::HasState({GameState::WIN, GameState::GAME_OVER, GameState::OOPS, GameState::LEVEL_PREVIEW});
+           !Navigator::HasState(
+               {GameState::WIN, GameState::GAME_OVER, GameState::OOPS, GameState::LEVEL_PREVIEW});
 }
 
 void PauseMenu::Open() {
@@ -83,8 +79,6 @@ void PauseMenu::Open() {
         panel->SetActive(true);
     if (auto* confirm = Confirm.Get())
         confirm->SetActive(false);
-    if (SoundToggle)
-        SoundToggle->SetValue(Player::GetIsUsingSound());
 }
 
 void PauseMenu::Resume() {

@@ -11,13 +11,12 @@ class Button;
 
 namespace quillrun {
 
-class SettingsToggle;
-
-// The pause of a level: a panel over the board with Resume, the sound switch and Quit
-// level, which asks before the game in progress is thrown away. The pause button, Esc
-// (through the pause button's back key) and the window's close open it.
+// The pause of a level: a panel over the board with Resume, the sound switch (the settings'
+// own, in the panel's data) and Quit level, which asks before the game in progress is thrown
+// away. The pause button, Esc (through the pause button's back key) and the window's close
+// open it.
 // Scene fields: Panel, Confirm, PauseButton, ResumeButton, QuitButton, ConfirmQuitButton,
-// CancelButton, SoundToggle, QuitLevelText, CloseGameText.
+// CancelButton, QuitLevelText, CloseGameText.
 class PauseMenu : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Panel;
@@ -28,7 +27,6 @@ public:
     engine::Ref<engine::Button> QuitButton;
     engine::Ref<engine::Button> ConfirmQuitButton;
     engine::Ref<engine::Button> CancelButton;
-    engine::Ref<SettingsToggle> SoundToggle;
     // The question's two wordings, one shown: leaving the level, or closing the game.
     engine::Ref<engine::GameObject> QuitLevelText;
     engine::Ref<engine::GameObject> CloseGameText;

@@ -91,8 +91,8 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
     // Only the card on offer goes, and only when the session would take it: a tap on the bin
     // between a drop and the next deal neither charges nor uses a free trash.
     auto& session = GameManager::Session();
-    if (!card || card.Get() != LetterSpawn::CurrentLetter.Get() || !session.CurrentCard() || session.Pending() ||
-        session.State() != rules::SessionState::Playing)
+    if (!card || card.Get() != LetterSpawn::CurrentLetter.Get() || !session.CurrentCard() ||
+        session.Pending() || session.State() != rules::SessionState::Playing)
         co_return;
     if (self->FreeJokerCount > 0) {
         --self->FreeJokerCount;

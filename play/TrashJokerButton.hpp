@@ -22,7 +22,7 @@ public:
 
     int FreeJokerCount = 0;
     engine::Ref<engine::Label> CountLabel;
-    // The badge holding the count; shown only when the game starts with free trashes.
+    // The badge holding the count; shown while free trashes are left.
     engine::Ref<engine::GameObject> CounterWidget;
     // The price the bin takes, shown once no free trash is left.
     engine::Ref<engine::GameObject> PriceWidget;

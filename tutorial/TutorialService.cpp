@@ -22,6 +22,7 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
+#include "play/PauseMenu.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 #include "play/jokers/KeepPlayingForFreeButton.hpp"
@@ -242,7 +243,8 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     auto* spawn = LetterSpawn::Instance();
     // Only the card on offer in a game on screen is demonstrated.
     if (!card || !spawn || WordList::GetRowWithValidWord() || Navigator::HasState({GameState::WIN}) ||
-        card->GetSlot() || LetterSpawn::CurrentLetter != card || !Navigator::HasState({GameState::IN_GAME}))
+        card->GetSlot() || LetterSpawn::CurrentLetter != card || !Navigator::HasState({GameState::IN_GAME}) ||
+        PauseMenu::Shown())
         co_return;
     auto* drag = DragOf(*card);
     if (!drag || Distance(card->transform().WorldPosition(), spawn->transform().WorldPosition()) > 1.0f)
@@ -259,21 +261,22 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     // The card stays the player's: a drag during the demonstration ends it at once, and the
     // card is dragged from where the deck offers it.
     bool taken = false;
-    auto playerTakes = LetterDragNDrop::LetterStartedDragging.Connect([&taken, this, card, dragRef, hand, home] {
-        auto* d = dragRef.Get();
-        if (!card || !d || LetterDragNDrop::Playable() != d)
-            return;
-        taken = true;
-        takenCard_ = card;
-        engine::TweenManager::Current().KillAll(card->gameObject());
-        card->SetOpacity(1.0f);
-        d->InitialPos = home;
-        // The demonstration's overlaps are not the player's.
-        d->SetWordRow(nullptr);
-        d->TrashBin.Reset();
-        if (auto* h = hand.Get())
-            engine::GameObject::Destroy(*h);
-    });
+    auto playerTakes =
+        LetterDragNDrop::LetterStartedDragging.Connect([&taken, this, card, dragRef, hand, home] {
+            auto* d = dragRef.Get();
+            if (!card || !d || LetterDragNDrop::Playable() != d)
+                return;
+            taken = true;
+            takenCard_ = card;
+            engine::TweenManager::Current().KillAll(card->gameObject());
+            card->SetOpacity(1.0f);
+            d->InitialPos = home;
+            // The demonstration's overlaps are not the player's.
+            d->SetWordRow(nullptr);
+            d->TrashBin.Reset();
+            if (auto* h = hand.Get())
+                engine::GameObject::Destroy(*h);
+        });
     auto giveBack = [dragRef, hand] {
         if (auto* h = hand.Get())
             engine::GameObject::Destroy(*h);
@@ -575,8 +578,11 @@ void TutorialService::Update() {
         return;
     const auto& states = Navigator::ActiveSteps();
     const bool alone = states.size() == 1 && states.front() == GameState::IN_GAME;
-    // Idle means a card waits for the player: none does while a win is being cashed.
+    // Idle means a card waits for the player: none does while a win is being cashed. A paused
+    // game is not idle, it waits as it is.
     if (alone && LetterSpawn::CanUseLetter() && getWordSlotWith4Letters()) {
+        if (PauseMenu::Shown())
+            return;
         ElaspedSinceLastLetter += engine::Clock::Current().DeltaTime();
         hintCounting_ = true;
     } else {

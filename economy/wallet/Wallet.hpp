@@ -36,7 +36,6 @@ public:
     static void CollectShownLater(int amount);
     // Held coins fly from the source into the display (at most those still held).
     static engine::Task<void> ShowHeld(int amount, engine::Vec2 animationSource);
-    static int Held() { return held_; }
 
     // The number the balance label shows now.
     static int ShownNumber() { return shownNumber_; }

@@ -48,10 +48,6 @@ void Application::SetPaused(bool paused) {
     State().pause.Invoke(paused);
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool Application::AskToClose() {
     bool hold = false;
     State().close.Invoke(hold);

@@ -79,7 +79,8 @@ void InvalidWordPopup::Build() {
         }
     }
     if (auto* label = Reason ? Reason->GetComponent<engine::Label>() : nullptr)
-        label->SetText(fmt::format(fmt::runtime(LocalizationManager::GetString("oops.reason")), State().letters));
+        label->SetText(
+            fmt::format(fmt::runtime(LocalizationManager::GetString("oops.reason")), State().letters));
     if (auto* image = OopsImage.Get()) {
         auto theme = GameManager::Theme();
         if (theme) {

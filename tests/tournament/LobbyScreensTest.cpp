@@ -239,7 +239,8 @@ TEST_F(LobbyScreensTest, OfflineTheLobbySaysSoAndItsRetryListsTheTournaments) {
     ASSERT_NE(carousel, nullptr);
     auto* notice = carousel->gameObject().FindChild("Offline");
     ASSERT_NE(notice, nullptr);
-    auto run = testsupport::RunUntilWall(host, [&] { return notice->ActiveInHierarchy(); }, 8000);
+    auto run = testsupport::RunUntilWall(
+        host, [&] { return notice->ActiveInHierarchy(); }, 8000);
     ASSERT_TRUE(run.done) << "the lobby never said it is offline";
     EXPECT_FALSE(carousel->gameObject().FindChild("Loader")->ActiveSelf());
     ASSERT_NE(PreviewButton(), nullptr);

@@ -219,7 +219,8 @@ TEST_F(TutorialSteps, ThePlayersDragMidDemonstrationStopsItAndPlaysTheCard) {
         host_->Step();
     }
     EXPECT_EQ(card->gameObject().FindChild("Hand"), nullptr) << "the hand lets go at once";
-    EXPECT_NEAR(card->transform().WorldPosition().x, to.x, 1.0f) << "the card follows the player, not the hand";
+    EXPECT_NEAR(card->transform().WorldPosition().x, to.x, 1.0f)
+        << "the card follows the player, not the hand";
     EXPECT_NEAR(card->transform().WorldPosition().y, to.y, 1.0f);
     host_->GetScreen().PointerUp(to);
     host_->RunFor(1500ms);

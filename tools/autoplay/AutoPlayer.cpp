@@ -136,9 +136,14 @@ void AutoPlayer::WatchProgress() {
     for (auto* row : WordList::Rows())
         letters += static_cast<int>(row->GetLetters().size());
     const auto& states = Navigator::ActiveSteps();
-    Progress now{static_cast<int>(phase_), current_, {states.begin(), states.end()},
-                 static_cast<int>(LetterSpawn::Cards.size()), GameManager::CurrentScore, letters,
-                 linesMade_, LetterSpawn::CurrentLetter.Get() != nullptr};
+    Progress now{static_cast<int>(phase_),
+                 current_,
+                 {states.begin(), states.end()},
+                 static_cast<int>(LetterSpawn::Cards.size()),
+                 GameManager::CurrentScore,
+                 letters,
+                 linesMade_,
+                 LetterSpawn::CurrentLetter.Get() != nullptr};
     const auto at = engine::Clock::Current().Now();
     if (!seen_ || now != progress_) {
         seen_ = true;
@@ -150,9 +155,10 @@ void AutoPlayer::WatchProgress() {
         std::string names;
         for (auto state : progress_.states)
             names += fmt::format("{}{}", names.empty() ? "" : ",", GameStateName(state));
-        stalled_ = fmt::format("autoplay: no progress for {:.0f} s of game time at level {} on {} (score {}, {} cards left)",
-                               engine::Duration(kStallLimit).count() / 1000.0, current_, names, GameManager::CurrentScore,
-                               progress_.deck);
+        stalled_ = fmt::format(
+            "autoplay: no progress for {:.0f} s of game time at level {} on {} (score {}, {} cards left)",
+            engine::Duration(kStallLimit).count() / 1000.0, current_, names, GameManager::CurrentScore,
+            progress_.deck);
     }
 }
 
@@ -326,9 +332,12 @@ void AutoPlayer::LevelsFrame() {
 bool AutoPlayer::CloseOverlay() {
     // Popups a player meets over the board, the results or the home: each is read, then closed
     // by its own close button (the hint tutorial may open the hint list, closed the same way).
-    constexpr GameState kPopups[] = {GameState::STEP_REWARD,   GameState::MAGNIFIER_JOKER_TUTO,
-                                     GameState::TRASH_JOKER_TUTO, GameState::MAGNIFIER_JOKER,
-                                     GameState::WARN_ALERT,    GameState::DAILY_REWARD,
+    constexpr GameState kPopups[] = {GameState::STEP_REWARD,
+                                     GameState::MAGNIFIER_JOKER_TUTO,
+                                     GameState::TRASH_JOKER_TUTO,
+                                     GameState::MAGNIFIER_JOKER,
+                                     GameState::WARN_ALERT,
+                                     GameState::DAILY_REWARD,
                                      GameState::STORE};
     for (auto state : kPopups) {
         if (!Navigator::HasState({state}))

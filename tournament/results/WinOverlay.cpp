@@ -34,8 +34,8 @@ std::string WordCount(size_t count) {
     const std::string language = LocalizationManager::GetSystemIsoLanguage(true);
     const bool zeroIsOne = language.starts_with("fr") || language == "pt-BR" || language == "pt";
     const bool one = count == 1 || (count == 0 && zeroIsOne);
-    const std::string format =
-        LocalizationManager::GetString(one ? "level-completed.word-count.one" : "level-completed.word-count.other");
+    const std::string format = LocalizationManager::GetString(one ? "level-completed.word-count.one"
+                                                                  : "level-completed.word-count.other");
     return fmt::format(fmt::runtime(format), count);
 }
 }  // namespace
@@ -190,7 +190,8 @@ engine::Task<void> WinOverlay::Open(engine::Ref<WinOverlay> self) {
         // Every line in the row: narrower lines when there are more than the row holds at full width.
         float width = kLineWidth;
         if (auto* container = self->ScoreItemsContainer.Get(); container && !solo.empty())
-            width = std::min(kLineWidth, container->transform().LocalRect().w / static_cast<float>(solo.size()));
+            width =
+                std::min(kLineWidth, container->transform().LocalRect().w / static_cast<float>(solo.size()));
         for (const auto& line : solo) {
             if (!self)
                 co_return;

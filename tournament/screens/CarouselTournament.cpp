@@ -49,8 +49,8 @@ TournamentCard* CarouselTournament::Card(int tournamentId) const {
 }
 
 void CarouselTournament::ShowWaiting() {
-    const bool offline = fetched_ && GameConfiguration::IsOffLine() &&
-                         engine::Clock::Current().Now() >= retryShownUntil_;
+    const bool offline =
+        fetched_ && GameConfiguration::IsOffLine() && engine::Clock::Current().Now() >= retryShownUntil_;
     SetLoader(!offline);
     if (auto* notice = gameObject().FindChild("Offline"); notice && notice->ActiveSelf() != offline)
         notice->SetActive(offline);

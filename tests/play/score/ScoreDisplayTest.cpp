@@ -143,13 +143,13 @@ TEST_P(LevelProgressBarTest, StepRewardOpensOncePerPassedStepFromTheConfiguredLe
     EXPECT_FLOAT_EQ(bar->Progress(), std::min(1.0f, static_cast<float>(c.scores.back()) / 300.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, LevelProgressBarTest,
-                         ::testing::Values(StepCase{10, {100}, 1, true}, StepCase{10, {100, 200}, 2, true},
-                                           StepCase{10, {90, 210}, 1, true}, StepCase{10, {50, 99}, 0, true},
-                                           StepCase{10, {100, 150}, 1, true},
-                                           StepCase{9, {100, 200}, 0, false},
-                                           // The cash that reaches the target opens the results, not the offer.
-                                           StepCase{12, {400}, 0, true}, StepCase{10, {100, 300}, 1, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LevelProgressBarTest,
+    ::testing::Values(StepCase{10, {100}, 1, true}, StepCase{10, {100, 200}, 2, true},
+                      StepCase{10, {90, 210}, 1, true}, StepCase{10, {50, 99}, 0, true},
+                      StepCase{10, {100, 150}, 1, true}, StepCase{9, {100, 200}, 0, false},
+                      // The cash that reaches the target opens the results, not the offer.
+                      StepCase{12, {400}, 0, true}, StepCase{10, {100, 300}, 1, true}));
 
 TEST_F(LevelProgressBarTest, NoStepRewardOverTheResults) {
     Load(10);

@@ -50,9 +50,16 @@ TEST_P(SoloLinesTest, TheWinListsItsLinesAndWhatEachPays) {
 INSTANTIATE_TEST_SUITE_P(
     WinOverlay, SoloLinesTest,
     ::testing::Values(
-        LinesCase{"BonusByTheHundred", 4, 1000, 20, 1290, 7, {{"+20", 20}, {"+20", 20}, {"+7", 7}, {"+2", 2}}},
+        LinesCase{
+            "BonusByTheHundred", 4, 1000, 20, 1290, 7, {{"+20", 20}, {"+20", 20}, {"+7", 7}, {"+2", 2}}},
         LinesCase{"NoBonusBelowAHundredOver", 4, 1000, 20, 1099, 3, {{"+20", 20}, {"+20", 20}, {"+3", 3}}},
-        LinesCase{"FirstLevelShowsItsZeroBonus", 0, 700, 10, 750, 0, {{"+10", 10}, {"+10", 10}, {"+0", 0}, {"+0", 0}}}),
+        LinesCase{"FirstLevelShowsItsZeroBonus",
+                  0,
+                  700,
+                  10,
+                  750,
+                  0,
+                  {{"+10", 10}, {"+10", 10}, {"+0", 0}, {"+0", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WinOverlayTest : public PlayFixture {};
@@ -140,18 +147,17 @@ TEST_P(WordCountTest, TheRecapCountsTheWordsFoundInTheLanguagesForms) {
     LocalizationManager::SetLanguageOverride("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cultures, WordCountTest,
-                         ::testing::Values(WordCountCase{"en-GB", 1, "1 word"}, WordCountCase{"en-GB", 2, "2 words"},
-                                           WordCountCase{"en-GB", 0, "0 words"}, WordCountCase{"fr-FR", 0, "0 mot"},
-                                           WordCountCase{"fr-FR", 2, "2 mots"}, WordCountCase{"de-DE", 1, "1 Wort"},
-                                           WordCountCase{"pt-PT", 0, "0 palavras"},
-                                           WordCountCase{"pt-BR", 1, "1 palavra"}),
-                         [](const auto& info) {
-                             std::string name = std::string(info.param.culture) + "_" +
-                                                std::to_string(info.param.words);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cultures, WordCountTest,
+    ::testing::Values(WordCountCase{"en-GB", 1, "1 word"}, WordCountCase{"en-GB", 2, "2 words"},
+                      WordCountCase{"en-GB", 0, "0 words"}, WordCountCase{"fr-FR", 0, "0 mot"},
+                      WordCountCase{"fr-FR", 2, "2 mots"}, WordCountCase{"de-DE", 1, "1 Wort"},
+                      WordCountCase{"pt-PT", 0, "0 palavras"}, WordCountCase{"pt-BR", 1, "1 palavra"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.culture) + "_" + std::to_string(info.param.words);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace quillrun::testing
