@@ -53,6 +53,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/deploy/quillrun-server.service DESTINATION lib
 install(FILES ${CMAKE_SOURCE_DIR}/deploy/haproxy.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         COMPONENT server)
 
+# What the packages hold, built without the tests and benchmarks that `all` also builds:
+# `cmake --build --preset release --target installable`, then `cpack -G DEB` or `cmake --install`.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(installable DEPENDS quillrun quillrun-replay quillrun-words quillrun-server quillrun-load
+                  quillrun_icons quillrun_word_graphs)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillrun)
 set(CPACK_PACKAGE_VENDOR "Quillrun")

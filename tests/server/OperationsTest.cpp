@@ -215,6 +215,8 @@ TEST(AccessLog, OneJsonLinePerRequestWithoutBodiesOrSecrets) {
     std::string signature = Json::parse(body)["signature"];
     ASSERT_EQ(Send(*client, "POST", "/quillrun/user", body).status, 200);
     Get(*client, "/coupon-code/SECRETCODE");
+    // A line is written once its answer has gone: stop the server to have them all.
+    EXPECT_EQ(server.Terminate(), 0);
     std::string log = server.Log();
     std::istringstream lines(log);
     std::string line;
@@ -374,7 +376,7 @@ TEST(OperatorCommands, RemovedTournamentsAndPlayersLeaveTheDocuments) {
     EXPECT_EQ(RunAdmin(settings, database, {"remove-player", uuids[alice]}).status, 1);
     ASSERT_TRUE(Eventually([&] { return ReadFile(ranking).find(alice) == std::string::npos; }));
     EXPECT_NE(ReadFile(ranking).find(bob), std::string::npos);
-    EXPECT_EQ(Get(*client, "/quillrun/user/" + uuids[alice] + "/info").status, 404);
+    EXPECT_EQ(Get(*server.Client(NextSourceAddress()), "/quillrun/user/" + uuids[alice] + "/info").status, 404);
     EXPECT_EQ(RunAdmin(settings, database, {"list-players", "--name", alice}).output, "");
 
     EXPECT_EQ(RunAdmin(settings, database, {"remove-tournament", "8"}).status, 0);
@@ -562,6 +564,75 @@ TEST(LoadTool, RemovesTheTestTournamentAndPlayersItMade) {
     EXPECT_TRUE(store.Players("*").empty());
     const auto list = dir.Path() / "www" / "tournaments.json";
     EXPECT_TRUE(Eventually([&] { return ReadFile(list) == "[]"; })) << ReadFile(list);
+}
+
+// A deployment with a closed tournament, its ranking and rewards, and a voucher.
+void FillDeployment(const std::string& database) {
+    Store store(database, 1);
+    store.Migrate();
+    std::int64_t now = Now();
+    quillrun::server::TournamentRecord cup;
+    cup.id = 5;
+    cup.startDate = now - 600;
+    cup.endDate = now - 1;
+    cup.coinCost = 10;
+    cup.record = Json{{"Tournament_id", 5}, {"Start_date", cup.startDate}, {"End_date", cup.endDate}};
+    store.AddTournament(cup);
+    for (int p = 0; p < 2; ++p) {
+        std::string name = UniqueName("kept");
+        auto player = store.CreatePlayer(name, name, p, now);
+        store.PostScore({player->uuid, 5, 300 + p, now - 60}, now, [](const ScoreRow&) { return "{}"; });
+    }
+    store.CloseTournament(5, now);
+    store.AddVoucher("KEPT", 40);
+}
+
+void ExpectSameDeployment(const std::string& a, const std::string& b) {
+    Store original(a, 1), restored(b, 1);
+    auto x = original.Ranking(5, 10), y = restored.Ranking(5, 10);
+    ASSERT_EQ(x.size(), 2u);
+    ASSERT_EQ(y.size(), 2u);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(x[i].username, y[i].username);
+        EXPECT_EQ(x[i].score, y[i].score);
+    }
+    EXPECT_TRUE(restored.FindTournament(5)->closed);
+    EXPECT_EQ(restored.FindVoucher("KEPT")->coinCount, 40);
+    EXPECT_EQ(restored.SchemaVersion(), original.SchemaVersion());
+}
+
+// The commands of the operations guide, run as written there.
+TEST(Backup, SqliteCopyTakenWhileServingRestores) {
+    ScratchDir dir;
+    std::string database = NewDatabaseUrl(Backend::Sqlite, dir);
+    FillDeployment(database);
+    ServerProcess server(WriteSettings(dir.Path(), false, true), database, dir.Path() / "www");
+    ASSERT_TRUE(server.Started()) << server.Log();
+    std::string file = database.substr(7);
+    Shell(fmt::format("sqlite3 '{}' \".backup '{}'\"", file, dir.File("backup.db")));
+    EXPECT_EQ(server.Terminate(), 0);
+    std::filesystem::copy_file(dir.File("backup.db"), dir.File("restored.db"));
+    ExpectSameDeployment(database, "sqlite:" + dir.File("restored.db"));
+    ServerProcess restored(WriteSettings(dir.Path(), false, true), "sqlite:" + dir.File("restored.db"),
+                           dir.Path() / "www2");
+    ASSERT_TRUE(restored.Started()) << restored.Log();
+    EXPECT_EQ(Get(*restored.Client(NextSourceAddress()), "/readyz").status, 200);
+}
+
+TEST(Backup, PostgresqlDumpRestoresIntoAnEmptyDatabase) {
+    if (!PostgresCluster::Get()) {
+        GTEST_SKIP() << PostgresCluster::SkipReason();
+    }
+    ScratchDir dir;
+    std::string database = NewDatabaseUrl(Backend::Postgres, dir);
+    FillDeployment(database);
+    std::string dump = dir.File("quillrun.dump");
+    std::string out = Shell(fmt::format("pg_dump -Fc -d '{}' -f '{}' 2>&1", database, dump));
+    ASSERT_TRUE(std::filesystem::exists(dump)) << out;
+    std::string target = NewDatabaseUrl(Backend::Postgres, dir);
+    out = Shell(fmt::format("pg_restore -d '{}' '{}' 2>&1; echo status=$?", target, dump));
+    EXPECT_NE(out.find("status=0"), std::string::npos) << out;
+    ExpectSameDeployment(database, target);
 }
 
 }  // namespace
