@@ -124,7 +124,8 @@ int RunAdmin(const ServerOptions& options, Store& store, std::ostream& out, std:
                 case RemoveOutcome::Unknown:
                     return Fail(err, fmt::format("no tournament {}", id));
                 case RemoveOutcome::Played:
-                    return Fail(err, fmt::format("tournament {} has scores and is not a test: close it instead", id));
+                    return Fail(
+                        err, fmt::format("tournament {} has scores and is not a test: close it instead", id));
                 case RemoveOutcome::Removed:
                     break;
             }
@@ -143,7 +144,8 @@ int RunAdmin(const ServerOptions& options, Store& store, std::ostream& out, std:
                 return Fail(err, "no player " + options.adminArgs[0]);
             }
             // The nodes regenerate the documents from the database within seconds.
-            out << fmt::format("removed player {} with their scores, rewards and reports\n", options.adminArgs[0]);
+            out << fmt::format("removed player {} with their scores, rewards and reports\n",
+                               options.adminArgs[0]);
             return 0;
         }
         case AdminCommand::Migrate:

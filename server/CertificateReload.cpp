@@ -10,7 +10,7 @@ namespace quillrun::server {
 
 struct CertificateReload::Pair {
     X509* leaf = nullptr;
-    STACK_OF(X509)* chain = nullptr;
+    STACK_OF(X509) * chain = nullptr;
     EVP_PKEY* key = nullptr;
     ~Pair() {
         X509_free(leaf);

@@ -50,7 +50,8 @@ bool CopyDatabase(const std::string& from, const std::string& to, std::ostream& 
         ApplyMigrations(*target);
         for (std::string_view table : kTables) {
             if (Count(*target, table) != 0) {
-                *reason = fmt::format("the target already holds rows in {}: copy into an empty database", table);
+                *reason =
+                    fmt::format("the target already holds rows in {}: copy into an empty database", table);
                 return false;
             }
         }

@@ -22,8 +22,9 @@ ApiResponse Health::Ready() {
         return {503, R"({"status":"database_unavailable"})", "database: " + OneLine(e.what())};
     }
     if (version != LatestSchemaVersion()) {
-        return {503, fmt::format(R"({{"status":"migrations_pending","schema":{},"expected":{}}})", version,
-                                 LatestSchemaVersion()),
+        return {503,
+                fmt::format(R"({{"status":"migrations_pending","schema":{},"expected":{}}})", version,
+                            LatestSchemaVersion()),
                 "migrations pending"};
     }
     return {200, fmt::format(R"({{"status":"ready","schema":{}}})", version), {}};

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
-
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -42,7 +41,7 @@ std::string Endpoint(const httplib::Request& req) {
     }
     if (p.rfind("/coupon-code/", 0) == 0) {
         return p.size() > 7 && p.compare(p.size() - 7, 7, "/redeem") == 0 ? "/coupon-code/{code}/redeem"
-                                                                            : "/coupon-code/{code}";
+                                                                          : "/coupon-code/{code}";
     }
     if (p.rfind("/quillrun/", 0) == 0 && p.find('/', 10) == std::string::npos) {
         return "/quillrun/{document}";
@@ -127,7 +126,9 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
                 route([this](const httplib::Request& r) { return api_.RedeemVoucher(r.matches[1]); }));
 
     // For balancers and supervisors: outside the rate limit, which a health check would soon meet.
-    auto plain = [json](ApiResponse answer, httplib::Response& res) { json(res, answer.status, answer.body); };
+    auto plain = [json](ApiResponse answer, httplib::Response& res) {
+        json(res, answer.status, answer.body);
+    };
     http_->Get("/healthz", [this, plain](const httplib::Request&, httplib::Response& res) {
         plain(health_.Live(), res);
     });
@@ -164,13 +165,14 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) { Answered(req, res); });
+    http_->set_logger(
+        [this](const httplib::Request& req, const httplib::Response& res) { Answered(req, res); });
     // The folder must exist before it is served; the documents are written into it later.
     std::error_code ec;
     std::filesystem::create_directories(options.staticDir, ec);
     mounted_ = std::filesystem::is_directory(options.staticDir, ec);
     httplib::Server::HandlerWithResponse onError = [this, json](const httplib::Request& req,
-                                                          httplib::Response& res) {
+                                                                httplib::Response& res) {
         if (!res.body.empty()) {
             return httplib::Server::HandlerResponse::Unhandled;
         }
@@ -204,7 +206,8 @@ std::string HttpServer::ClientOf(const httplib::Request& req) const {
 void HttpServer::Answered(const httplib::Request& req, const httplib::Response& res) {
     double ms = 0;
     if (requestStart != std::chrono::steady_clock::time_point{}) {
-        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart).count();
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
+                 .count();
         requestStart = {};
     }
     std::string endpoint = Endpoint(req);

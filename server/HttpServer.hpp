@@ -21,7 +21,7 @@ namespace httplib {
 class SSLServer;
 struct Request;
 struct Response;
-}
+}  // namespace httplib
 
 namespace quillrun::server {
 

@@ -1,7 +1,6 @@
+#include <fmt/format.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <atomic>
 #include <chrono>
@@ -155,8 +154,9 @@ int main(int argc, char** argv) {
                                                         : "SIGHUP: kept the certificate in use: " + why);
                     continue;
                 }
-                ServerLog(fmt::format("{}: not ready; closing the port in {} s, then finishing requests in flight",
-                                      sig == SIGTERM ? "SIGTERM" : "SIGINT", l.drainSeconds));
+                ServerLog(
+                    fmt::format("{}: not ready; closing the port in {} s, then finishing requests in flight",
+                                sig == SIGTERM ? "SIGTERM" : "SIGINT", l.drainSeconds));
                 http.Drain();
                 for (int i = 0; i < l.drainSeconds * 10 && !done; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));

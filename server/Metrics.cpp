@@ -65,35 +65,41 @@ std::string Metrics::Render(std::size_t poolInUse, std::size_t poolSize) const {
     out += "# HELP quillrun_build_info The running build.\n# TYPE quillrun_build_info gauge\n";
     out += fmt::format("quillrun_build_info{{version=\"{}\"}} 1\n", MetricLabel(version_));
 
-    out += "# HELP quillrun_http_requests_total Requests answered, by endpoint and status.\n"
-           "# TYPE quillrun_http_requests_total counter\n";
+    out +=
+        "# HELP quillrun_http_requests_total Requests answered, by endpoint and status.\n"
+        "# TYPE quillrun_http_requests_total counter\n";
     for (const auto& [key, count] : requests_) {
         out += fmt::format("quillrun_http_requests_total{{endpoint=\"{}\",status=\"{}\"}} {}\n",
                            MetricLabel(key.first), key.second, count);
     }
 
-    out += "# HELP quillrun_http_request_duration_seconds Time to answer a request, by endpoint.\n"
-           "# TYPE quillrun_http_request_duration_seconds histogram\n";
+    out +=
+        "# HELP quillrun_http_request_duration_seconds Time to answer a request, by endpoint.\n"
+        "# TYPE quillrun_http_request_duration_seconds histogram\n";
     for (const auto& [endpoint, h] : latency_) {
         WriteHistogram(out, "quillrun_http_request_duration_seconds",
                        fmt::format("endpoint=\"{}\"", MetricLabel(endpoint)), h);
     }
 
-    out += "# HELP quillrun_score_verification_seconds Time to replay a posted move log.\n"
-           "# TYPE quillrun_score_verification_seconds histogram\n";
+    out +=
+        "# HELP quillrun_score_verification_seconds Time to replay a posted move log.\n"
+        "# TYPE quillrun_score_verification_seconds histogram\n";
     WriteHistogram(out, "quillrun_score_verification_seconds", "", verification_);
 
-    out += "# HELP quillrun_refused_posts_total Posts refused, by reason.\n"
-           "# TYPE quillrun_refused_posts_total counter\n";
+    out +=
+        "# HELP quillrun_refused_posts_total Posts refused, by reason.\n"
+        "# TYPE quillrun_refused_posts_total counter\n";
     for (const auto& [reason, count] : refusedPosts_) {
         out += fmt::format("quillrun_refused_posts_total{{reason=\"{}\"}} {}\n", MetricLabel(reason), count);
     }
 
-    out += "# HELP quillrun_database_connections_in_use Database connections lent to requests now.\n"
-           "# TYPE quillrun_database_connections_in_use gauge\n";
+    out +=
+        "# HELP quillrun_database_connections_in_use Database connections lent to requests now.\n"
+        "# TYPE quillrun_database_connections_in_use gauge\n";
     out += fmt::format("quillrun_database_connections_in_use {}\n", poolInUse);
-    out += "# HELP quillrun_database_connections_max Database connections the pool may open.\n"
-           "# TYPE quillrun_database_connections_max gauge\n";
+    out +=
+        "# HELP quillrun_database_connections_max Database connections the pool may open.\n"
+        "# TYPE quillrun_database_connections_max gauge\n";
     out += fmt::format("quillrun_database_connections_max {}\n", poolSize);
     return out;
 }

@@ -25,7 +25,7 @@ public:
 
 private:
     static constexpr std::array<double, 14> kBuckets = {0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1,
-                                                       0.25,  0.5,    1.0,   2.5,  5.0,   10.0, 30.0};
+                                                        0.25,  0.5,    1.0,   2.5,  5.0,   10.0, 30.0};
     struct Histogram {
         std::array<std::uint64_t, kBuckets.size()> buckets{};  // not cumulative; summed when written
         std::uint64_t count = 0;

@@ -41,7 +41,8 @@ bool TagMatches(std::string_view list, const std::string& tag) {
     std::size_t begin = 0;
     while (begin <= list.size()) {
         std::size_t comma = list.find(',', begin);
-        std::string_view item = list.substr(begin, comma == std::string_view::npos ? list.npos : comma - begin);
+        std::string_view item =
+            list.substr(begin, comma == std::string_view::npos ? list.npos : comma - begin);
         while (!item.empty() && item.front() == ' ') {
             item.remove_prefix(1);
         }

@@ -427,11 +427,11 @@ RemoveOutcome Store::RemoveTournament(std::int64_t id) {
 std::vector<PlayerListRow> Store::Players(const std::string& pattern) {
     return WithConnection([&](SqlConnection& c) {
         std::vector<PlayerListRow> list;
-        for (const auto& row : c.Query(
-                 "SELECT p.uuid, p.username, p.avatar_id, p.created_at, "
-                 "(SELECT COUNT(*) FROM scores s WHERE s.user_uuid = p.uuid) FROM players p "
-                 "WHERE LOWER(p.username) LIKE $1 ESCAPE '\\' ORDER BY LOWER(p.username), p.uuid",
-                 {LikePattern(pattern)})) {
+        for (const auto& row :
+             c.Query("SELECT p.uuid, p.username, p.avatar_id, p.created_at, "
+                     "(SELECT COUNT(*) FROM scores s WHERE s.user_uuid = p.uuid) FROM players p "
+                     "WHERE LOWER(p.username) LIKE $1 ESCAPE '\\' ORDER BY LOWER(p.username), p.uuid",
+                     {LikePattern(pattern)})) {
             list.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4)});
         }
         return list;

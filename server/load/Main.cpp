@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
                     store.RemovePlayer(uuid);
                 }
             } catch (const std::exception& e) {
-                std::cerr << "quillrun-load: could not remove test tournament " << tournament << ": " << e.what()
-                          << "\n";
+                std::cerr << "quillrun-load: could not remove test tournament " << tournament << ": "
+                          << e.what() << "\n";
             }
         }
     } cleanup{store, tournamentId, uuids};

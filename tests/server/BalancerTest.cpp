@@ -1,5 +1,6 @@
 // Two nodes over one PostgreSQL database behind HAProxy (Debian's package), as an operator runs
 // them: a steady stream of score posts through the balancer with one node killed mid-way.
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -26,12 +26,12 @@ using namespace servertest;
 namespace {
 
 constexpr std::int64_t kCup = 31;
-constexpr int kRate = 200;      // posts a second through the balancer
+constexpr int kRate = 200;  // posts a second through the balancer
 constexpr int kSeconds = 30;
-constexpr int kKillAt = 15;     // seconds into the run
-constexpr int kPlayers = 200;   // each posts about once a second, inside the per-player limit
-constexpr int kClients = 16;    // connections, each from its own address
-constexpr int kTries = 20;      // a post is sent again after a failure, 100 ms apart
+constexpr int kKillAt = 15;    // seconds into the run
+constexpr int kPlayers = 200;  // each posts about once a second, inside the per-player limit
+constexpr int kClients = 16;   // connections, each from its own address
+constexpr int kTries = 20;     // a post is sent again after a failure, 100 ms apart
 
 std::string Haproxy() {
     for (const char* path : {"/usr/sbin/haproxy", "/usr/bin/haproxy"}) {
@@ -63,12 +63,15 @@ public:
             "defaults\n  mode http\n  log global\n  option httplog\n  timeout connect 2s\n"
             "  timeout client 30s\n  timeout server 10s\n  retries 3\n  option redispatch\n"
             "  retry-on conn-failure empty-response\n"
-            "frontend players\n  bind 127.0.0.1:{}  ssl crt {}\n  option forwardfor\n  default_backend nodes\n"
-            "backend nodes\n  balance roundrobin\n  option httpchk GET /readyz\n  http-check expect status 200\n",
+            "frontend players\n  bind 127.0.0.1:{}  ssl crt {}\n  option forwardfor\n  default_backend "
+            "nodes\n"
+            "backend nodes\n  balance roundrobin\n  option httpchk GET /readyz\n  http-check expect status "
+            "200\n",
             port_, pem);
         for (std::size_t i = 0; i < nodePorts.size(); ++i) {
             config += fmt::format(
-                "  server node{} 127.0.0.1:{} ssl verify required ca-file {} check inter 500ms fall 2 rise 2\n",
+                "  server node{} 127.0.0.1:{} ssl verify required ca-file {} check inter 500ms fall 2 rise "
+                "2\n",
                 i + 1, nodePorts[i], certs.caFile);
         }
         std::string file = dir.File("haproxy.cfg");
@@ -114,7 +117,9 @@ struct Acked {
     std::string uuid;
     std::int64_t score;
     std::int64_t ts;
-    bool operator<(const Acked& o) const { return std::tie(uuid, score, ts) < std::tie(o.uuid, o.score, o.ts); }
+    bool operator<(const Acked& o) const {
+        return std::tie(uuid, score, ts) < std::tie(o.uuid, o.score, o.ts);
+    }
 };
 
 TEST(Balancer, TwoNodesLoseNoAcknowledgedPostWhenOneIsKilled) {
@@ -128,15 +133,16 @@ TEST(Balancer, TwoNodesLoseNoAcknowledgedPostWhenOneIsKilled) {
     std::string database = NewDatabaseUrl(Backend::Postgres, dir);
     std::string settings = WriteSettings(dir.Path(), false, true);
     std::int64_t now = Now();
-    ASSERT_EQ(RunAdmin(settings, database,
-                       {"add-tournament", WriteTournament(dir, kCup, now - 600, now + 3600)})
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, kCup, now - 600, now + 3600)})
+            .status,
+        0);
     // The balancer reaches the nodes from 127.0.0.1; players come from other loopback addresses.
     std::vector<std::unique_ptr<ServerProcess>> nodes;
     for (int i = 0; i < 2; ++i) {
-        nodes.push_back(std::make_unique<ServerProcess>(settings, database, dir.Path() / fmt::format("www{}", i), 32,
-                                                        std::vector<std::string>{"--trusted-proxy", "127.0.0.1/32"}));
+        nodes.push_back(
+            std::make_unique<ServerProcess>(settings, database, dir.Path() / fmt::format("www{}", i), 32,
+                                            std::vector<std::string>{"--trusted-proxy", "127.0.0.1/32"}));
         ASSERT_TRUE(nodes.back()->Started()) << nodes.back()->Log();
     }
     Balancer balancer(dir, {nodes[0]->Port(), nodes[1]->Port()});
@@ -207,7 +213,8 @@ TEST(Balancer, TwoNodesLoseNoAcknowledgedPostWhenOneIsKilled) {
                         failure = fmt::format("{} {}", res->status, res->body.substr(0, 120));
                     }
                 }
-                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due).count();
+                double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due).count();
                 std::lock_guard lock(mutex);
                 latencies.push_back(ms);
                 if (done) {
@@ -253,16 +260,19 @@ TEST(Balancer, TwoNodesLoseNoAcknowledgedPostWhenOneIsKilled) {
 
     std::sort(latencies.begin(), latencies.end());
     auto pct = [&](double p) {
-        return latencies.empty() ? 0.0
-                                 : latencies[std::min(latencies.size() - 1,
-                                                      static_cast<std::size_t>(p * static_cast<double>(latencies.size())))];
+        return latencies.empty()
+                   ? 0.0
+                   : latencies[std::min(latencies.size() - 1,
+                                        static_cast<std::size_t>(p * static_cast<double>(latencies.size())))];
     };
     std::cout << fmt::format(
-        "balancer: {} posts at {}/s for {} s through HAProxy to 2 nodes, node 2 killed at {} s: acknowledged {}, "
+        "balancer: {} posts at {}/s for {} s through HAProxy to 2 nodes, node 2 killed at {} s: acknowledged "
+        "{}, "
         "lost {}, refused by the rate limit {}, retries {}, failed after {} tries {}, sent late {}, "
         "node out of the balancer after {:.2f} s, p50 {:.1f} ms, p99 {:.1f} ms, max {:.1f} ms\n",
         total, kRate, kSeconds, kKillAt, acked.size(), lost, rateLimited.load(), retried.load(), kTries,
-        failed.load(), late.load(), downAfter, pct(0.5), pct(0.99), latencies.empty() ? 0.0 : latencies.back());
+        failed.load(), late.load(), downAfter, pct(0.5), pct(0.99),
+        latencies.empty() ? 0.0 : latencies.back());
     EXPECT_EQ(acked.size(), static_cast<std::size_t>(total));
 }
 

@@ -14,8 +14,8 @@
 #include "server/ForwardedFor.hpp"
 #include "server/ServerLimits.hpp"
 #include "server/SqlConnection.hpp"
-#include "server/Store.hpp"
 #include "server/StaticFiles.hpp"
+#include "server/Store.hpp"
 #include "tests/server/ServerHarness.hpp"
 
 using namespace servertest;
@@ -227,8 +227,8 @@ TEST(AccessLog, OneJsonLinePerRequestWithoutBodiesOrSecrets) {
         }
         Json entry = Json::parse(line, nullptr, false);
         ASSERT_TRUE(entry.is_object()) << line;
-        EXPECT_EQ(Keys(entry), (std::vector<std::string>{"time", "method", "path", "status", "duration_ms",
-                                                          "client"}));
+        EXPECT_EQ(Keys(entry),
+                  (std::vector<std::string>{"time", "method", "path", "status", "duration_ms", "client"}));
         ++entries;
     }
     EXPECT_EQ(entries, 2);
@@ -243,10 +243,10 @@ TEST(Listening, TakenPortIsAnErrorNotASharedPort) {
     ServerProcess first(settings, NewDatabaseUrl(Backend::Sqlite, dir), dir.Path() / "www1");
     ASSERT_TRUE(first.Started()) << first.Log();
     const TestCertificates& certs = Certificates();
-    AdminRun second = RunServerCommand({"--settings", settings, "--listen",
-                                        "127.0.0.1:" + std::to_string(first.Port()), "--cert", certs.certFile,
-                                        "--key", certs.keyFile, "--database", NewDatabaseUrl(Backend::Sqlite, dir),
-                                        "--static", dir.File("www2")});
+    AdminRun second =
+        RunServerCommand({"--settings", settings, "--listen", "127.0.0.1:" + std::to_string(first.Port()),
+                          "--cert", certs.certFile, "--key", certs.keyFile, "--database",
+                          NewDatabaseUrl(Backend::Sqlite, dir), "--static", dir.File("www2")});
     EXPECT_EQ(second.status, 1) << second.output;
     EXPECT_NE(second.output.find("in use"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("serving"), std::string::npos) << second.output;
@@ -257,9 +257,10 @@ TEST(Listening, TakenPortIsAnErrorNotASharedPort) {
 }
 
 std::string ServedSubject(int port) {
-    return Shell(fmt::format("openssl s_client -connect 127.0.0.1:{} < /dev/null 2>/dev/null | openssl x509 "
-                             "-noout -subject 2>/dev/null",
-                             port));
+    return Shell(
+        fmt::format("openssl s_client -connect 127.0.0.1:{} < /dev/null 2>/dev/null | openssl x509 "
+                    "-noout -subject 2>/dev/null",
+                    port));
 }
 
 TEST(Signals, SighupServesTheNewCertificateAndKeepsTheOldOnABadOne) {
@@ -268,30 +269,33 @@ TEST(Signals, SighupServesTheNewCertificateAndKeepsTheOldOnABadOne) {
     std::filesystem::copy_file(certs.certFile, dir.File("cert.pem"));
     std::filesystem::copy_file(certs.keyFile, dir.File("key.pem"));
     ServerProcess server(WriteSettings(dir.Path(), false, true), NewDatabaseUrl(Backend::Sqlite, dir),
-                         dir.Path() / "www", 4, {"--cert", dir.File("cert.pem"), "--key", dir.File("key.pem")});
+                         dir.Path() / "www", 4,
+                         {"--cert", dir.File("cert.pem"), "--key", dir.File("key.pem")});
     ASSERT_TRUE(server.Started()) << server.Log();
     EXPECT_NE(ServedSubject(server.Port()).find("CN = 127.0.0.1"), std::string::npos);
 
     const std::string caKey = (std::filesystem::path(certs.caFile).parent_path() / "ca.key").string();
-    Shell(fmt::format("cd '{}' && openssl req -newkey rsa:2048 -nodes -subj /CN=renewed.test -keyout new.key "
-                      "-out new.csr > /dev/null 2>&1 && printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "
-                      "openssl x509 -req -in new.csr -CA '{}' -CAkey '{}' -CAcreateserial -days 2 -extfile "
-                      "ext.cnf -out new.pem > /dev/null 2>&1 && mv new.pem cert.pem && mv new.key key.pem",
-                      dir.Path().string(), certs.caFile, caKey));
+    Shell(
+        fmt::format("cd '{}' && openssl req -newkey rsa:2048 -nodes -subj /CN=renewed.test -keyout new.key "
+                    "-out new.csr > /dev/null 2>&1 && printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "
+                    "openssl x509 -req -in new.csr -CA '{}' -CAkey '{}' -CAcreateserial -days 2 -extfile "
+                    "ext.cnf -out new.pem > /dev/null 2>&1 && mv new.pem cert.pem && mv new.key key.pem",
+                    dir.Path().string(), certs.caFile, caKey));
     server.Signal(SIGHUP);
-    ASSERT_TRUE(Eventually([&] { return server.Log().find("SIGHUP: certificate and key reloaded") !=
-                                        std::string::npos; }))
-        << server.Log();
+    ASSERT_TRUE(Eventually([&] {
+        return server.Log().find("SIGHUP: certificate and key reloaded") != std::string::npos;
+    })) << server.Log();
     EXPECT_NE(ServedSubject(server.Port()).find("CN = renewed.test"), std::string::npos);
     // Verified clients still connect: the new certificate comes from the same authority.
     EXPECT_EQ(Get(*server.Client(NextSourceAddress()), "/healthz").status, 200);
 
     // A key that does not match: the pair in use stays.
-    std::filesystem::copy_file(certs.keyFile, dir.File("key.pem"), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(certs.keyFile, dir.File("key.pem"),
+                               std::filesystem::copy_options::overwrite_existing);
     server.Signal(SIGHUP);
-    ASSERT_TRUE(Eventually([&] { return server.Log().find("SIGHUP: kept the certificate in use") !=
-                                        std::string::npos; }))
-        << server.Log();
+    ASSERT_TRUE(Eventually([&] {
+        return server.Log().find("SIGHUP: kept the certificate in use") != std::string::npos;
+    })) << server.Log();
     EXPECT_NE(ServedSubject(server.Port()).find("CN = renewed.test"), std::string::npos);
     EXPECT_EQ(server.Terminate(), 0);
 }
@@ -301,12 +305,14 @@ TEST(DatabaseSafety, MissingSqliteFileIsRefusedUnlessCreateIsGiven) {
     std::string settings = WriteSettings(dir.Path(), false, true);
     const std::string missing = dir.File("mistyped.db");
     const TestCertificates& certs = Certificates();
-    AdminRun serve = RunServerCommand({"--settings", settings, "--listen", "127.0.0.1:" + std::to_string(FreePort()),
-                                       "--cert", certs.certFile, "--key", certs.keyFile, "--database",
-                                       "sqlite:" + missing, "--static", dir.File("www")});
+    AdminRun serve =
+        RunServerCommand({"--settings", settings, "--listen", "127.0.0.1:" + std::to_string(FreePort()),
+                          "--cert", certs.certFile, "--key", certs.keyFile, "--database", "sqlite:" + missing,
+                          "--static", dir.File("www")});
     EXPECT_EQ(serve.status, 1);
     EXPECT_NE(serve.output.find("no database at " + missing), std::string::npos) << serve.output;
-    for (const auto& command : std::vector<std::vector<std::string>>{{"list"}, {"migrate"}, {"list-players"}}) {
+    for (const auto& command :
+         std::vector<std::vector<std::string>>{{"list"}, {"migrate"}, {"list-players"}}) {
         AdminRun admin = RunAdmin(settings, "sqlite:" + missing, command);
         EXPECT_EQ(admin.status, 1) << command[0];
         EXPECT_EQ(std::count(admin.output.begin(), admin.output.end(), '\n'), 1) << admin.output;
@@ -328,7 +334,8 @@ TEST(DatabaseSafety, MigrateDryRunListsAndTheAppliedTimeIsReal) {
     std::int64_t before = Now();
     EXPECT_EQ(RunAdmin(settings, database, {"migrate"}).status, 0);
     std::int64_t after = Now();
-    EXPECT_NE(RunAdmin(settings, database, {"migrate", "--dry-run"}).output.find("0 to apply"), std::string::npos);
+    EXPECT_NE(RunAdmin(settings, database, {"migrate", "--dry-run"}).output.find("0 to apply"),
+              std::string::npos);
     auto connection = OpenSqlConnection(database);
     auto rows = connection->Query("SELECT version, applied_at FROM schema_migrations ORDER BY version");
     ASSERT_EQ(rows.size(), 3u);
@@ -343,9 +350,11 @@ TEST(OperatorCommands, RemovedTournamentsAndPlayersLeaveTheDocuments) {
     std::string settings = WriteSettings(dir.Path(), false, true);
     std::string database = NewDatabaseUrl(Backend::Sqlite, dir);
     std::int64_t now = Now();
-    ASSERT_EQ(RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, 7, now - 600, now + 3600)}).status,
+    ASSERT_EQ(RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, 7, now - 600, now + 3600)})
+                  .status,
               0);
-    ASSERT_EQ(RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, 8, now - 600, now + 3600)}).status,
+    ASSERT_EQ(RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, 8, now - 600, now + 3600)})
+                  .status,
               0);
     ServerProcess server(settings, database, dir.Path() / "www");
     ASSERT_TRUE(server.Started()) << server.Log();
@@ -356,10 +365,13 @@ TEST(OperatorCommands, RemovedTournamentsAndPlayersLeaveTheDocuments) {
         Reply r = Send(*client, "POST", "/quillrun/user", CreateBody(name, 3));
         ASSERT_EQ(r.status, 200) << r.body;
         uuids[name] = r.json["uuid"];
-        ASSERT_EQ(Send(*client, "POST", "/quillrun/tournament/score", ScoreBody(uuids[name], 7, 500, now)).status, 200);
+        ASSERT_EQ(
+            Send(*client, "POST", "/quillrun/tournament/score", ScoreBody(uuids[name], 7, 500, now)).status,
+            200);
     }
     const auto ranking = dir.Path() / "www" / "tournament_7.json";
-    ASSERT_TRUE(Eventually([&] { return ReadFile(ranking).find(bob) != std::string::npos; })) << ReadFile(ranking);
+    ASSERT_TRUE(Eventually([&] { return ReadFile(ranking).find(bob) != std::string::npos; }))
+        << ReadFile(ranking);
 
     AdminRun played = RunAdmin(settings, database, {"remove-tournament", "7"});
     EXPECT_EQ(played.status, 1);
@@ -368,7 +380,8 @@ TEST(OperatorCommands, RemovedTournamentsAndPlayersLeaveTheDocuments) {
 
     AdminRun listed = RunAdmin(settings, database, {"list-players", "--name", alice.substr(0, 3) + "*"});
     EXPECT_EQ(listed.status, 0);
-    EXPECT_NE(listed.output.find("player " + uuids[alice] + " name " + alice), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("player " + uuids[alice] + " name " + alice), std::string::npos)
+        << listed.output;
     EXPECT_EQ(listed.output.find(bob), std::string::npos);
 
     AdminRun erased = RunAdmin(settings, database, {"remove-player", uuids[alice]});
@@ -376,14 +389,16 @@ TEST(OperatorCommands, RemovedTournamentsAndPlayersLeaveTheDocuments) {
     EXPECT_EQ(RunAdmin(settings, database, {"remove-player", uuids[alice]}).status, 1);
     ASSERT_TRUE(Eventually([&] { return ReadFile(ranking).find(alice) == std::string::npos; }));
     EXPECT_NE(ReadFile(ranking).find(bob), std::string::npos);
-    EXPECT_EQ(Get(*server.Client(NextSourceAddress()), "/quillrun/user/" + uuids[alice] + "/info").status, 404);
+    EXPECT_EQ(Get(*server.Client(NextSourceAddress()), "/quillrun/user/" + uuids[alice] + "/info").status,
+              404);
     EXPECT_EQ(RunAdmin(settings, database, {"list-players", "--name", alice}).output, "");
 
     EXPECT_EQ(RunAdmin(settings, database, {"remove-tournament", "8"}).status, 0);
     const auto list = dir.Path() / "www" / "tournaments.json";
     ASSERT_TRUE(Eventually([&] {
         Json t = Json::parse(ReadFile(list), nullptr, false);
-        return t.is_array() && t.size() == 1 && !std::filesystem::exists(dir.Path() / "www" / "tournament_8.json");
+        return t.is_array() && t.size() == 1 &&
+               !std::filesystem::exists(dir.Path() / "www" / "tournament_8.json");
     })) << ReadFile(list);
 }
 
@@ -399,7 +414,8 @@ class ConditionalDocuments : public testing::TestWithParam<ConditionalCase> {};
 TEST_P(ConditionalDocuments, ValidatorsDecideBetween200And304) {
     ScratchDir dir;
     std::ofstream(dir.File("tournaments.json")) << "[1,2,3]";
-    const auto modified = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1700000000)));
+    const auto modified =
+        std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1700000000)));
     std::filesystem::last_write_time(dir.File("tournaments.json"), modified);
     StaticFiles files(dir.Path(), 2);
     const std::string tag = files.Serve("tournaments.json", "", "").headers.at(0).second;
@@ -468,7 +484,8 @@ TEST_P(ServerLimitsTable, ReadOrRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServerLimitsTable,
     testing::Values(LimitsCase{"absent", R"({"api_host":"x"})", true},
-                    LimitsCase{"all", R"({"server":{"threads":8,"max_body_bytes":131072,"address_per_second":20,
+                    LimitsCase{"all",
+                               R"({"server":{"threads":8,"max_body_bytes":131072,"address_per_second":20,
                                 "address_burst":40,"player_per_second":1.5,"player_burst":5,"listen_backlog":4096,
                                 "drain_seconds":5,"shutdown_seconds":30,"document_max_age_seconds":10}})",
                                true},
@@ -514,14 +531,16 @@ TEST(OperatorCommands, CopyMovesASqliteDeploymentToPostgresql) {
             std::string name = UniqueName("copy");
             auto player = store.CreatePlayer(name, name, p, now);
             ASSERT_TRUE(player);
-            store.PostScore({player->uuid, 4, 100 * (p + 1), now - 300}, now, [](const ScoreRow&) { return "{}"; });
+            store.PostScore({player->uuid, 4, 100 * (p + 1), now - 300}, now,
+                            [](const ScoreRow&) { return "{}"; });
         }
         ASSERT_TRUE(store.CloseTournament(4, now));
         ASSERT_TRUE(store.AddVoucher("MOVED", 25));
         ASSERT_TRUE(store.AddWordReport({"r1", "en-GB", "ZORBA", "ZORB", "0123456789abcdef", ""}, now));
     }
     std::string postgres = NewDatabaseUrl(Backend::Postgres, dir);
-    AdminRun copy = RunServerCommand({"admin", "--settings", settings, "copy", "--from", sqlite, "--to", postgres});
+    AdminRun copy =
+        RunServerCommand({"admin", "--settings", settings, "copy", "--from", sqlite, "--to", postgres});
     ASSERT_EQ(copy.status, 0) << copy.output;
     for (const char* line : {"copied players 3 of 3", "copied tournaments 1 of 1", "copied scores 3 of 3",
                              "copied score_posts 3 of 3", "copied rewards 3 of 3", "copied vouchers 1 of 1",
@@ -541,7 +560,8 @@ TEST(OperatorCommands, CopyMovesASqliteDeploymentToPostgresql) {
     EXPECT_EQ(moved.WordReportCounts().size(), 1u);
 
     // A second copy would mix two deployments: refused, nothing written.
-    AdminRun twice = RunServerCommand({"admin", "--settings", settings, "copy", "--from", sqlite, "--to", postgres});
+    AdminRun twice =
+        RunServerCommand({"admin", "--settings", settings, "copy", "--from", sqlite, "--to", postgres});
     EXPECT_EQ(twice.status, 1);
     EXPECT_NE(twice.output.find("already holds rows"), std::string::npos) << twice.output;
     EXPECT_EQ(moved.Players("*").size(), 3u);
@@ -553,10 +573,10 @@ TEST(LoadTool, RemovesTheTestTournamentAndPlayersItMade) {
     std::string database = NewDatabaseUrl(Backend::Sqlite, dir);
     ServerProcess server(settings, database, dir.Path() / "www");
     ASSERT_TRUE(server.Started()) << server.Log();
-    std::string output = Shell(fmt::format("'{}' --settings '{}' --database '{}' --port {} --ca '{}' --rate 20 "
-                                           "--seconds 1 --players 5 2>&1; echo status=$?",
-                                           QUILLRUN_LOAD_BINARY, settings, database, server.Port(),
-                                           Certificates().caFile));
+    std::string output =
+        Shell(fmt::format("'{}' --settings '{}' --database '{}' --port {} --ca '{}' --rate 20 "
+                          "--seconds 1 --players 5 2>&1; echo status=$?",
+                          QUILLRUN_LOAD_BINARY, settings, database, server.Port(), Certificates().caFile));
     EXPECT_NE(output.find("errors 0"), std::string::npos) << output;
     EXPECT_NE(output.find("status=0"), std::string::npos) << output;
     Store store(database, 1);

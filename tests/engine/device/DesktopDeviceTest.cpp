@@ -163,8 +163,9 @@ TEST(DesktopDeviceTest, DocumentsFolderIsTheDesktopsDocumentsOrTheHomeOrTheDataF
     fs::create_directories(ownConfig);
     auto userDirs = [](const fs::path& config, const std::string& line) {
         fs::create_directories(config);
-        testsupport::WriteFile(config / "user-dirs.dirs",
-                               "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + line + "\n");
+        testsupport::WriteFile(
+            config / "user-dirs.dirs",
+            "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + line + "\n");
     };
     userDirs(withDocuments / ".config", R"(XDG_DOCUMENTS_DIR="$HOME/Documents")");
     userDirs(german / ".config", R"(XDG_DOCUMENTS_DIR="$HOME/Dokumente")");

@@ -1,6 +1,6 @@
-#include "engine/host/WindowPlacement.hpp"
-
 #include <gtest/gtest.h>
+
+#include "engine/host/WindowPlacement.hpp"
 
 namespace {
 
