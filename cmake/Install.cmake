@@ -83,6 +83,7 @@ set(CPACK_COMPONENT_DATA_DESCRIPTION "Word graphs and catalogues of the Quillrun
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "Tournament backend of the Quillrun game\n Accounts, verified scores, rewards and vouchers over HTTPS on SQLite or PostgreSQL.")
 # Dependencies from the libraries the programs link (dpkg-shlibdeps): runtime libraries only.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Fonts and word lists are copied in at build time; the desktop tools refresh the menus.
-set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")
+# Fonts and word lists are copied in at build time. desktop-file-utils brings the handler of
+# quillrun: links up to date when the package comes and goes; xdg-user-dirs names the documents folder.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs, desktop-file-utils")
 include(CPack)
