@@ -27,7 +27,8 @@ in_system apt-get update -qq
 before=$(in_system dpkg-query -W -f='${Package}\n' | sort)
 debs=$(cd "$system" && ls debs/*.deb | sed 's|^|/|')
 # shellcheck disable=SC2086 # one word per package file
-in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $debs > /dev/null
+# desktop-file-utils as on any desktop: its trigger registers the link scheme.
+in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $debs desktop-file-utils > /dev/null
 echo "installed: $(in_system dpkg-query -W -f='${Package} ${Installed-Size} KiB, ' quillrun quillrun-data); new packages: $(comm -13 <(echo "$before") <(in_system dpkg-query -W -f='${Package}\n' | sort) | wc -l)"
 for unwanted in clang gcc g++ postgresql libgtest-dev googletest libbenchmark-dev cmake; do
   if in_system dpkg-query -W "$unwanted" > /dev/null 2>&1; then
@@ -35,6 +36,8 @@ for unwanted in clang gcc g++ postgresql libgtest-dev googletest libbenchmark-de
     exit 1
   fi
 done
+grep -q '^x-scheme-handler/quillrun=quillrun.desktop' "$system/usr/share/applications/mimeinfo.cache" \
+  || { echo "FAIL: quillrun: links are not registered" >&2; exit 1; }
 # The command line of the menu's entry, without a link.
 command=$(sed -n 's/^Exec=//p' "$system/usr/share/applications/quillrun.desktop" | sed 's/ %u//')
 in_system sh -c "cd /tmp && $command --headless --frames 120 --data-dir /tmp/player"
