@@ -2,11 +2,8 @@
 // only from trusted proxies, parsed for everyone's requests through them) and the conditional
 // headers of the documents. Lines of the input: peer, X-Forwarded-For, If-None-Match,
 // If-Modified-Since, document name.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,13 +15,12 @@
 
 namespace {
 
+// One folder for every run (libFuzzer ends without exit handlers); its one file never changes.
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        auto dir =
-            std::filesystem::temp_directory_path() / ("request-headers-fuzzer-" + std::to_string(getpid()));
+        auto dir = std::filesystem::temp_directory_path() / "quillrun-request-headers-fuzzer";
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "tournaments.json") << "[]";
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
         return dir;
     }();
     return folder;
