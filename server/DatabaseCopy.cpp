@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <string_view>
 
 #include "server/Migrations.hpp"
@@ -20,18 +19,6 @@ std::int64_t Count(SqlConnection& c, std::string_view table) {
 }
 
 }  // namespace
-
-std::string MissingSqliteFile(const std::string& url) {
-    if (url.rfind("sqlite:", 0) != 0) {
-        return {};
-    }
-    std::error_code ec;
-    std::string path = url.substr(7);
-    if (std::filesystem::exists(path, ec)) {
-        return {};
-    }
-    return "no database at " + path;
-}
 
 bool CopyDatabase(const std::string& from, const std::string& to, std::ostream& out, std::string* reason) {
     for (const std::string& url : {from, to}) {

@@ -10,8 +10,4 @@ namespace quillrun::server {
 // afterwards. Prints one line per table; false with a reason, and no row written, on failure.
 bool CopyDatabase(const std::string& from, const std::string& to, std::ostream& out, std::string* reason);
 
-// Why the database cannot be used without being made: the SQLite file does not exist. Empty when
-// it exists or is not SQLite.
-std::string MissingSqliteFile(const std::string& url);
-
 }  // namespace quillrun::server

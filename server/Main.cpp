@@ -20,6 +20,7 @@
 #include "server/ServerLimits.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerOptions.hpp"
+#include "server/SqlConnection.hpp"
 #include "settings/DeploymentSettings.hpp"
 #include "settings/ProgramFolders.hpp"
 
@@ -42,7 +43,6 @@ int RunAdminCommand(const ServerOptions& options) {
         std::cerr << "quillrun-server admin: " << missing << " (the admin commands never create one)\n";
         return 1;
     }
-    Store store(options.database, 2);
     if (options.admin == AdminCommand::Migrate) {
         if (options.dryRun) {
             auto connection = OpenSqlConnection(options.database);
@@ -54,9 +54,10 @@ int RunAdminCommand(const ServerOptions& options) {
                       << ", " << pending.size() << " to apply\n";
             return 0;
         }
-        std::cout << "schema at " << store.Migrate() << "\n";
+        std::cout << "schema at " << Store(options.database, 1).Migrate() << "\n";
         return 0;
     }
+    Store store(options.database, 2);
     store.Migrate();
     return RunAdmin(options, store, std::cout, std::cerr);
 }

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "server/DatabaseCopy.hpp"
 #include "server/NameRules.hpp"
 #include "server/Signatures.hpp"
+#include "server/SqlConnection.hpp"
 #include "server/Store.hpp"
 #include "server/load/GreedyGame.hpp"
 #include "settings/DeploymentSettings.hpp"
