@@ -350,12 +350,13 @@ TEST(OperatorCommands, RemovedTournamentsAndPlayersLeaveTheDocuments) {
     std::string settings = WriteSettings(dir.Path(), false, true);
     std::string database = NewDatabaseUrl(Backend::Sqlite, dir);
     std::int64_t now = Now();
-    ASSERT_EQ(RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, 7, now - 600, now + 3600)})
-                  .status,
-              0);
-    ASSERT_EQ(RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, 8, now - 600, now + 3600)})
-                  .status,
-              0);
+    // 7 is played, 8 is not.
+    for (int id : {7, 8}) {
+        ASSERT_EQ(
+            RunAdmin(settings, database, {"add-tournament", WriteTournament(dir, id, now - 600, now + 3600)})
+                .status,
+            0);
+    }
     ServerProcess server(settings, database, dir.Path() / "www");
     ASSERT_TRUE(server.Started()) << server.Log();
     auto client = server.Client(NextSourceAddress());
