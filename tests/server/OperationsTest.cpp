@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "server/ForwardedFor.hpp"
+#include "server/Health.hpp"
 #include "server/ServerLimits.hpp"
 #include "server/SqlConnection.hpp"
 #include "server/StaticFiles.hpp"
@@ -106,6 +107,30 @@ TEST(Health, LiveAndReadyThenNotReadyWhileDraining) {
     EXPECT_EQ(Get(*client, "/healthz").status, 200);
     EXPECT_EQ(Get(*client, "/quillrun/tournaments.json").status, 200);
     EXPECT_EQ(server.WaitForExit(30), 0) << server.Log();
+}
+
+// Ready means the database answers at the newest schema; anything else keeps the balancer away.
+TEST(Health, ReadinessFollowsTheDatabase) {
+    ScratchDir dir;
+    std::string migrated = NewDatabaseUrl(Backend::Sqlite, dir);
+    Store(migrated, 1).Migrate();
+    struct {
+        std::string database;
+        int status;
+        std::string state;
+    } cases[] = {
+        {migrated, 200, "ready"},
+        {NewDatabaseUrl(Backend::Sqlite, dir), 503, "migrations_pending"},
+        {"postgresql://nobody@127.0.0.1:1/none?connect_timeout=2", 503, "database_unavailable"},
+    };
+    for (const auto& c : cases) {
+        Store store(c.database, 1);
+        Health health(store);
+        ApiResponse ready = health.Ready();
+        EXPECT_EQ(ready.status, c.status) << c.database;
+        EXPECT_EQ(Json::parse(ready.body).value("status", ""), c.state) << ready.body;
+        EXPECT_EQ(health.Live().status, 200);
+    }
 }
 
 TEST(Metrics, PageParsesAndCountersFollowRequests) {
