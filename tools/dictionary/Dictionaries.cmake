@@ -60,7 +60,8 @@ add_custom_command(
   DEPENDS ${dict_dir}/ngerman ${hunspell_dir}/de_DE.aff ${hunspell_dir}/de_DE.dic
   COMMENT "Checking the German list with hunspell"
   VERBATIM)
-quillrun_drop_rules(de_rules de-DE de ${hunspell_dir}/de_DE.dic)
+# German writes only nouns capitalised: a lower-case entry of its list is never an initialism.
+quillrun_drop_rules(de_rules de-DE de ${dict_dir}/ngerman)
 quillrun_word_graph(de-DE lang SOURCES ${dict_dir}/ngerman ${de_rejected}
   ARGS ${de_rules} --keep-capitalised --except ${de_rejected} --list ${dict_dir}/ngerman)
 # en-GB, fr-FR, it-IT, pt-BR: the Debian list united with every hunspell form of the language.
