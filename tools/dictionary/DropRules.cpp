@@ -17,6 +17,8 @@
 namespace quillrun::tools {
 namespace {
 
+constexpr std::string_view kNoVowel = "no vowel";
+
 // Words of hunspell's morphological fields that mark what a stem is.
 struct FieldMark {
     std::string_view token;
@@ -226,7 +228,7 @@ std::optional<std::pair<DropRule, std::string>> DropRules::WordRule(const std::s
         return std::pair{DropRule::Numeral, std::string("Roman numeral")};
     if (!vowels.empty() && word.find_first_of(vowels) == std::string::npos &&
         !Kept(word, DropRule::Abbreviation))
-        return std::pair{DropRule::Abbreviation, std::string("no vowel")};
+        return std::pair{DropRule::Abbreviation, std::string(kNoVowel)};
     return std::nullopt;
 }
 
@@ -245,17 +247,19 @@ void DropRules::Apply(std::vector<std::string>& words) {
     std::vector<std::string> kept;
     kept.reserve(words.size());
     for (const auto& word : words) {
-        if (auto rule = WordRule(word)) {
-            removals_.push_back({rule->first, word, std::move(rule->second)});
-            continue;
-        }
         // Beside an ordinary entry a capital says nothing.
         const auto* mark = marked(word);
-        if (mark && mark->first != DropRule::ProperNoun) {
+        if (mark && mark->first == DropRule::ProperNoun)
+            mark = nullptr;
+        auto rule = WordRule(word);
+        // A source's own mark says more than a missing vowel (kWh is a symbol).
+        if (mark && (!rule || rule->second == kNoVowel)) {
             removals_.push_back({mark->first, word, mark->second});
-            continue;
+        } else if (rule) {
+            removals_.push_back({rule->first, word, std::move(rule->second)});
+        } else {
+            kept.push_back(word);
         }
-        kept.push_back(word);
     }
     // Words that only marked entries spell never became ordinary words: each is a removal,
     // unless a keep line or the common list spares it.
@@ -264,10 +268,10 @@ void DropRules::Apply(std::vector<std::string>& words) {
         if (std::binary_search(words.begin(), words.end(), word))
             continue;
         auto rule = WordRule(word);
-        if (rule) {
-            removals_.push_back({rule->first, word, std::move(rule->second)});
-        } else if (marked(word)) {
+        if (marked(word) && (!rule || rule->second == kNoVowel)) {
             removals_.push_back({mark.first, word, mark.second});
+        } else if (rule) {
+            removals_.push_back({rule->first, word, std::move(rule->second)});
         } else {
             kept.push_back(word);
             added = true;
