@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleWords{"en-GB",
                   "abbreviation",
-                  {"CWM", "NTH", "CRWTH", "AFT", "COLA", "RAM", "AIDS", "GYM", "RHYTHM"},
+                  {"CWM", "NTH", "CRWTH", "AFT", "COLA", "RAM", "AIDS", "GYM", "RHYTHM", "DEFOREST", "GIB"},
                   {"BLDG", "LTD", "ACCT", "CML", "WMK", "BPM", "AEQ", "QRS", "ADJ", "AWK", "ACC", "ATM", "AKA",
                    "HTTP", "NASA", "CFOS"}},
         RuleWords{"en-GB",
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "abbreviation",
                   {"SEPT", "PAPA", "MAMAN", "MADAME", "BAC", "TEL", "LONG", "MES"},
                   {"SNCF", "HTTP", "CNRS"}},
-        RuleWords{"fr-FR", "offensive and added", {"CHATTE", "BAISER", "PEDALE", "WEEKEND", "EMAIL", "ELEVE"},
+        RuleWords{"fr-FR", "offensive and added", {"CHATTE", "BAISER", "PEDALE", "FOUS", "WEEKEND", "EMAIL", "ELEVE"},
                   {"PUTAIN", "MERDE", "ENCULE"}},
         RuleWords{"it-IT",
                   "numeral and offensive",

@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         Judged{"Grad", {}, true, std::nullopt},  // a degree, not gigaradians
         Judged{"ATM", {}, false, DropRule::Abbreviation}, Judged{"CFOs", {}, false, DropRule::Abbreviation},
         Judged{"acc.", {}, false, DropRule::Abbreviation}, Judged{"AfD", {}, true, DropRule::Abbreviation},
+        Judged{"DeForest", {}, false, DropRule::ProperNoun}, Judged{"iPhone", {}, false, DropRule::ProperNoun},
         Judged{"GmbH", {}, true, DropRule::Abbreviation}, Judged{"kWh", {}, false, DropRule::Symbol},
         Judged{"MHz", {}, true, DropRule::Symbol}, Judged{"cBq", {}, false, DropRule::Symbol},
         Judged{"NaCl", {}, true, DropRule::Symbol}, Judged{"mol", {}, false, std::nullopt},

@@ -200,9 +200,11 @@ std::optional<std::pair<DropRule, std::string>> DropRules::JudgeEntry(std::strin
         return std::pair{DropRule::Abbreviation, std::string(entry)};
     if (Symbols::IsUnit(entry) || Symbols::IsChemicalFormula(entry))
         return std::pair{DropRule::Symbol, std::string(entry)};
-    // A capital after a lower-case letter is an initialism's (AfD, GmbH, BAföG), never a word's.
+    // A capital after a lower-case letter is a name's (DeForest, InterCity, iPhone), which an
+    // ordinary entry outranks as it does a proper noun's; in German, where names keep their
+    // capital, an initialism's (AfD, GmbH, BAföG).
     if (CamelCase(entry))
-        return std::pair{DropRule::Abbreviation, std::string(entry)};
+        return std::pair{keepCapitalised ? DropRule::Abbreviation : DropRule::ProperNoun, std::string(entry)};
     if (c.firstUpper && !keepCapitalised)
         return std::pair{DropRule::ProperNoun, std::string(entry)};
     return std::nullopt;
