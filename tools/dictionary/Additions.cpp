@@ -5,8 +5,8 @@
 
 namespace quillrun::tools {
 
-bool ReadAdditions(const std::string& path, const WordNormaliser& normaliser, std::vector<Addition>& additions,
-                   std::string& error) {
+bool ReadAdditions(const std::string& path, const WordNormaliser& normaliser,
+                   std::vector<Addition>& additions, std::string& error) {
     const auto lines = SourceReader::ReadPlainList(path);
     if (!lines) {
         error = "cannot read " + path;

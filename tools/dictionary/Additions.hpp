@@ -15,7 +15,7 @@ struct Addition {
 
 // Reads lines "word<TAB>source" (# starts a comment) into additions. False, with the reason,
 // for an unreadable file, a line without a source or a word outside the card alphabet.
-bool ReadAdditions(const std::string& path, const WordNormaliser& normaliser, std::vector<Addition>& additions,
-                   std::string& error);
+bool ReadAdditions(const std::string& path, const WordNormaliser& normaliser,
+                   std::vector<Addition>& additions, std::string& error);
 
 }  // namespace quillrun::tools

@@ -4,16 +4,16 @@ namespace quillrun::tools {
 
 std::string_view DropRuleName(DropRule rule) {
     switch (rule) {
-    case DropRule::Abbreviation:
-        return "abbreviation";
-    case DropRule::Symbol:
-        return "symbol";
-    case DropRule::Numeral:
-        return "numeral";
-    case DropRule::ProperNoun:
-        return "proper-noun";
-    case DropRule::Offensive:
-        return "offensive";
+        case DropRule::Abbreviation:
+            return "abbreviation";
+        case DropRule::Symbol:
+            return "symbol";
+        case DropRule::Numeral:
+            return "numeral";
+        case DropRule::ProperNoun:
+            return "proper-noun";
+        case DropRule::Offensive:
+            return "offensive";
     }
     return "";
 }

@@ -1,11 +1,11 @@
 #include "tools/dictionary/DropRules.hpp"
 
-#include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
 
@@ -27,8 +27,8 @@ struct FieldMark {
 constexpr FieldMark kFieldMarks[] = {
     {"Initialism", DropRule::Abbreviation}, {"Abbreviation", DropRule::Abbreviation},
     {"Acronym", DropRule::Abbreviation},    {"Symbol", DropRule::Symbol},
-    {"po:nbro", DropRule::Numeral},
-    {"po:npr", DropRule::ProperNoun},       {"po:patr", DropRule::ProperNoun},
+    {"po:nbro", DropRule::Numeral},         {"po:npr", DropRule::ProperNoun},
+    {"po:patr", DropRule::ProperNoun},
 };
 
 std::optional<DropRule> FieldRule(std::string_view fields) {
@@ -87,7 +87,8 @@ bool CamelCase(std::string_view utf8) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> DropRules::ReadTable(const std::string& path, std::string& error) const {
+std::optional<std::vector<std::string>> DropRules::ReadTable(const std::string& path,
+                                                             std::string& error) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;

@@ -11,23 +11,22 @@ namespace {
 
 // da before d, so the longest prefix is tried first.
 constexpr std::array<std::string_view, 26> kPrefixes = {
-    "Q", "R", "Y", "Z", "E", "P", "T", "G", "M", "k", "h", "da", "d", "c",
-    "m", "\xC2\xB5", "\xCE\xBC", "u", "n", "p", "f", "a", "z", "y", "r", "q"};
+    "Q", "R", "Y",        "Z",        "E", "P", "T", "G", "M", "k", "h", "da", "d",
+    "c", "m", "\xC2\xB5", "\xCE\xBC", "u", "n", "p", "f", "a", "z", "y", "r",  "q"};
 
 constexpr std::array<std::string_view, 44> kUnits = {
-    "m",  "g",   "s",   "A",  "K",  "mol", "cd",  "Hz", "N",  "Pa", "J",  "W",  "C",  "V",   "F",
-    "S",  "Wb",  "T",   "H",  "lm", "lx",  "Bq",  "Gy", "Sv", "kat", "L", "l",  "t",  "eV",  "Da",
-    "rad", "sr", "Wh",  "VA", "var", "bar", "Ci", "cal", "b", "B",  "bit", "o", "Ohm", "VAr"};
+    "m",   "g",  "s",  "A",  "K",   "mol", "cd", "Hz",  "N",  "Pa",  "J",   "W", "C",   "V",  "F",
+    "S",   "Wb", "T",  "H",  "lm",  "lx",  "Bq", "Gy",  "Sv", "kat", "L",   "l", "t",   "eV", "Da",
+    "rad", "sr", "Wh", "VA", "var", "bar", "Ci", "cal", "b",  "B",   "bit", "o", "Ohm", "VAr"};
 
 constexpr std::array<std::string_view, 118> kElements = {
-    "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",
-    "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge",
-    "As", "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd",
-    "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd",
-    "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg",
-    "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm",
-    "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr", "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn",
-    "Nh", "Fl", "Mc", "Lv", "Ts", "Og"};
+    "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl",
+    "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se",
+    "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb",
+    "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er",
+    "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At",
+    "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No",
+    "Lr", "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "Nh", "Fl", "Mc", "Lv", "Ts", "Og"};
 
 bool Contains(auto& table, std::string_view text) {
     return std::find(table.begin(), table.end(), text) != table.end();
