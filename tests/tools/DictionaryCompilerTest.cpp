@@ -231,20 +231,22 @@ TEST_F(CompilerTest, FormsOnlyBeforeAHyphenatedPronounAreLeftOut) {
 
 TEST_F(CompilerTest, RulesDropWhatTheyNameAndTheReportSaysWhy) {
     // ram beside RAM stays as a common word; atm beside ATM goes; a keep line spares aft and mix;
-    // an offensive stem takes its forms with it, from every source.
+    // an offensive stem takes its forms with it, from every source; our own lists outrank the
+    // common words (mol).
     const auto list = List("l.txt",
                            "ram\nRAM\natm\nATM\naft\nAFT\nacc\nacc.\nbldg\ncwm\nxiv\nmix\nlivid\nParis\n"
-                           "kWh\ncat\nslurs\nslur\n");
+                           "kWh\nmol\ncat\nslurs\nslur\n");
     List("h.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
     List("h.dic", "2\nslur/S\ndog/S\n");
-    const auto common = List("common.txt", "ram\ncat\n");
+    const auto common = List("common.txt", "ram\ncat\nmol\n");
+    const auto symbols = List("symbols.txt", "mol\n");
     const auto offensive = List("off.json", R"(["slur", "two words"])");
     const auto keep = List("keep.txt", "# spared\naft abbreviation\nCWM abbreviation\nmix numeral\n");
     const auto own = List("abbr.txt", "livid  # not really, but a table entry\n");
     const auto added = List("added.tsv", "# word, source\nwifi\tCollins: wifi\n");
     ASSERT_EQ(Run({"--output", dir_.File("g"), "--report", dir_.File("removed.tsv"), "--vowels", "AEIOUY",
-                   "--common", common, "--offensive", offensive, "--keep", keep, "--abbreviations", own, "--add",
-                   added, "--list", list, "--hunspell", dir_.File("h")}),
+                   "--common", common, "--offensive", offensive, "--keep", keep, "--abbreviations", own, "--symbols",
+                   symbols, "--add", added, "--list", list, "--hunspell", dir_.File("h")}),
               0)
         << err_.str();
     EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")),
@@ -255,7 +257,7 @@ TEST_F(CompilerTest, RulesDropWhatTheyNameAndTheReportSaysWhy) {
                                                         {"numeral", {"XIV"}},
                                                         {"proper-noun", {"PARIS"}},
                                                         {"offensive", {"SLUR", "SLURS"}},
-                                                        {"symbol", {"KWH"}},
+                                                        {"symbol", {"KWH", "MOL"}},
                                                         {"added", {"WIFI"}}}));
 }
 

@@ -16,7 +16,8 @@ file(GLOB rule_tables CONFIGURE_DEPENDS ${rules_dir}/*/*)
 function(quillrun_drop_rules out culture language common)
   set(${out} --report ${removed_dir}/${culture}.tsv --vowels AEIOUY
       --offensive ${rules_dir}/naughty-words/${language}.json --offensive ${rules_dir}/${culture}/offensive.txt
-      --abbreviations ${rules_dir}/${culture}/abbreviations.txt --keep ${rules_dir}/${culture}/keep.txt
+      --abbreviations ${rules_dir}/${culture}/abbreviations.txt --symbols ${rules_dir}/${culture}/symbols.txt
+      --keep ${rules_dir}/${culture}/keep.txt
       --common ${common} --add ${rules_dir}/${culture}/everyday.tsv PARENT_SCOPE)
 endfunction()
 

@@ -41,6 +41,7 @@ struct Options {
     std::string vowels;
     std::vector<std::string> offensiveFiles;
     std::vector<std::string> abbreviationFiles;
+    std::vector<std::string> symbolFiles;
     std::vector<std::string> keepFiles;
     std::vector<std::string> commonFiles;
     std::vector<std::string> addFiles;
@@ -110,6 +111,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             options.filter.keepCapitalised = true;
         } else if (std::vector<std::string>* files = arg == "--offensive"       ? &options.offensiveFiles
                                                     : arg == "--abbreviations" ? &options.abbreviationFiles
+                                                    : arg == "--symbols"       ? &options.symbolFiles
                                                     : arg == "--keep"          ? &options.keepFiles
                                                     : arg == "--common"        ? &options.commonFiles
                                                     : arg == "--add"           ? &options.addFiles
@@ -200,11 +202,19 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
     rules.keepCapitalised = options->filter.keepCapitalised;
     rules.vowels = options->vowels;
     for (auto [files, read] : {std::pair{&options->offensiveFiles, &DropRules::ReadOffensive},
-                               std::pair{&options->abbreviationFiles, &DropRules::ReadAbbreviations},
                                std::pair{&options->keepFiles, &DropRules::ReadKeep},
                                std::pair{&options->commonFiles, &DropRules::ReadCommon}}) {
         for (const auto& file : *files) {
             if (!(rules.*read)(file, error)) {
+                err << "quillrun-dictc: " << error << '\n';
+                return 1;
+            }
+        }
+    }
+    for (auto [files, rule] : {std::pair{&options->abbreviationFiles, DropRule::Abbreviation},
+                               std::pair{&options->symbolFiles, DropRule::Symbol}}) {
+        for (const auto& file : *files) {
+            if (!rules.ReadOwn(file, rule, error)) {
                 err << "quillrun-dictc: " << error << '\n';
                 return 1;
             }

@@ -134,13 +134,13 @@ bool DropRules::ReadOffensive(const std::string& path, std::string& error) {
     return true;
 }
 
-bool DropRules::ReadAbbreviations(const std::string& path, std::string& error) {
+bool DropRules::ReadOwn(const std::string& path, DropRule rule, std::string& error) {
     auto entries = ReadTable(path, error);
     if (!entries)
         return false;
     for (const auto& entry : *entries) {
         if (auto word = normaliser_.Normalise(entry))
-            abbreviations_.insert(*word);
+            own_.emplace(*word, rule);
     }
     return true;
 }
@@ -225,8 +225,8 @@ bool DropRules::Kept(const std::string& word, DropRule rule) const {
 std::optional<std::pair<DropRule, std::string>> DropRules::WordRule(const std::string& word) const {
     if (auto it = offensive_.find(word); it != offensive_.end() && !Kept(word, DropRule::Offensive))
         return std::pair{DropRule::Offensive, it->second};
-    if (abbreviations_.contains(word) && !Kept(word, DropRule::Abbreviation))
-        return std::pair{DropRule::Abbreviation, std::string("our list")};
+    if (auto it = own_.find(word); it != own_.end() && !Kept(word, it->second))
+        return std::pair{it->second, std::string("our list")};
     if (IsRomanNumeral(word) && !Kept(word, DropRule::Numeral))
         return std::pair{DropRule::Numeral, std::string("Roman numeral")};
     if (!vowels.empty() && word.find_first_of(vowels) == std::string::npos &&

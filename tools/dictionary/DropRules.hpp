@@ -39,7 +39,8 @@ public:
     // Tables, each a file: a JSON array of strings or a plain list (# starts a comment).
     // Entries of more than one word are left aside. False with a reason when unreadable.
     bool ReadOffensive(const std::string& path, std::string& error);
-    bool ReadAbbreviations(const std::string& path, std::string& error);
+    // Our reviewed list of words the rule drops though no source marks them (AKA, French mol).
+    bool ReadOwn(const std::string& path, DropRule rule, std::string& error);
     // Lines "WORD rule # why": the rule never drops WORD.
     bool ReadKeep(const std::string& path, std::string& error);
     // Common words, a plain list or the stems of a hunspell .dic: a source's own mark never
@@ -72,7 +73,7 @@ private:
 
     const WordNormaliser& normaliser_;
     std::unordered_map<std::string, std::string> offensive_;  // word, the list it came from
-    std::unordered_set<std::string> abbreviations_;
+    std::unordered_map<std::string, DropRule> own_;
     std::set<std::pair<std::string, DropRule>> keep_;
     std::unordered_set<std::string> common_;
     std::unordered_map<std::string, std::pair<DropRule, std::string>> marks_;
