@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ASS", "COCK", "TIT", "SNATCH", "GROPE", "ASSESS", "COCKPIT", "CLASS"},
                   {"FAG", "SPIC", "KIKE", "WOP", "DAGO", "FUCK", "FUCKING", "CUNT", "NIGGERS"}},
         RuleWords{"en-GB", "added", {"WIFI", "SATNAV", "VLOGS", "EMAIL", "APP"}, {}},
-        RuleWords{"en-US", "added and offensive", {"YALL", "WIFI", "MIX", "NTH"}, {"FAG", "SPIC", "XIV", "HTTP"}},
+        RuleWords{"en-US", "added and offensive", {"YALL", "WIFI", "MIX", "NTH"}, {"FAG", "SPIC", "XIV", "HTTP", "FUCKER", "SHITS"}},
         RuleWords{"fr-FR",
                   "symbol and numeral",
                   {"DIX", "MIX", "BAR", "LIVRE"},

@@ -261,6 +261,18 @@ TEST_F(CompilerTest, RulesDropWhatTheyNameAndTheReportSaysWhy) {
                                                         {"added", {"WIFI"}}}));
 }
 
+TEST_F(CompilerTest, OffensiveFormsComeFromADictionaryThatAddsNoWord) {
+    const auto list = List("l.txt", "slurs\ndog\n");
+    List("h.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    List("h.dic", "2\nslur/S\ncat/S\n");
+    const auto offensive = List("off.txt", "slur\n");
+    ASSERT_EQ(Run({"--output", dir_.File("g"), "--offensive", offensive, "--offensive-forms", dir_.File("h"), "--list",
+                   list}),
+              0)
+        << err_.str();
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")), (Strings{"DOG"}));
+}
+
 TEST_F(CompilerTest, BadRuleTablesAreRefused) {
     const auto list = List("l.txt", "chat\n");
     const auto badKeep = List("keep.txt", "chat sometimes\n");

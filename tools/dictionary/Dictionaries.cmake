@@ -72,8 +72,10 @@ quillrun_word_graph(en-GB lang
   ARGS ${en_gb_rules} --longest-form ${longest_form} --list ${dict_dir}/british-english-large --hunspell ${hunspell_dir}/en_GB)
 # en-US: the large American list already holds every American hunspell form.
 quillrun_drop_rules(en_us_rules en-US en ${dict_dir}/american-english-small)
-quillrun_word_graph(en-US lang SOURCES ${dict_dir}/american-english-large
-  ARGS ${en_us_rules} --list ${dict_dir}/american-english-large)
+# The American hunspell dictionary only tells the forms of offensive stems (FUCKER of fuck).
+quillrun_word_graph(en-US lang
+  SOURCES ${dict_dir}/american-english-large ${hunspell_dir}/en_US.aff ${hunspell_dir}/en_US.dic
+  ARGS ${en_us_rules} --offensive-forms ${hunspell_dir}/en_US --list ${dict_dir}/american-english-large)
 quillrun_drop_rules(fr_rules fr-FR fr ${hunspell_dir}/fr.dic)
 quillrun_word_graph(fr-FR lang SOURCES ${dict_dir}/french ${hunspell_dir}/fr.aff ${hunspell_dir}/fr.dic
   ARGS ${fr_rules} --longest-form ${longest_form} --list ${dict_dir}/french --hunspell ${hunspell_dir}/fr)

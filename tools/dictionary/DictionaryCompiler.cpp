@@ -23,7 +23,8 @@ namespace quillrun::tools {
 namespace {
 
 struct Source {
-    enum class Kind { List, Stems, Hunspell } kind;
+    // OffensiveForms: a hunspell dictionary read only for the forms of offensive stems.
+    enum class Kind { List, Stems, Hunspell, OffensiveForms } kind;
     std::string path;
 };
 
@@ -126,7 +127,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
                 return std::nullopt;
             (arg == "--report" ? options.report : options.vowels) = *v;
         } else if (arg == "--output" || arg == "--within" || arg == "--list" || arg == "--stems" ||
-                   arg == "--hunspell" || arg == "--except" || arg == "--drop-before-hyphen" ||
+                   arg == "--hunspell" || arg == "--offensive-forms" || arg == "--except" ||
+                   arg == "--drop-before-hyphen" ||
                    arg == "--min-length" || arg == "--longest-form") {
             const std::string* v = value();
             if (!v)
@@ -141,6 +143,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
                 options.sources.push_back({Source::Kind::Stems, *v});
             if (arg == "--hunspell")
                 options.sources.push_back({Source::Kind::Hunspell, *v});
+            if (arg == "--offensive-forms")
+                options.sources.push_back({Source::Kind::OffensiveForms, *v});
             if (arg == "--except")
                 options.exceptFiles.push_back(*v);
             if (arg == "--drop-before-hyphen")
@@ -232,7 +236,8 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
     WordPile hunspellWords;  // kept only to judge the parts before a hyphen
     WordPile beforeHyphen;
     size_t entryCount = 0;
-    auto add = [&](std::string_view entry, const EntryOrigin& origin, WordPile* also, size_t longest) {
+    auto add = [&](std::string_view entry, const EntryOrigin& origin, WordPile* also, size_t longest,
+                   bool offensiveOnly) {
         ++entryCount;
         if (longest && CodePoints(entry) > longest)
             return;
@@ -246,8 +251,13 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
             return;
         if (!excluded.empty() && excluded.contains(std::string(entry)))
             return;
-        if (auto mark = dotted ? std::pair{DropRule::Abbreviation, std::string(entry)}
-                               : rules.JudgeEntry(entry, origin)) {
+        auto mark = dotted ? std::pair{DropRule::Abbreviation, std::string(entry)} : rules.JudgeEntry(entry, origin);
+        if (offensiveOnly) {
+            if (mark && mark->first == DropRule::Offensive)
+                rules.Mark(*word, mark->first, mark->second);
+            return;
+        }
+        if (mark) {
             rules.Mark(*word, mark->first, mark->second);
             return;
         }
@@ -258,13 +268,14 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
         words.Add(std::move(*word));
     };
     for (const auto& source : options->sources) {
-        if (source.kind == Source::Kind::Hunspell) {
+        if (source.kind == Source::Kind::Hunspell || source.kind == Source::Kind::OffensiveForms) {
+            const bool offensiveOnly = source.kind == Source::Kind::OffensiveForms;
             auto affixes = AffixRules::Read(source.path + ".aff", error);
             if (!affixes) {
                 err << "quillrun-dictc: " << source.path << ".aff: " << error << '\n';
                 return 1;
             }
-            const bool judgeHyphens = !options->hyphenPronouns.empty();
+            const bool judgeHyphens = !options->hyphenPronouns.empty() && !offensiveOnly;
             AffixExpander expander(*affixes);
             // Ligatures and sharp s may grow in normalisation; the bound is checked again after it.
             expander.SetLongestForm(options->longestForm);
@@ -292,7 +303,7 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
                         stem = Utf::Encode(entry.stem);
                         origin = {stem, entry.fields, takesUnitPrefixes(entry.flags)};
                     }
-                    add(form, origin, judgeHyphens ? &hunspellWords : nullptr, options->longestForm);
+                    add(form, origin, judgeHyphens ? &hunspellWords : nullptr, options->longestForm, offensiveOnly);
                     if (!judgeHyphens)
                         return;
                     // "alegamo" of "alegamo-nos" is a form only before its pronoun.
@@ -320,7 +331,7 @@ int DictionaryCompiler::Run(const std::vector<std::string>& args, std::ostream& 
             return 1;
         }
         for (const auto& entry : *entries)
-            add(entry, {}, nullptr, 0);
+            add(entry, {}, nullptr, 0, false);
     }
     std::vector<std::string> result = std::move(words.words);
     Unique(result);
