@@ -154,10 +154,6 @@ std::set<std::string> UsedKeys(std::set<std::string>& plural) {
     return keys;
 }
 
-std::set<std::string> UsedKeys() {
-    std::set<std::string> plural;
-    return UsedKeys(plural);
-}
 
 // The kinds of argument a text takes, sorted: translators may reorder them.
 std::vector<std::string> Placeholders(const std::string& text) {
