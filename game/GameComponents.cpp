@@ -99,6 +99,7 @@
 #include "presentation/layout/FitGridLayout.hpp"
 #include "presentation/layout/GameUIScaler.hpp"
 #include "presentation/layout/IconController.hpp"
+#include "presentation/layout/FontSizeGroup.hpp"
 #include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
@@ -213,6 +214,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LogoAnimation>("LogoAnimation");
     registry.Register<LevelIndicatorAnimation>("LevelIndicatorAnimation");
     registry.Register<ScaleFontSize>("ScaleFontSize");
+    registry.Register<FontSizeGroup>("FontSizeGroup");
     // Our labels are rich-text labels too.
     registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     // Debug tools.
