@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
@@ -273,6 +274,30 @@ TEST_F(DesktopStoreTest, TheConfirmationDialogBuysOnlyWhenConfirmed) {
     host_.Step();
     EXPECT_EQ(Player::GetBalance(), before + 500);
     EXPECT_EQ(platform::DesktopPurchaseService::Receipts().size(), 1u);
+    platform::PurchaseService::Reset();
+}
+
+// The confirmation pictures what is bought: coins for a pack, the store's no-adverts picture for the
+// removal of adverts.
+TEST_F(DesktopStoreTest, TheConfirmationPicturesWhatIsBought) {
+    auto loaded = engine::SceneManager::Current().LoadSceneFromText(
+        "Store",
+        R"({"objects": [{"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}}]})");
+    ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+    auto service = Start();
+    platform::PurchaseService::Set(service);
+    for (const auto& [product, picture] :
+         {std::pair{"brontel.quillrun.coins500", "pictures/play/coin"},
+          std::pair{BackOfficeIAPItem::kRemoveAdsId, "pictures/no-video"}}) {
+        IAPManager::InitiatePurchase(product);
+        host_.Step();
+        auto* icon = engine::World::Current().FindPath("Canvas/PurchaseConfirm/Panel/Icon");
+        ASSERT_NE(icon, nullptr) << product;
+        EXPECT_EQ(icon->GetComponent<engine::Image>()->Sprite(), picture) << product;
+        engine::World::Current().FindPath("Canvas/PurchaseConfirm")->GetComponent<platform::PurchaseConfirmDialog>()
+            ->CancelButton->onClick.Invoke();
+        host_.Step();
+    }
     platform::PurchaseService::Reset();
 }
 
