@@ -359,6 +359,23 @@ TEST_F(StoreScreenTest, TheRemoveAdsOfferGoesTheFrameAfterThePlayerBecomesPremiu
     EXPECT_FALSE(row->ActiveSelf());
 }
 
+// Once bought, the removal of adverts leaves no empty block: the panel closes up around the
+// packs, which keep their places under the header.
+TEST_F(StoreScreenTest, ThePanelClosesUpOnceTheAdvertsAreRemoved) {
+    auto* panel = engine::World::Current().FindPath("Canvas/Store/Panel");
+    auto* last = engine::World::Current().FindPath("Canvas/Store/Panel/Pack3");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(last, nullptr);
+    auto gapUnder = [&] { return last->transform().WorldRect().y - panel->transform().WorldRect().y; };
+    const float before = gapUnder();
+    const float top = panel->transform().WorldRect().YMax() - last->transform().WorldRect().YMax();
+    Player::SetIsPremium(true);
+    host_.RunFor(100ms);
+    EXPECT_LT(gapUnder(), before - 300) << "the offer's place is given back";
+    EXPECT_LT(gapUnder(), 120) << "only the panel's margin is left under the last pack";
+    EXPECT_NEAR(panel->transform().WorldRect().YMax() - last->transform().WorldRect().YMax(), top, 1);
+}
+
 TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {
     ASSERT_TRUE(Navigator::HasState({GameState::LOADING}));
     auto* busy = engine::World::Current().FindPath("Canvas/Loading/Panel/Busy");
