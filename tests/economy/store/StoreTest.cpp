@@ -79,8 +79,12 @@ protected:
         Player::ResetStatics();
         Navigator::Reset();
         RegisterGameComponents(host_.GetEngine().GetRegistry());
+        // The game's catalogue download goes to the network in real time, which a headless
+        // run outpaces: the store here reads the shipped catalogue at once.
+        IAPManager::DownloadCatalogue() = nullptr;
     }
     void TearDown() override {
+        IAPManager::DownloadCatalogue() = nullptr;
         IAPManager::Reset();
         ResetPlayState();
         Navigator::Reset();
