@@ -105,6 +105,7 @@
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 #include "presentation/settings/ProgressTransferButtons.hpp"
+#include "presentation/settings/CloseSettingsButton.hpp"
 #include "presentation/settings/OpenTermsButton.hpp"
 #include "presentation/settings/Settings.hpp"
 #include "presentation/settings/SettingsToggle.hpp"
@@ -199,6 +200,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<BannerVictoryController>("BannerVictoryController");
     registry.Register<Settings>("Settings");
     registry.Register<OpenTermsButton>("OpenTermsButton");
+    registry.Register<CloseSettingsButton>("CloseSettingsButton");
     registry.Register<ProgressTransferButtons>("ProgressTransferButtons");
     // Every screen read the old progress: the game starts again on the imported one.
     ProgressTransferButtons::AfterImport() = [] {

@@ -120,6 +120,19 @@ TEST_F(SettingsScreenTest, SwitchesShowTheStoredPreferencesAndATapIsStoredAndObe
     EXPECT_TRUE(Player::GetIsReceivingNotification());
 }
 
+// A tap beside the panel, on the backdrop, closes the screen as its cross does.
+TEST_F(SettingsScreenTest, ATapOnTheBackdropGoesBackToTheHome) {
+    LoadSettings();
+    Navigator::ResetStates({GameState::HOME, GameState::SETTINGS});
+    host_.RunFor(500ms);
+    host_.GetScreen().PointerDown({540, 60});
+    host_.Step();
+    host_.GetScreen().PointerUp({540, 60});
+    host_.RunFor(100ms);
+    EXPECT_FALSE(Navigator::HasState({GameState::SETTINGS}));
+    EXPECT_TRUE(Navigator::HasState({GameState::HOME}));
+}
+
 TEST_F(SettingsScreenTest, TheLinksGoThroughTheDevice) {
     LoadSettings();
     Tap(*settings_->RateUsButton);
