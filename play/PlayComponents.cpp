@@ -15,8 +15,6 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
-#include "play/TargetCenter.hpp"
-#include "play/TextFlipper.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
@@ -41,9 +39,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<CardDeck>("CardDeck");
     registry.Register<DeckInitialSizeLabel>("DeckInitialSizeLabel");
     registry.Register<LetterDragNDrop>("LetterDragNDrop");
-    registry.Register<TargetCenter>("TargetCenter");
     registry.Register<CharacterFlipper>("CharacterFlipper");
-    registry.Register<TextFlipper>("TextFlipper");
     registry.Register<GameUIScale>("GameUIScale");
     registry.Register<TrashJokerButton>("TrashJokerButton");
     registry.Register<Wallet>("Wallet");

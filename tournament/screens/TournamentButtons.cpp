@@ -147,15 +147,4 @@ void ChangeGameModeButton::OnEnable() {
     }
 }
 
-void EnableForGameMode::Fields(engine::FieldVisitor& v) {
-    v.Field("_gameModes", _gameModes);
-}
-
-void EnableForGameMode::OnEnable() {
-    const bool shown =
-        std::find(_gameModes.begin(), _gameModes.end(), GameManager::CurrentGameMode) != _gameModes.end();
-    if (!shown)
-        gameObject().SetActive(false);
-}
-
 }  // namespace quillrun
