@@ -15,6 +15,7 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
+#include "play/PauseMenu.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
@@ -42,6 +43,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterFlipper>("CharacterFlipper");
     registry.Register<GameUIScale>("GameUIScale");
     registry.Register<TrashJokerButton>("TrashJokerButton");
+    registry.Register<PauseMenu>("PauseMenu");
     registry.Register<Wallet>("Wallet");
     registry.Register<AnimatableCoin>("AnimatableCoin");
     registry.Register<AudioPlayer>("AudioPlayer");
