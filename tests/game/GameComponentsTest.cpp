@@ -23,10 +23,6 @@ const std::map<std::string, std::string> kNotOnAScreen = {
     {"Initializer", "service start-up helper that scene tests put on their own objects"},
     // Not placed yet: each belongs on the screen its comment names.
     {"BannerArea", "the advert banner's strip at the foot of the board"},
-    {"CloseMagnifierJokerOnClick", "the hint list's close button"},
-    {"FreeTrashJokersCountLabel", "the bin button's free count"},
-    {"MagnifierJokerCountLabel", "the hint button's price"},
-    {"TrashJokerCountLabel", "the bin button's price"},
     {"ColorTheme", "elements coloured by the stage's theme"},
     {"ColorContrast", "texts contrasted against the stage's colour"},
     {"ScaleFontSizeTMP", "input fields whose text follows the text size"},
