@@ -150,7 +150,8 @@ std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& sou
     auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
     std::error_code ec;
     if (std::filesystem::exists(cache, ec) && !std::filesystem::is_regular_file(cache, ec)) {
-        engine::Log::Errorf("Catalogue: the cached catalogue {} is not a file; using the shipped one",
+        // Handled here: the shipped catalogue serves and the game goes on.
+        engine::Log::Warningf("Catalogue: the cached catalogue {} is not a file; using the shipped one",
                             cache.string());
     } else if (std::ifstream in(cache, std::ios::binary); in) {
         // A read error is the shipped catalogue's cue, never a failure of the start-up.
@@ -159,7 +160,7 @@ std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& sou
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
             text.append(buffer, static_cast<size_t>(in.gcount()));
         if (in.bad()) {
-            engine::Log::Errorf("Catalogue: cannot read the cached catalogue {}; using the shipped one",
+            engine::Log::Warningf("Catalogue: cannot read the cached catalogue {}; using the shipped one",
                                 cache.string());
         } else if (!text.empty()) {
             source = cache.string();
@@ -280,6 +281,9 @@ engine::Task<void> GameConfiguration::LaunchFetchRewards(std::string url) {
 
 engine::Task<void> GameConfiguration::FetchRewards(std::string uuid) {
     rewards_.reset();
+    // Without an account there is nothing to ask for, and "/user//info" is no address.
+    if (uuid.empty())
+        co_return;
     auto response = co_await engine::Http::Current().Get(UrlRewards(uuid));
     SetOffLine(response.NoConnection());
     if (!response.Answered()) {

@@ -97,6 +97,9 @@ void GameLevel::SaveScore(int score) {
         BeatHighscoreCount = engine::SaturatingAdd(BeatHighscoreCount, 1);
     }
     HighScore = score;
+    // A won level is open, however it was entered (a tester's --level opens it for the run only).
+    if (score >= descriptor_->TargetScore)
+        Unlocked = true;
     PersistLevelData();
 }
 

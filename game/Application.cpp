@@ -91,6 +91,12 @@ void SelectLevelForRun(int index) {
         engine::Log::Errorf("Application: --level {}: the catalogue has no level at that index", index);
         return;
     }
+    // Levels the player has earned are opened now, as the home would: its opening
+    // sequence would otherwise select the player's next level instead of this one.
+    for (const auto& earned : LevelCatalogue::Levels()) {
+        if (earned->CanUnlock())
+            earned->Unlock();
+    }
     level->Unlocked = true;
     GameManager::SetSelectedLevel(level);
     GameManager::CurrentGameMode = GameMode::NORMAL;

@@ -4,9 +4,7 @@
 #include "app/navigation/BackKey.hpp"
 #include "app/navigation/BackToHomeButton.hpp"
 #include "app/navigation/BackToLevelPreview.hpp"
-#include "app/navigation/CloseWhenTouchScreen.hpp"
 #include "app/navigation/GameOverCloseButton.hpp"
-#include "app/navigation/LegsGoToButton.hpp"
 #include "app/navigation/LetsGoButton.hpp"
 #include "app/navigation/NavigateOnClick.hpp"
 #include "app/navigation/Navigator.hpp"
@@ -17,7 +15,6 @@
 #include "app/popups/OpenClose.hpp"
 #include "app/popups/OpenCloseBottom.hpp"
 #include "app/popups/OpenCloseTop.hpp"
-#include "app/popups/Popup.hpp"
 #include "app/popups/PopupController.hpp"
 #include "app/startup/Initialization.hpp"
 #include "app/startup/Loader.hpp"
@@ -47,7 +44,6 @@
 #include "economy/video/SetLabelToCoinReward.hpp"
 #include "economy/video/SetLabelToStepCoinReward.hpp"
 #include "economy/video/StepRewardVideoOnClick.hpp"
-#include "economy/video/WinVideoBonusButton.hpp"
 #include "engine/host/Engine.hpp"
 #include "engine/http/Http.hpp"
 #include "game/Application.hpp"
@@ -93,17 +89,17 @@
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
 #include "presentation/effects/ConfettiSpawn.hpp"
-#include "presentation/effects/CongratsImage.hpp"
 #include "presentation/effects/FadeInScript.hpp"
 #include "presentation/effects/LogoAnimation.hpp"
 #include "presentation/layout/FitGridLayout.hpp"
-#include "presentation/layout/GameUIScaler.hpp"
-#include "presentation/layout/IconController.hpp"
+#include "presentation/layout/FontSizeGroup.hpp"
 #include "presentation/layout/ScaleFontSize.hpp"
 #include "presentation/layout/SecondScrollRect.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "presentation/localization/Translator.hpp"
 #include "presentation/settings/ProgressTransferButtons.hpp"
+#include "presentation/settings/CloseSettingsButton.hpp"
+#include "presentation/settings/OpenTermsButton.hpp"
 #include "presentation/settings/Settings.hpp"
 #include "presentation/settings/SettingsToggle.hpp"
 #include "presentation/themes/ColorContrast.hpp"
@@ -136,19 +132,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Navigation, screens and texts.
     registry.Register<NavigateOnClick>("NavigateOnClick");
     registry.Register<RemoveStateOnClick>("RemoveStateOnClick");
-    registry.Register<LegsGoToButton>("LegsGoToButton");
     registry.Register<LetsGoButton>("LetsGoButton");
     registry.Register<BackToHomeButton>("BackToHomeButton");
     registry.Register<NewGameButton>("NewGameButton");
     registry.Register<NextLevelButton>("NextLevelButton");
     registry.Register<BackToLevelPreview>("BackToLevelPreview");
     registry.Register<GameOverCloseButton>("GameOverCloseButton");
-    registry.Register<CloseWhenTouchScreen>("CloseWhenTouchScreen");
     registry.Register<AgreeToTermsButton>("AgreeToTermsButton");
     registry.Register<OpenClose>("OpenClose");
     registry.Register<OpenCloseTop>("OpenCloseTop");
     registry.Register<OpenCloseBottom>("OpenCloseBottom");
-    registry.Register<Popup>("Popup");
     registry.Register<PopupController>("PopupController");
     registry.Register<AlertService>("AlertService");
     registry.Register<Translator>("Translator");
@@ -196,6 +189,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScoreItem>("ScoreItem");
     registry.Register<BannerVictoryController>("BannerVictoryController");
     registry.Register<Settings>("Settings");
+    registry.Register<OpenTermsButton>("OpenTermsButton");
+    registry.Register<CloseSettingsButton>("CloseSettingsButton");
     registry.Register<ProgressTransferButtons>("ProgressTransferButtons");
     // Every screen read the old progress: the game starts again on the imported one.
     ProgressTransferButtons::AfterImport() = [] {
@@ -204,13 +199,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     };
     registry.Register<SettingsToggle>("SettingsToggle");
     registry.Register<FitGridLayout>("FitGridLayout");
-    registry.Register<GameUIScaler>("GameUIScaler");
-    registry.Register<IconController>("IconController");
     registry.Register<SecondScrollRect>("SecondScrollRect");
-    registry.Register<CongratsImage>("CongratsImage");
     registry.Register<LogoAnimation>("LogoAnimation");
-    registry.Register<LevelIndicatorAnimation>("LevelIndicatorAnimation");
     registry.Register<ScaleFontSize>("ScaleFontSize");
+    registry.Register<FontSizeGroup>("FontSizeGroup");
     // Our labels are rich-text labels too.
     registry.Register<ScaleFontSize>("ScaleFontSizeTMP");
     // Debug tools.
@@ -224,7 +216,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Tournaments: lobby, preview, account screen and results.
     RegisterTournamentComponents(registry);
     registry.Register<CreateUserController>("CreateUserController");
-    registry.Register<SomthingWentWrong>("SomthingWentWrong");
     // Disputed words: the failure screen's button and the send of those kept from earlier runs.
     registry.Register<ReportWordButton>("ReportWordButton");
     registry.Register<WordReportSender>("WordReportSender");
@@ -245,7 +236,6 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     registry.Register<DailyVideo>("DailyVideo");
     registry.Register<RewardVideoOnClick>("RewardVideoOnClick");
     registry.Register<StepRewardVideoOnClick>("StepRewardVideoOnClick");
-    registry.Register<WinVideoBonusButton>("WinVideoBonusButton");
     registry.Register<SetLabelToCoinReward>("SetLabelToCoinReward");
     registry.Register<SetLabelToStepCoinReward>("SetLabelToStepCoinReward");
     registry.Register<IAPManager>("IAPManager");

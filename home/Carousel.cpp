@@ -39,17 +39,26 @@ bool SoloHomeShows() {
     return Navigator::HasState({GameState::HOMESOLO, GameState::HOME});
 }
 
-engine::Task<bool> PlainTutorialStart(Carousel&) {
+// The bare home: HOME with no other screen over it (a popup, the store, the terms).
+bool OnlyHomeShows() {
+    const auto& states = Navigator::ActiveSteps();
+    return Navigator::HasState({GameState::HOME}) &&
+           std::all_of(states.begin(), states.end(),
+                       [](GameState s) { return s == GameState::HOME || s == GameState::HOMESOLO; });
+}
+}  // namespace
+
+engine::Task<bool> Carousel::PlainTutorialStart(Carousel&) {
     GameLevel* first = LevelCatalogue::GetLevel(0);
     if (!first || first->IsCompleted())
         co_return false;
     co_await engine::Delay(1000ms);
-    if (Navigator::HasState({GameState::EULA}) || !Navigator::HasState({GameState::HOME}))
+    // A screen the player (or --states) opened over the home is never thrown away for it.
+    if (!OnlyHomeShows())
         co_return false;
     Navigator::ResetStates({GameState::IN_GAME});
     co_return true;
 }
-}  // namespace
 
 std::optional<int>& Carousel::LevelToAccessTournament() {
     static std::optional<int> level;
@@ -230,8 +239,16 @@ void Carousel::SelectStage(Stage& stage, bool selectFirstLevel, float animDurati
         engine::Tweens::Move(*row, to, animDuration).SetEase(engine::Ease::OutCubic).SetTarget(*row);
     }
     if (selectFirstLevel && stage.StageDescription && !stage.StageDescription->Levels.empty()) {
-        if (auto* first = LevelCatalogue::GetLevel(stage.StageDescription->Levels.front().Index))
-            GameManager::SetSelectedLevel(first);
+        // The stage's level to play: its last open one (so a finished first level is not
+        // offered as a replay), else its first.
+        GameLevel* chosen = nullptr;
+        for (const auto& descriptor : stage.StageDescription->Levels) {
+            auto* level = LevelCatalogue::GetLevel(descriptor.Index);
+            if (level && (!chosen || level->Unlocked))
+                chosen = level;
+        }
+        if (chosen)
+            GameManager::SetSelectedLevel(chosen);
     }
 }
 

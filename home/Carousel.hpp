@@ -47,12 +47,17 @@ public:
     // The first-level start; the tutorial replaces the plain one (send a new player into
     // level 0). Completes with true when it navigated.
     static std::function<engine::Task<bool>(Carousel&)>& TutorialStarter();
+    // The plain first-level start: a second after the carousel is up, a player whose level 0
+    // is not completed goes into it, if nothing but the home is shown then.
+    static engine::Task<bool> PlainTutorialStart(Carousel&);
 
     // The panel whose centre offset is nearest the travel a release at `velocity` predicts.
     static size_t SnapIndex(const std::vector<engine::Vec2>& centerOffsets, engine::Vec2 velocity,
                             float decelerationRate);
     static engine::Vec2 PredictedTravel(engine::Vec2 velocity, float decelerationRate);
 
+    // Centres the panel; with selectFirstLevel also selects the stage's level to play (its last
+    // open level, else its first).
     void SelectStage(Stage& stage, bool selectFirstLevel, float animDuration);
     // By record: builds the panel, waits 200 ms and moves only while the solo home shows.
     engine::Task<void> SelectStage(const StageLevels& stage, bool selectFirstLevel, float animDuration);

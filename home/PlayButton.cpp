@@ -13,6 +13,10 @@
 
 namespace quillrun {
 
+namespace {
+constexpr engine::Color kLockedColor{0.62f, 0.62f, 0.66f, 1.0f};
+}  // namespace
+
 void PlayButton::Fields(engine::FieldVisitor& v) {
     v.Field("ButtonLabel", ButtonLabel);
 }
@@ -41,11 +45,16 @@ void PlayButton::SetMode() {
     if (!level)
         return;
     bool replay = IsReplay(*level);
+    // A locked level (a stage swiped to before it opens) says so instead of a dead PLAY.
+    const char* caption = !level->Unlocked ? "common.locked" : replay ? "common.replay" : "common.play";
     if (auto* label = ButtonLabel ? ButtonLabel->GetComponent<engine::Label>() : nullptr)
-        label->SetText(LocalizationManager::GetUpperString(replay ? "common.replay" : "common.play"));
+        label->SetText(LocalizationManager::GetUpperString(caption));
     // Our play button has a colour of its own, which replay mode replaces by the theme's.
-    if (auto* image = gameObject().GetComponent<engine::Image>())
-        image->color = replay && ThemeManager::Theme ? ThemeManager::Theme->GameColor : playColor_;
+    if (auto* image = gameObject().GetComponent<engine::Image>()) {
+        image->color = !level->Unlocked                    ? kLockedColor
+                       : replay && ThemeManager::Theme ? ThemeManager::Theme->GameColor
+                                                       : playColor_;
+    }
 }
 
 void PlayButton::Update() {
@@ -54,9 +63,10 @@ void PlayButton::Update() {
         return;
     if (Button)
         Button->interactable = level->Unlocked;
-    if (level->LevelIndex() != selectedLevelIndex) {
+    if (level->LevelIndex() != selectedLevelIndex || level->Unlocked != shownUnlocked_) {
         SetMode();
         selectedLevelIndex = level->LevelIndex();
+        shownUnlocked_ = level->Unlocked;
     }
 }
 

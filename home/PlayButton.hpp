@@ -13,7 +13,8 @@ namespace quillrun {
 class GameLevel;
 
 // The home's play button: to the selected level's preview; "Replay" on a level already
-// won whose next level is open. Scene field: ButtonLabel.
+// won whose next level is open; "Locked", greyed, on a level not open yet. Scene field:
+// ButtonLabel.
 class PlayButton : public engine::Component {
 public:
     engine::Ref<engine::GameObject> ButtonLabel;
@@ -34,6 +35,7 @@ protected:
 private:
     engine::ScopedConnection click_;
     engine::Color playColor_{1, 1, 1, 1};
+    bool shownUnlocked_ = false;
 };
 
 }  // namespace quillrun

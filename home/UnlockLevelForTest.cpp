@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/navigation/Navigator.hpp"
+#include "base/types/BuildType.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/object/GameObject.hpp"
@@ -25,17 +26,9 @@ void UnlockLevelForTest::UnlockUpTo(int n) {
     Navigator::ResetStates({GameState::HOME});
 }
 
-namespace {
-#ifdef QUILLRUN_DEVELOPMENT_BUILD
-constexpr bool kTestersTool = true;
-#else
-constexpr bool kTestersTool = false;
-#endif
-}  // namespace
-
 void UnlockLevelForTest::OnEnable() {
     // A testers' tool: players of an optimised build never see it.
-    if (!kTestersTool)
+    if (!BuildType::Development())
         gameObject().SetActive(false);
 }
 

@@ -16,13 +16,18 @@ float GameUIScale::SlotTemplateWidth() {
     return instance && instance->SlotTemplate > 0 ? instance->SlotTemplate : 100.0f;
 }
 
-float GameUIScale::CanvasWidth() {
+engine::Transform* GameUIScale::GetCanvasTransform() {
     // Looked up once and kept while it lives: rows and slots ask every frame.
     static engine::Ref<engine::GameObject> cached;
     if (!cached)
         cached = engine::GameObject::FindWithTag("Canvas");
     auto* canvas = cached.Get();
-    return canvas && canvas->transform().size.x > 0 ? canvas->transform().size.x : kReferenceCanvasWidth;
+    return canvas ? &canvas->transform() : nullptr;
+}
+
+float GameUIScale::CanvasWidth() {
+    auto* canvas = GetCanvasTransform();
+    return canvas && canvas->size.x > 0 ? canvas->size.x : kReferenceCanvasWidth;
 }
 
 float GameUIScale::LetterScaleFor(int letterCount, int lineCount, float canvasWidth, float slotWidth) {

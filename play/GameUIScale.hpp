@@ -3,6 +3,10 @@
 #include "base/services/AInGameSingleton.hpp"
 #include "engine/core/Math.hpp"
 
+namespace engine {
+class Transform;
+}
+
 namespace quillrun {
 
 // The scale of letter slots and rows that makes the current level's rows fit the canvas.
@@ -20,6 +24,8 @@ public:
     static float LetterScaleFor(int letterCount, int lineCount, float canvasWidth, float slotWidth);
     static float SlotTemplateWidth();
     static float CanvasWidth();
+    // The root canvas rectangle (the object tagged "Canvas"), looked up once; null without one.
+    static engine::Transform* GetCanvasTransform();
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "GameUIScale"; }

@@ -173,11 +173,12 @@ void LetterSlot::Update() {
         background->color = BackgroundColor();
     if (auto* score = Score.Get()) {
         score->SetText(ScoreText());
-        // Over a card the label is a white badge in its corner, drawn above it.
+        // Over a card the label is a white badge in its top left corner, drawn above it:
+        // the top right one carries the card's own mark.
         auto& t = score->gameObject().transform();
         bool badge = HasLetter();
-        t.localPosition = badge ? engine::Vec2{26, 30} : engine::Vec2{0, 0};
-        score->fontSize = badge ? 24.0f : 28.0f;
+        t.localPosition = badge ? engine::Vec2{-26, 31} : engine::Vec2{0, 0};
+        score->fontSize = badge ? 22.0f : 28.0f;
         score->color = badge ? engine::Color{1, 1, 1, 1} : scoreColor_;
         if (badge)
             t.SetAsLastSibling();

@@ -81,25 +81,35 @@ constexpr engine::Color kMoreCardsColor{0.27f, 0.22f, 0.52f, 1};
 constexpr engine::Color kClear{0, 0, 0, 0};
 }  // namespace
 
+engine::Color ModifierCell::KindColor(CardType kind) {
+    switch (kind) {
+        case CardType::DOUBLE:
+            return kDoubleColor;
+        case CardType::TRIPLE:
+            return kTripleColor;
+        case CardType::MORE_CARDS:
+            return kMoreCardsColor;
+        default:
+            return CharacterFlipper::kWhite;
+    }
+}
+
 void ModifierCell::ApplyLook() {
     if (ModifierType == CardType::TRASH)
         return;  // the template's own look
     ResolveParts();
     auto* flipper = Flipper.Get();
     auto* badge = ModifierBackground.Get();
-    engine::Color kindColor = CharacterFlipper::kWhite;
+    const engine::Color kindColor = KindColor(ModifierType);
     std::string sprite;
     switch (ModifierType) {
         case CardType::DOUBLE:
-            kindColor = kDoubleColor;
             sprite = DoubleWordSprite;
             break;
         case CardType::TRIPLE:
-            kindColor = kTripleColor;
             sprite = TripleSprite;
             break;
         case CardType::MORE_CARDS:
-            kindColor = kMoreCardsColor;
             sprite = MoreCardsSprite;
             break;
         case CardType::MYSTERY:

@@ -35,6 +35,8 @@ public:
     // The letter a mystery card takes on this row word: the next letter of one of the
     // longest possible words, at random; none when the word cannot continue.
     static std::optional<char> MysteryLetter(const std::string& word);
+    // The colour a played card of this kind takes on the board (white for the kinds without one).
+    static engine::Color KindColor(CardType kind);
     // The letter of a trash card: one that follows no row word, preferring common letters.
     static char TrashLetter(const std::vector<std::string>& rowWords, char suggested);
 

@@ -16,8 +16,6 @@
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
 #include "play/PauseMenu.hpp"
-#include "play/TargetCenter.hpp"
-#include "play/TextFlipper.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
@@ -42,9 +40,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<CardDeck>("CardDeck");
     registry.Register<DeckInitialSizeLabel>("DeckInitialSizeLabel");
     registry.Register<LetterDragNDrop>("LetterDragNDrop");
-    registry.Register<TargetCenter>("TargetCenter");
     registry.Register<CharacterFlipper>("CharacterFlipper");
-    registry.Register<TextFlipper>("TextFlipper");
     registry.Register<GameUIScale>("GameUIScale");
     registry.Register<TrashJokerButton>("TrashJokerButton");
     registry.Register<PauseMenu>("PauseMenu");

@@ -8,6 +8,7 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
+#include "presentation/localization/Translator.hpp"
 #include "tutorial/TutorialService.hpp"
 
 namespace quillrun {
@@ -35,8 +36,12 @@ void TutoReplayPopup::Update() {
         banner->SetActive(!free);
     if (free) {
         auto* label = countLabel ? countLabel->GetComponent<engine::Label>() : nullptr;
+        const int lives = TutorialService::Instance()->livesLeft;
         if (label)
-            label->SetText(std::to_string(TutorialService::Instance()->livesLeft));
+            label->SetText(std::to_string(lives));
+        auto* caption = own ? own->FindChild("Caption") : nullptr;
+        if (auto* translator = caption ? caption->GetComponent<Translator>() : nullptr)
+            translator->SetCount(lives);
         if (!shown_)
             TutorialService::LogShown("free-retries");
     }

@@ -13,7 +13,7 @@
 namespace quillrun {
 
 void NoAdsButtonToggle::Fields(engine::FieldVisitor& v) {
-    v.Field("Target", Target);
+    v.Field("Target", Target).Field("Block", Block);
 }
 
 void NoAdsButtonToggle::Start() {
@@ -30,6 +30,8 @@ void NoAdsButtonToggle::Update() {
     bool show = !Player::isPremiumUser();
     if (target->ActiveSelf() != show)
         target->SetActive(show);
+    if (auto* block = Block.Get(); block && block->ActiveSelf() != show)
+        block->SetActive(show);
 }
 
 }  // namespace quillrun

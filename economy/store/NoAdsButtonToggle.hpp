@@ -15,6 +15,9 @@ public:
     std::string TypeName() const override { return "NoAdsButtonToggle"; }
     // The object shown and hidden (its own object cannot wake itself up).
     engine::Ref<engine::GameObject> Target;
+    // Optional: the block that holds the offer, shown and hidden with it, so a layout
+    // closes up where it was.
+    engine::Ref<engine::GameObject> Block;
     void Fields(engine::FieldVisitor& visitor) override;
 
 protected:

@@ -8,6 +8,7 @@
 #include "engine/input/PointerEvent.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/FocusScope.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutElement.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -25,15 +26,24 @@ Vec2 Centre(const GameObject& object) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// What a tap could reach now, top of the screen first, then left to right.
-std::vector<Selectable*> Reachable(UiSystem& ui) {
+bool Usable(const Selectable* s) {
+    return s && s->IsActiveAndEnabled() && s->IsInteractable();
+}
+
+// What a tap could reach now (inside `scope` when there is one), top of the screen first,
+// then left to right. A tap on a picture goes to the nearest widget above it, so a button
+// whose face is a child picture counts through that child.
+std::vector<Selectable*> Reachable(UiSystem& ui, const GameObject* scope) {
     std::vector<Selectable*> found;
     for (const UiElement& element : ui.Elements()) {
-        GameObject* object = element.object.Get();
-        if (!element.raycast || element.alpha <= 0.01f || !object || !object->ActiveInHierarchy())
+        GameObject* picture = element.object.Get();
+        if (!element.raycast || element.alpha <= 0.01f || !picture || !picture->ActiveInHierarchy())
             continue;
-        auto* selectable = object->GetComponent<Selectable>();
-        if (!selectable || !selectable->IsActiveAndEnabled() || !selectable->IsInteractable())
+        auto* selectable = picture->GetComponentInParent<Selectable>();
+        if (!Usable(selectable))
+            continue;
+        GameObject* object = &selectable->gameObject();
+        if (scope && object != scope && !object->IsChildOf(*scope))
             continue;
         GameObject* top = ui.Raycast(Centre(*object));
         if (!top || !(top == object || top->IsChildOf(*object)))
@@ -64,12 +74,30 @@ void KeyboardFocus::Process(UiSystem& ui) {
         else if (key == Key::Return || key == Key::Space)
             press = true;
     }
+    FocusScope* scope = TopScope();
+    if (scope != top_.Get()) {
+        top_ = scope;
+        Clear();
+        pendingDefault_ = scope && scope->Default.Get();
+    }
+    if (pendingDefault_) {
+        GameObject* main = scope ? scope->Default.Get() : nullptr;
+        auto* selectable = main ? main->GetComponent<Selectable>() : nullptr;
+        if (!main || (step != 0 && !Usable(selectable))) {
+            pendingDefault_ = false;
+        } else if (Usable(selectable)) {
+            pendingDefault_ = false;
+            Focus(selectable);
+            if (step > 0)
+                --step;  // the first Tab of an opening popup lands on its main button
+        }
+    }
     Selectable* current = focused_.Get();
-    if (current && (!current->IsActiveAndEnabled() || !current->IsInteractable()))
+    if (current && !Usable(current))
         Clear();
     if (step == 0 && !press)
         return;
-    auto reachable = Reachable(ui);
+    auto reachable = Reachable(ui, scope ? &scope->gameObject() : nullptr);
     auto at = std::find(reachable.begin(), reachable.end(), focused_.Get());
     if (at == reachable.end())
         Clear();
@@ -85,6 +113,21 @@ void KeyboardFocus::Process(UiSystem& ui) {
         else if (auto* toggle = GameObject::As<Toggle>(focused_.Get()))
             toggle->OnPointerClick(PointerEvent{});
     }
+}
+
+void KeyboardFocus::Opened(FocusScope& scope) {
+    std::erase_if(scopes_, [&scope](const Ref<FocusScope>& s) { return !s.Get() || s.Get() == &scope; });
+    scopes_.emplace_back(&scope);
+}
+
+FocusScope* KeyboardFocus::TopScope() {
+    while (!scopes_.empty()) {
+        FocusScope* s = scopes_.back().Get();
+        if (s && s->IsActiveAndEnabled())
+            return s;
+        scopes_.pop_back();
+    }
+    return nullptr;
 }
 
 void KeyboardFocus::Clear() {

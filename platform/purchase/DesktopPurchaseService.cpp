@@ -205,7 +205,7 @@ void DesktopPurchaseService::InitiatePurchase(std::string_view id) {
     }
     dialog_ = made.Value();
     dialog->Show(DescribeProduct ? DescribeProduct(productId) : productId,
-                 product->metadata.localizedPriceString);
+                 product->metadata.localizedPriceString, product->definition.type);
     std::weak_ptr<DesktopPurchaseService> weak = weak_from_this();
     dialog->Answered = [weak, productId](bool confirmed) {
         auto self = weak.lock();

@@ -6,14 +6,20 @@ void PurchaseConfirmDialog::Fields(engine::FieldVisitor& v) {
     v.Field("DescriptionLabel", DescriptionLabel)
         .Field("PriceLabel", PriceLabel)
         .Field("ConfirmButton", ConfirmButton)
-        .Field("CancelButton", CancelButton);
+        .Field("CancelButton", CancelButton)
+        .Field("Icon", Icon)
+        .Field("ConsumableSprite", ConsumableSprite)
+        .Field("NonConsumableSprite", NonConsumableSprite);
 }
 
-void PurchaseConfirmDialog::Show(const std::string& description, const std::string& price) {
+void PurchaseConfirmDialog::Show(const std::string& description, const std::string& price, ProductType type) {
     if (auto* label = DescriptionLabel.Get())
         label->SetText(description);
     if (auto* label = PriceLabel.Get())
         label->SetText(price);
+    const std::string& sprite = type == ProductType::NonConsumable ? NonConsumableSprite : ConsumableSprite;
+    if (auto* icon = Icon.Get(); icon && !sprite.empty())
+        icon->SetSprite(sprite);
 }
 
 void PurchaseConfirmDialog::Start() {

@@ -7,7 +7,10 @@
 namespace quillrun {
 
 void JokerPreviewItem::Fields(engine::FieldVisitor& v) {
-    v.Field("Illustration", Illustration).Field("CountLabel", CountLabel);
+    v.Field("Illustration", Illustration)
+        .Field("CountLabel", CountLabel)
+        .Field("NameLabel", NameLabel)
+        .Field("Face", Face);
 }
 
 void JokerPreviewItem::Init(const std::string& image, int count) {
@@ -15,6 +18,14 @@ void JokerPreviewItem::Init(const std::string& image, int count) {
         picture->SetSprite(image);
     if (auto* label = CountLabel.Get())
         label->SetText(std::to_string(count));
+}
+
+void JokerPreviewItem::Init(const std::string& image, int count, const std::string& name, engine::Color faceColor) {
+    Init(image, count);
+    if (auto* label = NameLabel.Get())
+        label->SetText(name);
+    if (auto* face = Face.Get())
+        face->color = faceColor;
 }
 
 }  // namespace quillrun

@@ -1,10 +1,14 @@
 #include "play/jokers/JokerRow.hpp"
 
+#include <cctype>
+
 #include "catalogue/GameLevel.hpp"
 #include "catalogue/LevelModifiers.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "play/GameManager.hpp"
+#include "play/ModifierCell.hpp"
 #include "play/jokers/JokerPreviewItem.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
 namespace {
@@ -17,6 +21,26 @@ int CountOf(const LevelModifiers& modifiers, const std::string& name) {
     };
     LevelModifiers::JsonFields(modifiers, visit);
     return count;
+}
+
+// The translation key of a kind's name (the tournament preview names the kinds the same way),
+// and the colour its card takes on the board.
+std::string NameKey(const std::string& kind) {
+    if (kind == "MoreCards")
+        return "tournament.preview.more-cards";
+    std::string key = kind;
+    for (auto& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "tournament.preview." + key;
+}
+engine::Color FaceColor(const std::string& kind) {
+    if (kind == "Double")
+        return ModifierCell::KindColor(CardType::DOUBLE);
+    if (kind == "Triple")
+        return ModifierCell::KindColor(CardType::TRIPLE);
+    if (kind == "MoreCards")
+        return ModifierCell::KindColor(CardType::MORE_CARDS);
+    return {1, 1, 1, 1};
 }
 }  // namespace
 
@@ -74,7 +98,7 @@ void JokerRow::OnEnable() {
             return;
         }
         if (auto* item = made.Value()->GetComponent<JokerPreviewItem>())
-            item->Init(SpriteFor(kind), count);
+            item->Init(SpriteFor(kind), count, LocalizationManager::GetString(NameKey(kind)), FaceColor(kind));
     }
 }
 

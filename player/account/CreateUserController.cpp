@@ -134,36 +134,4 @@ engine::Task<void> CreateUserController::WaitForResult() {
     engine::Log::Debugf("CreateUserController: account refused: {}", *account.error);
 }
 
-namespace {
-engine::Ref<SomthingWentWrong>& Banner() {
-    static engine::Ref<SomthingWentWrong> banner;
-    return banner;
-}
-}  // namespace
-
-SomthingWentWrong* SomthingWentWrong::Instance() {
-    return Banner().Get();
-}
-
-void SomthingWentWrong::OnCreate() {
-    Banner() = this;
-}
-
-void SomthingWentWrong::Show(const std::string& txt) {
-    auto* banner = gameObject().FindChild("Banner");
-    if (!banner)
-        return;
-    banner->SetActive(true);
-    if (auto* text = banner->FindChild("Text"); text && text->GetComponent<engine::Label>())
-        text->GetComponent<engine::Label>()->SetText(txt);
-    // Real time: a paused game does not hold the banner up.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    (void)StartRoutine([this, until]() -> engine::Task<void> {
-        while (std::chrono::steady_clock::now() < until)
-            co_await engine::NextFrame();
-        if (auto* b = gameObject().FindChild("Banner"))
-            b->SetActive(false);
-    });
-}
-
 }  // namespace quillrun

@@ -42,16 +42,4 @@ private:
     std::optional<AvatarPicture> _currentSprite;
 };
 
-// A short-lived error banner: Show puts the text up for 2 seconds of real time. Children
-// by name: Banner (the object shown) and Banner/Text.
-class SomthingWentWrong : public engine::Component {
-public:
-    static SomthingWentWrong* Instance();
-    void Show(const std::string& txt);
-    std::string TypeName() const override { return "SomthingWentWrong"; }
-
-protected:
-    void OnCreate() override;
-};
-
 }  // namespace quillrun

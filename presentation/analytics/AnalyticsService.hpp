@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/services/AInGameSingleton.hpp"
+#include "base/types/BuildType.hpp"
 #include "base/types/GameTypes.hpp"
 #include "engine/core/Event.hpp"
 
@@ -24,7 +25,7 @@ public:
     // The deployment's token, when the game has its settings; wins over the scene's.
     static std::string& DeployedToken();
     // Development builds report to the attribution service's sandbox.
-    bool DevelopmentBuild = true;
+    bool DevelopmentBuild = BuildType::Development();
 
     static void TrackEvent(std::string_view name);
     static bool IsEnabled();

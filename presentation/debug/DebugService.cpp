@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/navigation/Navigator.hpp"
+#include "base/types/BuildType.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
 #include "engine/core/Log.hpp"
@@ -20,12 +21,6 @@ namespace quillrun {
 
 namespace {
 
-#ifdef QUILLRUN_DEVELOPMENT_BUILD
-constexpr bool kDevelopmentBuild = true;
-#else
-constexpr bool kDevelopmentBuild = false;
-#endif
-
 constexpr const char* kTrashButtonName = "TrashJokerButton";
 
 // The bin by its element name; layouts that name it otherwise still have one bin.
@@ -41,7 +36,7 @@ TrashJokerButton* FindTrashButton() {
 }  // namespace
 
 DebugSwitches DebugService::RunSwitches;
-bool DebugService::DevelopmentBuild = kDevelopmentBuild;
+bool DebugService::DevelopmentBuild = BuildType::Development();
 
 void DebugService::Fields(engine::FieldVisitor& v) {
     AInGameSingleton::Fields(v);
@@ -83,7 +78,7 @@ WordRow* DebugService::RowFor(char letter) {
 
 void DebugService::Reset() {
     RunSwitches = {};
-    DevelopmentBuild = kDevelopmentBuild;
+    DevelopmentBuild = BuildType::Development();
 }
 
 void DebugService::BeforeInitialize() {

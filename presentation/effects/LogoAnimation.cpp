@@ -71,11 +71,4 @@ void LogoAnimation::OnStates(const StateSet& next) {
     }
 }
 
-void LevelIndicatorAnimation::OnStates(const StateSet& next) {
-    if (Contains(next, GameState::IN_GAME))
-        AnimateTo({0, 0}, std::nullopt);
-    if (Contains(next, GameState::WIN))
-        AnimateTo({-100, Offset().y}, std::nullopt);
-}
-
 }  // namespace quillrun

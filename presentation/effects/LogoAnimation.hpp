@@ -43,13 +43,4 @@ private:
     engine::Tween tween_;
 };
 
-// The level indicator: in place in the game, moved 100 units left on the results screen.
-class LevelIndicatorAnimation : public LogoAnimation {
-public:
-    std::string TypeName() const override { return "LevelIndicatorAnimation"; }
-
-protected:
-    void OnStates(const StateSet& next) override;
-};
-
 }  // namespace quillrun

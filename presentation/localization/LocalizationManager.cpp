@@ -1,9 +1,13 @@
 #include "presentation/localization/LocalizationManager.hpp"
 
 #include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/strenum.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Assert.hpp"
@@ -58,6 +62,47 @@ const nlohmann::json* FindMember(const nlohmann::json& node, const std::string& 
             return &*it;
     }
     return nullptr;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> components;
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        components.push_back(path.substr(start, dot - start));
+        if (dot == std::string::npos)
+            return components;
+        start = dot + 1;
+    }
+}
+
+// The node at the end of the walk, null when a member is missing.
+const nlohmann::json* WalkTo(const std::vector<std::string>& pathComponents, const nlohmann::json& jToken) {
+    if (pathComponents.empty())
+        throw std::invalid_argument("invalid path");
+    const nlohmann::json* node = &jToken;
+    for (const auto& component : pathComponents) {
+        if (!node->is_object())
+            throw std::runtime_error("Localization: member " + component + " asked below a text");
+        node = FindMember(*node, component);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+icu::Locale LocaleOf(const std::string& culture) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
+    return U_SUCCESS(status) ? locale : icu::Locale::getRoot();
+}
+
+std::unique_ptr<icu::PluralRules> RulesOf(const std::string& culture) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(LocaleOf(culture), status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return rules;
 }
 
 }  // namespace
@@ -187,24 +232,15 @@ std::string LocalizationManager::GetSystemIsoLanguageWithoutCountry() {
 
 std::string LocalizationManager::GetString(std::vector<std::string> pathComponents,
                                            const nlohmann::json& jToken) {
-    if (pathComponents.empty())
-        throw std::invalid_argument("invalid path");
-    const nlohmann::json* node = &jToken;
-    for (size_t i = 0; i < pathComponents.size(); ++i) {
-        if (!node->is_object()) {
-            throw std::runtime_error("Localization: member " + pathComponents[i] + " asked below a text");
-        }
-        node = FindMember(*node, pathComponents[i]);
-        if (!node)
-            return kMissingTranslation;
-    }
+    const nlohmann::json* node = WalkTo(pathComponents, jToken);
+    if (!node)
+        return kMissingTranslation;
     if (!node->is_string())
         throw std::runtime_error("Localization: key ends on a group, not a text");
     return node->get<std::string>();
 }
 
-std::string LocalizationManager::RawString(const std::string& path, const std::string& isoLanguageName,
-                                           bool& languageMissing) {
+const nlohmann::json* LocalizationManager::Document(const std::string& isoLanguageName) {
     Table& table = CurrentTable();
     auto entry = table.end();
     if (isoLanguageName.empty()) {
@@ -215,20 +251,84 @@ std::string LocalizationManager::RawString(const std::string& path, const std::s
     } else {
         entry = table.find(isoLanguageName);
     }
-    languageMissing = entry == table.end();
+    return entry == table.end() ? nullptr : &entry->second->Value();
+}
+
+std::string LocalizationManager::RawString(const std::string& path, const std::string& isoLanguageName,
+                                           bool& languageMissing) {
+    const nlohmann::json* root = Document(isoLanguageName);
+    languageMissing = root == nullptr;
     if (languageMissing)
         return kLanguageMissing;
-    const nlohmann::json& root = entry->second->Value();
-    std::vector<std::string> components;
-    size_t start = 0;
-    for (;;) {
-        size_t dot = path.find('.', start);
-        components.push_back(path.substr(start, dot - start));
-        if (dot == std::string::npos)
-            break;
-        start = dot + 1;
+    return GetString(SplitPath(path), *root);
+}
+
+bool LocalizationManager::IsPluralGroup(const nlohmann::json& node) {
+    if (!node.is_object() || !node.contains("other"))
+        return false;
+    static const std::set<std::string> categories = {"zero", "one", "two", "few", "many", "other"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (!categories.contains(it.key()) || !it->is_string())
+            return false;
     }
-    return GetString(std::move(components), root);
+    return true;
+}
+
+std::string LocalizationManager::PluralCategory(long long count, const std::string& culture) {
+    auto rules = RulesOf(culture);
+    if (!rules)
+        return "other";
+    // ICU's integer overload is 32-bit; a double holds every count a screen shows exactly.
+    std::string keyword;
+    rules->select(static_cast<double>(count)).toUTF8String(keyword);
+    return keyword;
+}
+
+std::vector<std::string> LocalizationManager::PluralCategories(const std::string& culture) {
+    std::vector<std::string> keywords;
+    auto rules = RulesOf(culture);
+    if (!rules)
+        return {"other"};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::StringEnumeration> names(rules->getKeywords(status));
+    while (names && U_SUCCESS(status)) {
+        const char* name = names->next(nullptr, status);
+        if (!name)
+            break;
+        keywords.emplace_back(name);
+    }
+    std::sort(keywords.begin(), keywords.end());
+    return keywords;
+}
+
+std::string LocalizationManager::GetPluralString(const std::string& path, long long count,
+                                                 const std::string& isoLanguageName) {
+    const nlohmann::json* root = Document(isoLanguageName);
+    if (!root)
+        return kLanguageMissing;
+    const nlohmann::json* node = WalkTo(SplitPath(path), *root);
+    if (!node)
+        return kMissingTranslation;
+    std::string text;
+    if (node->is_string()) {
+        text = node->get<std::string>();
+    } else if (IsPluralGroup(*node)) {
+        const std::string culture = isoLanguageName.empty() ? GetSystemIsoLanguage(true) : isoLanguageName;
+        auto form = node->find(PluralCategory(count, culture));
+        text = (form != node->end() ? *form : node->at("other")).get<std::string>();
+    } else {
+        throw std::runtime_error("Localization: key ends on a group, not a text");
+    }
+    return StringExtension::TranslateIosInterpolation(text, kIdentifiersPattern);
+}
+
+std::string LocalizationManager::GetCountString(const std::string& path, long long count,
+                                                const std::string& isoLanguageName) {
+    std::string text = GetPluralString(path, count, isoLanguageName);
+    const std::string number = std::to_string(count);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + number.size()))
+        text.replace(at, 3, number);
+    return text;
 }
 
 std::string LocalizationManager::GetString(const std::string& path, const std::string& isoLanguageName) {
@@ -258,12 +358,8 @@ std::string LocalizationManager::GetStringInsideBracketValue(const std::string& 
 }
 
 std::string LocalizationManager::ToUpper(const std::string& text, const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    if (U_FAILURE(status))
-        locale = icu::Locale::getRoot();
     std::string upper;
-    icu::UnicodeString::fromUTF8(text).toUpper(locale).toUTF8String(upper);
+    icu::UnicodeString::fromUTF8(text).toUpper(LocaleOf(culture)).toUTF8String(upper);
     return upper;
 }
 

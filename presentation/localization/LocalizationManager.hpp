@@ -55,6 +55,21 @@ public:
     // The walk from `node` along member names. Throws "invalid path" on an empty list, and
     // when a name goes below a text or the walk ends on an object.
     static std::string GetString(std::vector<std::string> pathComponents, const nlohmann::json& jToken);
+    // The text of `path` for `count`: a group of plural forms ({"one": ..., "other": ...})
+    // gives the form of the count's category in the language's rules, "other" when the group
+    // lacks it; a plain text serves every count. Placeholders as in GetString.
+    static std::string GetPluralString(const std::string& path, long long count,
+                                       const std::string& isoLanguageName = {});
+    // GetPluralString with every "{0}" replaced by the count ("3 words").
+    static std::string GetCountString(const std::string& path, long long count,
+                                      const std::string& isoLanguageName = {});
+    // ICU's plural category of `count` in `culture`: "zero", "one", "two", "few", "many", "other".
+    static std::string PluralCategory(long long count, const std::string& culture);
+    // Every category ICU's rules give for `culture`, sorted.
+    static std::vector<std::string> PluralCategories(const std::string& culture);
+    // Whether a translation node is a group of plural forms: texts under category names only,
+    // "other" among them.
+    static bool IsPluralGroup(const nlohmann::json& node);
     // Upper-cases with the rules of a culture ("tr-TR" dots its i).
     static std::string ToUpper(const std::string& text, const std::string& culture);
 
@@ -80,6 +95,8 @@ private:
     static void AddSpecific(Table& table, const std::string& isoLanguageName, const std::string& file);
     // The live instance's table, else the process-wide one.
     static Table& CurrentTable();
+    // The translations of a culture (the device's when empty), null when none is registered.
+    static const nlohmann::json* Document(const std::string& isoLanguageName);
     // Steps 1-5 of a lookup: the raw text, "language missing" or "missing translation".
     static std::string RawString(const std::string& path, const std::string& isoLanguageName,
                                  bool& languageMissing);

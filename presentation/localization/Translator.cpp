@@ -10,7 +10,7 @@
 namespace quillrun {
 
 void Translator::Fields(engine::FieldVisitor& v) {
-    v.Field("Path", Path).Field("IsUppercase", IsUppercase);
+    v.Field("Path", Path).Field("IsUppercase", IsUppercase).Field("Plural", Plural);
 }
 
 void Translator::FindLabels() {
@@ -41,11 +41,20 @@ void Translator::Update() {
 
 void Translator::Translate() {
     FindLabels();
+    if (Plural && !count_)
+        return;
     try {
-        SetText(LocalizationManager::GetString(Path));
+        SetText(count_ ? LocalizationManager::GetCountString(Path, *count_) : LocalizationManager::GetString(Path));
     } catch (const std::exception& e) {
         engine::Log::Errorf("Translator: {} on {}: {}", Path, gameObject().Path(), e.what());
     }
+}
+
+void Translator::SetCount(long long count) {
+    if (count_ == count)
+        return;
+    count_ = count;
+    Translate();
 }
 
 void Translator::SetText(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/object/Component.hpp"
@@ -17,6 +18,8 @@ class Translator : public engine::Component {
 public:
     std::string Path;
     bool IsUppercase = false;
+    // Path is a group of plural forms: nothing shows until the owner gives the count.
+    bool Plural = false;
     engine::Label* RichTextLabel = nullptr;
     engine::InputField* Text = nullptr;
     std::string IsoLanguageName;
@@ -25,6 +28,9 @@ public:
 
     // Looks Path up and shows it; a new Path shows only through this call.
     void Translate();
+    // Shows Path's plural form for `count`, with "{0}" filled by it, from now on (also after
+    // a change of language); translates again only when the count changes.
+    void SetCount(long long count);
     // Shows `text`, upper-cased when IsUppercase, in every label found.
     void SetText(const std::string& text);
 
@@ -33,6 +39,7 @@ protected:
     void Update() override;
 
 private:
+    std::optional<long long> count_;
     // Owners may translate before the start step.
     void FindLabels();
 };

@@ -163,6 +163,8 @@ TEST_F(GameConfigurationTest, ListIsOrderedOpenFirstWithoutAName) {
         << "soonest open, latest finished; 2 is dropped";
     EXPECT_TRUE(GameConfiguration::TounamentIsReady());
     EXPECT_FALSE(GameConfiguration::IsOffLine());
+    for (const auto& seen : server->Requests())
+        EXPECT_FALSE(seen.path.starts_with("/quillrun/user/")) << "no account, no rewards to ask for: " << seen.path;
 }
 
 TEST_F(GameConfigurationTest, RewardedTournamentsComeFirstWithOlderOnesFetched) {

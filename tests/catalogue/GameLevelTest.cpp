@@ -183,6 +183,14 @@ TEST_F(GameLevelTest, SaveScoreCountsOnlyWinsOverAStoredScore) {
     EXPECT_EQ(PrefsStore::GetString("L1"), R"({"HighScore":600,"Unlocked":false,"BeatHighscoreCount":1})");
 }
 
+TEST_F(GameLevelTest, AWinIsStoredUnlockedAndAScoreBelowTheTargetChangesNoLock) {
+    LevelCatalogue::Build(TwoStages());
+    At(2).SaveScore(1499);
+    EXPECT_EQ(PrefsStore::GetString("L2"), R"({"HighScore":1499,"Unlocked":false,"BeatHighscoreCount":0})");
+    At(2).SaveScore(1500);
+    EXPECT_EQ(PrefsStore::GetString("L2"), R"({"HighScore":1500,"Unlocked":true,"BeatHighscoreCount":1})");
+}
+
 TEST_F(GameLevelTest, TargetScoreIsTheLargerOfHighScoreAndTarget) {
     LevelCatalogue::Build(TwoStages());
     GameLevel& level = At(0);  // target 1000

@@ -50,6 +50,37 @@ INSTANTIATE_TEST_SUITE_P(
         SnapCase{"TieKeepsCatalogueOrder", {{420, 0}, {-420, 0}}, {0, 0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FirstStartCase {
+    const char* name;
+    std::vector<GameState> shown;  // the screens a second after the carousel came up
+    bool starts;
+};
+
+class FirstLevelStartTest : public HomeFixture, public ::testing::WithParamInterface<FirstStartCase> {};
+
+// A new player on the bare home goes into the first level; a screen over the home (opened by
+// the player or by --states) keeps it.
+TEST_P(FirstLevelStartTest, StartsOnlyFromTheBareHome) {
+    Carousel::TutorialStarter() = Carousel::PlainTutorialStart;
+    BuildCatalogue({4});
+    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
+    LoadHome(GameState::HOME);
+    Navigator::ResetStates(GetParam().shown);
+    host_.RunFor(1500ms);
+    EXPECT_EQ(Navigator::HasState({GameState::IN_GAME}), GetParam().starts);
+    if (!GetParam().starts)
+        EXPECT_EQ(Navigator::ActiveSteps(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstLevelStartTest,
+    ::testing::Values(FirstStartCase{"BareHome", {GameState::HOME}, true},
+                      FirstStartCase{"SoloHome", {GameState::HOME, GameState::HOMESOLO}, true},
+                      FirstStartCase{"Store", {GameState::HOME, GameState::STORE}, false},
+                      FirstStartCase{"Terms", {GameState::HOME, GameState::EULA}, false},
+                      FirstStartCase{"Settings", {GameState::HOME, GameState::SETTINGS}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HomeFixture, PanelsAreBuiltAsTheyNearTheCentreOrWhenALevelNeedsThem) {
     BuildCatalogue({8, 10, 10, 10, 11, 12});
     GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
@@ -99,6 +130,27 @@ TEST_F(HomeFixture, CellsShowLockedAvailableAndSelectedAndATapSelectsOnlyAnOpenL
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1));
     EXPECT_EQ(cells[1]->State, CellState::SELECTED);
     EXPECT_EQ(cells[0]->State, CellState::AVAILABLE);
+}
+
+// A swipe onto a stage selects the level the player would play there, never a finished first
+// level as a replay.
+TEST_F(HomeFixture, ASwipedStageSelectsItsLastOpenLevelElseItsFirst) {
+    BuildCatalogue({2, 3, 2});
+    for (int index : {0, 1, 2}) {
+        LevelCatalogue::GetLevel(index)->Unlock();
+        LevelCatalogue::GetLevel(index)->SaveScore(600);
+    }
+    LevelCatalogue::GetLevel(3)->Unlock();
+    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
+    LoadHome();
+    carousel_->GetStageOrCreate("S2");
+    ASSERT_EQ(carousel_->Stages.size(), 3u);
+    carousel_->SelectStage(*carousel_->Stages[1], true, 0.0f);
+    EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(3));
+    carousel_->SelectStage(*carousel_->Stages[0], true, 0.0f);
+    EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1)) << "a finished stage: its last level";
+    carousel_->SelectStage(*carousel_->Stages[2], true, 0.0f);
+    EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(5)) << "a locked stage: its first level";
 }
 
 // A player deep in a long catalogue has every panel before the selected one built: those far

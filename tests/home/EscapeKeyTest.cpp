@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{
                           "hint", {GameState::IN_GAME, GameState::MAGNIFIER_JOKER}, {GameState::IN_GAME}},
                       EscapeCase{"step", {GameState::IN_GAME, GameState::STEP_REWARD}, {GameState::IN_GAME}},
-                      EscapeCase{"over", {GameState::IN_GAME, GameState::GAME_OVER}, {GameState::HOMESOLO}},
+                      // The game-over cross goes back to the level preview, so the level is one tap away.
+                      EscapeCase{"over", {GameState::IN_GAME, GameState::GAME_OVER}, {GameState::LEVEL_PREVIEW}},
                       EscapeCase{"preview", {GameState::LEVEL_PREVIEW}, {GameState::HOMESOLO}},
                       EscapeCase{"alert", {GameState::IN_GAME, GameState::WARN_ALERT}, {GameState::IN_GAME}},
                       EscapeCase{"store", {GameState::IN_GAME, GameState::STORE}, {GameState::IN_GAME}},

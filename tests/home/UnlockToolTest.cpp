@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/types/BuildType.hpp"
 #include "engine/object/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/InputField.hpp"
@@ -24,7 +25,11 @@ void PrintTo(const UnlockCase& c, std::ostream* os) {
 
 class UnlockToolTest : public MainSceneFixture, public ::testing::WithParamInterface<UnlockCase> {
 protected:
-    void SetUp() override { SetUpFor("en-GB"); }
+    void SetUp() override {
+        if (!BuildType::Development())
+            GTEST_SKIP() << "a testers' tool, left out of optimised builds";
+        SetUpFor("en-GB");
+    }
 };
 
 TEST_P(UnlockToolTest, OpensTheLevelsBeforeTheNumberTyped) {

@@ -7,6 +7,9 @@
 
 #include "engine/core/Resources.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/ui/Label.hpp"
+#include "play/LetterSlot.hpp"
+#include "play/WordRow.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
 #include "play/ModifierCell.hpp"
@@ -159,6 +162,41 @@ TEST_F(CardLooksTest, EveryPairOfLooksStaysApartForEveryKindOfColourVision) {
             }
         }
     }
+}
+
+// On the board a multiplier card's slot names its factor ("X2") in a corner of the card, clear
+// of the corner mark its picture draws (top right: x 58-94, y 6-42 of 100, y down).
+TEST_F(CardLooksTest, TheFactorOfAPlayedMultiplierStaysClearOfItsCornerMark) {
+    MakeLevel(4, 3, 30, 5000);
+    LoadBoard();
+    StartGame("CDHA");
+    for (const auto& [kind, text] : {std::pair{CardType::DOUBLE, "X2"}, std::pair{CardType::TRIPLE, "X3"}}) {
+        auto* slot = Row(static_cast<int>(kind == CardType::DOUBLE ? 1 : 2))->NextSlot();
+        ASSERT_NE(slot, nullptr);
+        auto made = engine::SceneManager::Current().Instantiate("ModifierCard", &slot->gameObject());
+        ASSERT_TRUE(made) << made.Error();
+        auto* card = made.Value()->GetComponent<ModifierCell>();
+        card->SetCharacter('A');
+        card->SetModifierType(kind);
+        card->ApplyStyleAfterDrop();
+        slot->Letter = card;
+        host_.RunFor(300ms);
+        auto* label = slot->Score.Get();
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->Text(), text);
+        const engine::Rect face = made.Value()->FindChild("Badge")->transform().WorldRect();
+        const float unit = face.w / 100.0f;
+        const engine::Rect mark{face.x + 58 * unit, face.y + face.h - 42 * unit, 36 * unit, 36 * unit};
+        const engine::Vec2 need = label->PreferredSize(0) * label->transform().LossyScale().x;
+        const engine::Rect box = label->transform().WorldRect();
+        const engine::Rect textBox{box.x + (box.w - need.x) / 2, box.y + (box.h - need.y) / 2, need.x, need.y};
+        const bool apart = textBox.x + textBox.w <= mark.x || mark.x + mark.w <= textBox.x ||
+                           textBox.y + textBox.h <= mark.y || mark.y + mark.h <= textBox.y;
+        EXPECT_TRUE(apart) << text << " at " << textBox.x << "," << textBox.y << " " << textBox.w << "x" << textBox.h
+                           << ", mark at " << mark.x << "," << mark.y << " " << mark.w;
+    }
+    if (const char* folder = std::getenv("QUILLRUN_SHOTS"))
+        host_.GetScreen().SaveScreenshot(std::string(folder) + "/multiplier-factors.png");
 }
 
 }  // namespace

@@ -175,6 +175,16 @@ TEST_F(WordRowTest, WobbleRocksNeighbouringLettersOppositeWaysAndPausesWhenStopp
     EXPECT_NEAR(slots[0]->transform().localRotation, 0, 0.01);
 }
 
+// The canvas the rows are measured against is the scene's own, found again after a new scene.
+TEST_F(WordRowTest, TheCanvasIsTheScenesTaggedRoot) {
+    MakeLevel(5, 3, 30, 5000);
+    LoadBoard();
+    auto* canvas = engine::GameObject::FindWithTag("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(GameUIScale::GetCanvasTransform(), &canvas->transform());
+    EXPECT_FLOAT_EQ(GameUIScale::CanvasWidth(), canvas->transform().size.x);
+}
+
 TEST(GameUIScaleTest, LetterScaleFitsTheRowsToTheCanvas) {
     EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(8, 3, 1080, 100), 1.25f);
     EXPECT_FLOAT_EQ(GameUIScale::LetterScaleFor(5, 5, 1080, 100), 2.09f);

@@ -289,3 +289,30 @@ TEST_F(TournamentTest, NewLineCarriesTheStoredAvatar) {
 }
 
 }  // namespace
+
+#include "engine/host/HeadlessHost.hpp"
+#include "engine/object/World.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/GameComponents.hpp"
+
+namespace quillrun {
+namespace {
+
+// The lobby finds its loading indicator by its marker, whatever the screen data names it.
+TEST(LobbyLoaderTest, TheIndicatorMarkedAsTheLoaderShowsWhileTheListLoads) {
+    engine::HeadlessHost host;
+    RegisterGameComponents(host.GetEngine().GetRegistry());
+    auto loaded = engine::SceneManager::Current().LoadSceneFromText("Lobby", R"({"objects": [
+      {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "children": [
+        {"name": "Carousel", "components": [{"type": "CarouselTournament"}], "children": [
+          {"name": "Viewport", "children": [{"name": "Content"}]},
+          {"name": "Spinner", "active": false, "components": [{"type": "LoaderUI"}]}]}]}]})");
+    ASSERT_TRUE(host.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+    host.Step();
+    auto* spinner = engine::World::Current().FindPath("Canvas/Carousel/Spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->ActiveSelf()) << "no list yet: the loader shows";
+}
+
+}  // namespace
+}  // namespace quillrun

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/navigation/Navigator.hpp"
+#include "app/startup/Loader.hpp"
 #include "catalogue/GameConfiguration.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
@@ -27,6 +28,7 @@ std::shared_ptr<Tournament>& CarouselTournament::Selected() {
 
 void CarouselTournament::Fields(engine::FieldVisitor& v) {
     v.Field("TournamentTemplate", TournamentTemplate)
+        .Field("_loader", _loader)
         .Field("CardWidth", CardWidth)
         .Field("SnapSeconds", SnapSeconds);
 }
@@ -35,8 +37,12 @@ engine::GameObject* CarouselTournament::Content() const {
     return gameObject().FindChild("Viewport/Content");
 }
 
-void CarouselTournament::SetLoader(bool shown) const {
-    if (auto* loader = gameObject().FindChild("Loader"); loader && loader->ActiveSelf() != shown)
+void CarouselTournament::SetLoader(bool shown) {
+    if (!_loader) {
+        if (auto* marker = gameObject().GetComponentInChildren<LoaderUI>(true))
+            _loader = &marker->gameObject();
+    }
+    if (auto* loader = _loader.Get(); loader && loader->ActiveSelf() != shown)
         loader->SetActive(shown);
 }
 

@@ -20,12 +20,14 @@ class TournamentCard;
 
 // The tournament lobby's horizontal carousel: one card per downloaded tournament, built one
 // per frame, snapped to the centre after a drag; the centred card's tournament is the
-// selected one. Children by name: Viewport/Content (the row of cards) and Loader. The
+// selected one. Children: Viewport/Content (the row of cards) and the loading indicator
+// (_loader, else the child that carries LoaderUI). The
 // preview button (GoToTournamentPreviewButtonTag) is looked up beside the carousel; a
 // SecondScrollRect on the carousel's object hands vertical drags to the centred card's list.
 class CarouselTournament : public engine::Component {
 public:
     engine::TemplateRef TournamentTemplate{"tournament/TournamentGroup"};
+    engine::Ref<engine::GameObject> _loader;
     float CardWidth = 1080;
     // Seconds of the snap to a card.
     float SnapSeconds = 0.3f;
@@ -59,7 +61,7 @@ private:
     void CreateNextTournamentCard();
     void ClearCards();
     engine::GameObject* Content() const;
-    void SetLoader(bool shown) const;
+    void SetLoader(bool shown);
     // While the list is not there: the loader, or the offline notice with its retry.
     void ShowWaiting();
     void Retry();

@@ -14,6 +14,7 @@
 #include "player/PlayerData.hpp"
 #include "presentation/debug/DebugService.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
+#include "presentation/localization/Translator.hpp"
 #include "tournament/screens/LobbyRules.hpp"
 
 namespace quillrun {
@@ -65,6 +66,10 @@ void PlayTournamentButton::Refresh() {
     _price = tournament ? tournament->Coin_cost : 0;
     auto& object = gameObject();
     SetLabel(object, "Free/Count", std::to_string(_tryLeft));
+    if (auto* caption = object.FindChild("Free/Caption")) {
+        if (auto* translator = caption->GetComponent<Translator>())
+            translator->SetCount(_tryLeft);
+    }
     SetShown(object, "Free", _tryLeft > 0);
     SetShown(object, "Cost/Inactive", _tryLeft > 0);
     SetLabel(object, "Cost/Amount", std::to_string(_price));
@@ -140,17 +145,6 @@ void ChangeGameModeButton::OnEnable() {
                 GameManager::CurrentGameMode = self->_mode;
         });
     }
-}
-
-void EnableForGameMode::Fields(engine::FieldVisitor& v) {
-    v.Field("_gameModes", _gameModes);
-}
-
-void EnableForGameMode::OnEnable() {
-    const bool shown =
-        std::find(_gameModes.begin(), _gameModes.end(), GameManager::CurrentGameMode) != _gameModes.end();
-    if (!shown)
-        gameObject().SetActive(false);
 }
 
 }  // namespace quillrun

@@ -79,15 +79,4 @@ private:
     bool attached_ = false;
 };
 
-// Shows its object only in the listed game modes.
-class EnableForGameMode : public engine::Component {
-public:
-    std::vector<GameMode> _gameModes;
-    void Fields(engine::FieldVisitor& v) override;
-    std::string TypeName() const override { return "EnableForGameMode"; }
-
-protected:
-    void OnEnable() override;
-};
-
 }  // namespace quillrun

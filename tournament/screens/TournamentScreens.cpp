@@ -19,7 +19,6 @@ void RegisterTournamentComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlayTournamentButton>("PlayTournamentButton");
     registry.Register<HomeToTournamentButton>("HomeToTournamentButton");
     registry.Register<ChangeGameModeButton>("ChangeGameModeButton");
-    registry.Register<EnableForGameMode>("EnableForGameMode");
     TournamentResults::Install();
 }
 

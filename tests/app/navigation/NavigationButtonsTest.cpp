@@ -5,9 +5,7 @@
 #include "app/navigation/AgreeToTermsButton.hpp"
 #include "app/navigation/BackToHomeButton.hpp"
 #include "app/navigation/BackToLevelPreview.hpp"
-#include "app/navigation/CloseWhenTouchScreen.hpp"
 #include "app/navigation/GameOverCloseButton.hpp"
-#include "app/navigation/LegsGoToButton.hpp"
 #include "app/navigation/LetsGoButton.hpp"
 #include "app/navigation/NavigateOnClick.hpp"
 #include "app/navigation/Navigator.hpp"
@@ -92,17 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                    Add<RemoveStateOnClick>([](auto& b) { b.StateToRemove = S::WIN; }),
                    GameMode::NORMAL,
                    {S::IN_GAME}},
-        ButtonCase{"LegsGoToWithInterstitial",
-                   Add<LegsGoToButton>([](auto& b) {
-                       b.StateToGo = S::TOURNOIS_PREVIEW;
-                       b.ShowInterstitial = true;
-                   }),
-                   GameMode::NORMAL,
-                   {S::TOURNOIS_PREVIEW}},
-        ButtonCase{"LegsGoToDirect",
-                   Add<LegsGoToButton>([](auto& b) { b.StateToGo = S::STORE; }),
-                   GameMode::NORMAL,
-                   {S::STORE}},
         ButtonCase{"LetsGo", Add<LetsGoButton>(), GameMode::NORMAL, {S::IN_GAME}},
         ButtonCase{"BackToHomeSolo", Add<BackToHomeButton>(), GameMode::NORMAL, {S::HOMESOLO}},
         ButtonCase{"BackToHomeTournament", Add<BackToHomeButton>(), GameMode::TOURNAMENT, {S::HOMETOURNOIS}},
@@ -149,17 +136,6 @@ TEST_F(NavigationButtonTest, ReactivatedButtonsStillActOncePerClick) {
 TEST_F(NavigationButtonTest, ButtonlessObjectIsReportedNotFatal) {
     engine::GameObject::Create("Bare").AddComponent<LetsGoButton>();
     EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, "LetsGoButton: object Bare has no button"));
-}
-
-TEST_F(NavigationButtonTest, CloseWhenTouchScreenHidesOnAnyTouchWithoutNavigating) {
-    auto& hint = engine::GameObject::Create("Hint");
-    hint.AddComponent<CloseWhenTouchScreen>();
-    host.RunFrames(2);
-    EXPECT_TRUE(hint.ActiveSelf());
-    engine::Input::PointerDown(1, {10, 10});
-    host.Step();
-    EXPECT_FALSE(hint.ActiveSelf());
-    EXPECT_TRUE(announced.empty());
 }
 
 TEST_F(NavigationButtonTest, AgreeingToTheTermsEndsTheNewPlayerAndStartsPlaying) {

@@ -72,6 +72,7 @@ public:
         return -1;
     }
     std::string Err() const { return ReadText(err_); }
+    std::string Out() const { return ReadText(out_); }
 
 private:
     pid_t pid_ = -1;
@@ -180,3 +181,25 @@ INSTANTIATE_TEST_SUITE_P(Faults, GameStartFaultTest, ::testing::ValuesIn(kStartF
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// --level plays the level it names whatever the folder's progress: the same seeded run gives
+// the same result on a new player's folder and on one whose next level is another.
+TEST(GameStartTest, LevelOptionIsObeyedOnAFolderWithProgress) {
+    testsupport::TempDir dir;
+    const std::string progress = dir.File("progress");
+    Game earlier(dir, "earlier", {"--headless", "--autoplay", "--levels", "0-2", "--seed", "7", "--data-dir", progress});
+    ASSERT_EQ(earlier.Wait(std::chrono::seconds(120)), 0) << earlier.Err();
+    const std::vector<std::string> run{"--headless", "--level", "8", "--autoplay", "--seed", "7"};
+    auto resultOn = [&](const std::string& name, const std::string& data) {
+        auto args = run;
+        args.insert(args.end(), {"--data-dir", data});
+        Game game(dir, name, args);
+        EXPECT_EQ(game.Wait(std::chrono::seconds(120)), 0) << game.Err();
+        std::string out = game.Out();
+        auto at = out.find("result:");
+        return at == std::string::npos ? out : out.substr(at, out.find('\n', at) - at);
+    };
+    const std::string fresh = resultOn("fresh", dir.File("fresh"));
+    ASSERT_TRUE(fresh.starts_with("result:")) << fresh;
+    EXPECT_EQ(resultOn("again", progress), fresh);
+}

@@ -77,7 +77,8 @@ struct StartupFault {
     const char* name;
     std::function<void(const testsupport::TempDir& dir)> prepare;
     bool gameLoads;
-    const char* error;
+    Log::Level level;  // of the line that says what happened
+    const char* line;
 };
 
 class StartupFaultTest : public StartupTest, public ::testing::WithParamInterface<StartupFault> {
@@ -96,13 +97,16 @@ TEST_P(StartupFaultTest, EndsInTheShippedCatalogueOrAClearError) {
     EXPECT_EQ(host.GetEngine().QuitRequested(), !GetParam().gameLoads);
     if (!GetParam().gameLoads)
         EXPECT_EQ(host.GetEngine().ExitCode(), 1);
-    EXPECT_TRUE(Log::Contains(Log::Level::Error, GetParam().error));
+    EXPECT_TRUE(Log::Contains(GetParam().level, GetParam().line));
+    // A condition the game handles is no error: an error line would end a --frames run.
+    if (GetParam().gameLoads)
+        EXPECT_TRUE(Log::Lines(Log::Level::Error).empty()) << ::testing::PrintToString(Log::Lines(Log::Level::Error));
 }
 
 const StartupFault kStartupFaults[] = {
     {"CatalogueCacheIsAFolder",
      [](const testsupport::TempDir& dir) { std::filesystem::create_directories(dir.Path() / "levels.json"); },
-     true, "is not a file; using the shipped one"},
+     true, Log::Level::Warning, "is not a file; using the shipped one"},
     {"DictionaryUnreadable",
      [](const testsupport::TempDir& dir) {
          testsupport::WriteFile(dir.Path() / "res/Dictionnary/en-GB/lang", "not a word graph");
@@ -110,7 +114,7 @@ const StartupFault kStartupFaults[] = {
          roots.insert(roots.begin(), (dir.Path() / "res").string());
          engine::Resources::SetRoots(roots);
      },
-     false, "Initialization: start-up failed"},
+     false, Log::Level::Error, "Initialization: start-up failed"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, StartupFaultTest, ::testing::ValuesIn(kStartupFaults),

@@ -16,6 +16,8 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "play/GameManager.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/ads/FakeAdNetwork.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
@@ -175,6 +177,56 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedTest,
                          ::testing::Values(VideoCase{"watched", true, true, 1, 0},
                                            VideoCase{"closed_early", true, false, 0, 0},
                                            VideoCase{"none_available", false, false, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The level's reward video on its screen: pressed and paid, it goes until the screen shows
+// again; a video that paid nothing leaves it greyed (it was pressed) rather than dead.
+struct VideoButtonCase {
+    const char* name;
+    bool watchedToTheEnd;
+    int coins;     // paid into the wallet
+    float alpha;   // of the button afterwards
+};
+void PrintTo(const VideoButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VideoButtonTest : public AdsTest, public ::testing::WithParamInterface<VideoButtonCase> {};
+
+TEST_P(VideoButtonTest, AUsedVideoButtonShowsThatItIsUsedUntilItsScreenShowsAgain) {
+    const auto& c = GetParam();
+    UnlockUpTo(0);
+    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
+    auto loaded = engine::SceneManager::Current().LoadSceneFromText("Video", R"({"objects": [
+      {"name": "Ads", "components": [{"type": "AdsManagerMediation"}]},
+      {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "children": [
+        {"name": "Video", "transform": {"position": [540, 900], "size": [440, 110]},
+         "components": [{"type": "Image"}, {"type": "CanvasGroup"}, {"type": "Button"},
+                        {"type": "RewardVideoOnClick"}]}]}]})");
+    ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+    host_.Step();
+    auto* video = engine::World::Current().FindPath("Canvas/Video");
+    auto* button = video->GetComponent<engine::Button>();
+    auto* group = video->GetComponent<engine::CanvasGroup>();
+    ads_->videoAvailable = true;
+    const int before = Player::GetBalance();
+    button->onClick.Invoke();
+    ASSERT_TRUE(ads_->showing);
+    ads_->FinishVideo(c.watchedToTheEnd);
+    host_.RunFor(3000ms);
+    EXPECT_EQ(Player::GetBalance() - before, c.coins);
+    EXPECT_FALSE(button->IsInteractable()) << "a second press would do nothing";
+    EXPECT_FLOAT_EQ(group->alpha, c.alpha);
+    video->SetActive(false);
+    video->SetActive(true);
+    host_.Step();
+    EXPECT_TRUE(button->IsInteractable()) << "a new showing allows one press";
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, VideoButtonTest,
+                         ::testing::Values(VideoButtonCase{"watched", true, 10, 0.0f},
+                                           VideoButtonCase{"closed_early", false, 0, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The advert services and a banner strip, as the main scene holds them.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/navigation/Navigator.hpp"
+#include "base/types/BuildType.hpp"
 #include "catalogue/LevelCatalogue.hpp"
 #include "engine/host/HeadlessHost.hpp"
 #include "engine/object/World.hpp"
@@ -107,6 +108,16 @@ TEST_F(AnalyticsTest, EachEventIsOneLineOfTimeNameAndLevelAndNothingAboutThePlay
     auto text = FileText();
     for (const char* personal : {"Zoé", "Quintal", "3f2c9a1e", "uuid", "user", "@"})
         EXPECT_EQ(text.find(personal), std::string::npos) << personal;
+}
+
+// Only a development build may report to the sandbox; a release build's players are real.
+TEST_F(AnalyticsTest, AttributionStartsInTheEnvironmentOfTheBuildType) {
+    auto attribution = std::make_shared<platform::FakeAttributionSdk>();
+    platform::AttributionSdk::Set(attribution);
+    LoadServices();
+    ASSERT_TRUE(attribution->started.has_value());
+    EXPECT_EQ(*attribution->started, BuildType::Development() ? platform::AttributionEnvironment::Sandbox
+                                                              : platform::AttributionEnvironment::Production);
 }
 
 TEST_F(AnalyticsTest, TheSettingsSwitchStopsEveryEvent) {

@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
 #include "platform/purchase/PurchaseConfirmDialog.hpp"
@@ -78,8 +79,12 @@ protected:
         Player::ResetStatics();
         Navigator::Reset();
         RegisterGameComponents(host_.GetEngine().GetRegistry());
+        // The game's catalogue download goes to the network in real time, which a headless
+        // run outpaces: the store here reads the shipped catalogue at once.
+        IAPManager::DownloadCatalogue() = nullptr;
     }
     void TearDown() override {
+        IAPManager::DownloadCatalogue() = nullptr;
         IAPManager::Reset();
         ResetPlayState();
         Navigator::Reset();
@@ -276,6 +281,30 @@ TEST_F(DesktopStoreTest, TheConfirmationDialogBuysOnlyWhenConfirmed) {
     platform::PurchaseService::Reset();
 }
 
+// The confirmation pictures what is bought: coins for a pack, the store's no-adverts picture for the
+// removal of adverts.
+TEST_F(DesktopStoreTest, TheConfirmationPicturesWhatIsBought) {
+    auto loaded = engine::SceneManager::Current().LoadSceneFromText(
+        "Store",
+        R"({"objects": [{"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}}]})");
+    ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+    auto service = Start();
+    platform::PurchaseService::Set(service);
+    for (const auto& [product, picture] :
+         {std::pair{"brontel.quillrun.coins500", "pictures/play/coin"},
+          std::pair{BackOfficeIAPItem::kRemoveAdsId, "pictures/no-video"}}) {
+        IAPManager::InitiatePurchase(product);
+        host_.Step();
+        auto* icon = engine::World::Current().FindPath("Canvas/PurchaseConfirm/Panel/Icon");
+        ASSERT_NE(icon, nullptr) << product;
+        EXPECT_EQ(icon->GetComponent<engine::Image>()->Sprite(), picture) << product;
+        engine::World::Current().FindPath("Canvas/PurchaseConfirm")->GetComponent<platform::PurchaseConfirmDialog>()
+            ->CancelButton->onClick.Invoke();
+        host_.Step();
+    }
+    platform::PurchaseService::Reset();
+}
+
 // Never answers: the purchase service of a phone still starting.
 class SilentPurchaseService : public platform::PurchaseService {
 public:
@@ -332,6 +361,23 @@ TEST_F(StoreScreenTest, TheRemoveAdsOfferGoesTheFrameAfterThePlayerBecomesPremiu
     Player::SetIsPremium(true);
     host_.Step();
     EXPECT_FALSE(row->ActiveSelf());
+}
+
+// Once bought, the removal of adverts leaves no empty block: the panel closes up around the
+// packs, which keep their places under the header.
+TEST_F(StoreScreenTest, ThePanelClosesUpOnceTheAdvertsAreRemoved) {
+    auto* panel = engine::World::Current().FindPath("Canvas/Store/Panel");
+    auto* last = engine::World::Current().FindPath("Canvas/Store/Panel/Pack3");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(last, nullptr);
+    auto gapUnder = [&] { return last->transform().WorldRect().y - panel->transform().WorldRect().y; };
+    const float before = gapUnder();
+    const float top = panel->transform().WorldRect().YMax() - last->transform().WorldRect().YMax();
+    Player::SetIsPremium(true);
+    host_.RunFor(100ms);
+    EXPECT_LT(gapUnder(), before - 300) << "the offer's place is given back";
+    EXPECT_LT(gapUnder(), 120) << "only the panel's margin is left under the last pack";
+    EXPECT_NEAR(panel->transform().WorldRect().YMax() - last->transform().WorldRect().YMax(), top, 1);
 }
 
 TEST_F(StoreScreenTest, TappingTheBusyIndicatorLeavesTheStore) {

@@ -348,6 +348,29 @@ TEST_P(JokerPreviewTest, LayoutFollowsTheLevelsDangersAndBoosters) {
     }
 }
 
+// Each special card of the preview is named, and a multiplier shows in its board colour rather
+// than as a bare corner mark on a white card.
+TEST_F(JokerPreviewTest, EachItemIsNamedAndAMultiplierShowsItsColour) {
+    MakeLevel(5, 3, 30, 5000, Modifiers(0, 0, 1, 0, 1, 2));
+    LoadBoardWith(R"({"name": "Boosters", "components": [
+        {"type": "JokerRow", "JokerType": 0, "ItemTemplate": "jokers/JokerPreviewItem",
+         "DoubleWordSprite": "pictures/play/double", "MysterySprite": "pictures/play/mystery",
+         "TripleSprite": "pictures/play/triple"}]})");
+    auto items = Find<JokerRow>()->gameObject().GetComponentsInChildren<JokerPreviewItem>();
+    ASSERT_EQ(items.size(), 3u);
+    Strings names;
+    for (auto* item : items) {
+        ASSERT_NE(item->NameLabel.Get(), nullptr);
+        names.push_back(item->NameLabel->Text());
+    }
+    EXPECT_EQ(names, (Strings{"Double", "Mystery", "Triple"}));
+    const engine::Color white{1, 1, 1, 1};
+    EXPECT_NE(items[0]->Face->color, white) << "the double card";
+    EXPECT_NE(items[2]->Face->color, white) << "the triple card";
+    EXPECT_NE(items[0]->Face->color, items[2]->Face->color);
+    EXPECT_EQ(items[2]->CountLabel->Text(), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, JokerPreviewTest,
     ::testing::Values(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/types/BuildType.hpp"
 #include "presentation/debug/DebugJumpToScene.hpp"
 #include "presentation/debug/DebugService.hpp"
 #include "tests/play/PlayFixture.hpp"
@@ -86,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DebugFixture, TheEndlessDeckNeverDropsBelow99WhileTheAutomaticPlayerPlays) {
+    if (!BuildType::Development())
+        GTEST_SKIP() << "the deck and score switches act in development builds only";
     MakeLevel(4, 3, 8, 1000000);
     // The paid bin would open the store, and more-cards cards would go past the top-up:
     // neither is in this deck.
@@ -121,6 +124,8 @@ TEST_F(DebugFixture, DeckAndScoreSwitchesDoNothingInAReleaseBuild) {
 }
 
 TEST_F(DebugFixture, FrozenScoreStaysAtZeroThroughACashedWord) {
+    if (!BuildType::Development())
+        GTEST_SKIP() << "the deck and score switches act in development builds only";
     MakeLevel(4, 3, 20, 1000000);
     LoadDebugBoard(R"("FreezeScore": true)");
     StartGame("CDHATS");

@@ -123,6 +123,62 @@ TEST_F(LocalizationTest, MissingDocumentFailsEveryLookupInThatLanguage) {
         << "other languages unaffected";
 }
 
+struct PluralCase {
+    const char* culture;
+    long long count;
+    const char* expected;
+};
+
+// Each language's own rules choose the form: French and Brazilian 0 is singular, English and
+// European Portuguese 0 plural, and French writes a million with "de".
+class PluralTest : public LocalizationTest, public ::testing::WithParamInterface<PluralCase> {
+protected:
+    void SetUp() override {
+        LocalizationTest::SetUp();
+        testsupport::WriteFile(dir.Path() / "Translations" / "fr.json", R"({"game": {
+            "words": {"one": "%d mot", "many": "%d de mots", "other": "%d mots"}}})");
+        testsupport::WriteFile(dir.Path() / "Translations" / "en.json", R"({"game": {
+            "words": {"one": "%d word", "other": "%d words"}}})");
+        testsupport::WriteFile(dir.Path() / "Translations" / "pt-BR.json", R"({"game": {
+            "words": {"one": "%d palavra", "other": "%d palavras"}}})");
+        testsupport::WriteFile(dir.Path() / "Translations" / "pt-PT.json", R"({"game": {
+            "words": {"one": "%d palavra", "other": "%d palavras"}}})");
+    }
+};
+
+TEST_P(PluralTest, TheLanguagesRulesChooseTheForm) {
+    LocalizationManager::SetLanguageOverride(GetParam().culture);
+    EXPECT_EQ(LocalizationManager::GetCountString("game.words", GetParam().count), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PluralTest,
+                         ::testing::Values(PluralCase{"en-GB", 1, "1 word"}, PluralCase{"en-GB", 0, "0 words"},
+                                           PluralCase{"en-GB", 21, "21 words"}, PluralCase{"fr-FR", 0, "0 mot"},
+                                           PluralCase{"fr-FR", 1, "1 mot"}, PluralCase{"fr-FR", 2, "2 mots"},
+                                           PluralCase{"fr-FR", 1000000, "1000000 de mots"},
+                                           PluralCase{"pt-BR", 0, "0 palavra"}, PluralCase{"pt-PT", 0, "0 palavras"},
+                                           PluralCase{"pt-PT", 1, "1 palavra"},
+                                           // Portuguese's "many" is not in the group: "other" serves it.
+                                           PluralCase{"pt-PT", 1000000, "1000000 palavras"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.culture) + "_" +
+                                                std::to_string(info.param.count);
+                             for (auto& c : name)
+                                 c = c == '-' ? '_' : c;
+                             return name;
+                         });
+
+TEST_F(LocalizationTest, APlainTextServesEveryCountAndAPluralGroupIsNoPlainText) {
+    EXPECT_EQ(LocalizationManager::GetPluralString("common.points-format", 1), "{0} pts");
+    EXPECT_EQ(LocalizationManager::GetCountString("common.points-format", 7), "7 pts");
+    EXPECT_EQ(LocalizationManager::GetCountString("common.absent", 7), "missing translation");
+    EXPECT_THROW(LocalizationManager::GetPluralString("common.level", 1), std::exception)
+        << "a group whose members are no plural categories";
+    EXPECT_TRUE(LocalizationManager::IsPluralGroup(nlohmann::json::parse(R"({"one": "a", "other": "b"})")));
+    EXPECT_FALSE(LocalizationManager::IsPluralGroup(nlohmann::json::parse(R"({"one": "a"})")));
+    EXPECT_FALSE(LocalizationManager::IsPluralGroup(nlohmann::json::parse(R"({"0": "a", "other": "b"})")));
+}
+
 TEST(LocalizationRegistrationTest, NeutralLanguagesShareOneDocumentAndPortugueseKeepsItsOwnFiles) {
     LocalizationManager manager;
     auto& t = manager.Translations;

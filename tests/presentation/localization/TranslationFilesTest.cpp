@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "presentation/localization/LocalizationManager.hpp"
+
 namespace quillrun {
 namespace {
 
@@ -62,10 +64,13 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// A group of plural forms flattens to one key holding its "other" form.
 void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string>& out) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
-        if (it->is_object()) {
+        if (LocalizationManager::IsPluralGroup(*it)) {
+            out[key] = it->at("other").get<std::string>();
+        } else if (it->is_object()) {
             Flatten(*it, key, out);
         } else {
             out[key] = it->is_string() ? it->get<std::string>() : "<not a text>";
@@ -79,22 +84,44 @@ std::map<std::string, std::string> LoadTranslations(const std::string& language)
     return texts;
 }
 
-// Keys on Translator components of every scene and template.
-void CollectSceneKeys(const nlohmann::json& node, std::set<std::string>& keys) {
-    if (node.is_object()) {
-        if (node.value("type", "") == "Translator" && node.contains("Path"))
-            keys.insert(node["Path"]);
-        for (const auto& child : node)
-            CollectSceneKeys(child, keys);
-    } else if (node.is_array()) {
-        for (const auto& child : node)
-            CollectSceneKeys(child, keys);
+// The groups of plural forms of a language, by flattened key.
+void CollectPlurals(const nlohmann::json& node, const std::string& prefix,
+                    std::map<std::string, nlohmann::json>& out) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+        if (LocalizationManager::IsPluralGroup(*it))
+            out[key] = *it;
+        else if (it->is_object())
+            CollectPlurals(*it, key, out);
     }
 }
 
-// Literal keys passed to the lookups in the sources.
-void CollectCodeKeys(std::set<std::string>& keys) {
-    const std::regex call(R"re(Get(?:Upper)?String(?:InsideBracketValue)?\(\s*"([a-z0-9.\-]+)")re");
+std::map<std::string, nlohmann::json> LoadPlurals(const std::string& language) {
+    std::map<std::string, nlohmann::json> groups;
+    CollectPlurals(nlohmann::json::parse(ReadFile(kResources / "Translations" / (language + ".json"))), "", groups);
+    return groups;
+}
+
+// Keys on Translator components of every scene and template; `plural` gets those read by
+// count.
+void CollectSceneKeys(const nlohmann::json& node, std::set<std::string>& keys, std::set<std::string>& plural) {
+    if (node.is_object()) {
+        if (node.value("type", "") == "Translator" && node.contains("Path")) {
+            keys.insert(node["Path"]);
+            if (node.value("Plural", false))
+                plural.insert(node["Path"]);
+        }
+        for (const auto& child : node)
+            CollectSceneKeys(child, keys, plural);
+    } else if (node.is_array()) {
+        for (const auto& child : node)
+            CollectSceneKeys(child, keys, plural);
+    }
+}
+
+// Literal keys passed to the lookups in the sources; `plural` gets those read by count.
+void CollectCodeKeys(std::set<std::string>& keys, std::set<std::string>& plural) {
+    const std::regex call(R"re(Get((?:Upper)?|Plural|Count)String(?:InsideBracketValue)?\(\s*"([a-z0-9.\-]+)")re");
     for (const char* folder : {"app", "catalogue", "dictionary", "economy", "home", "play", "player",
                                "presentation", "tournament"}) {
         if (!fs::exists(kSourceRoot / folder))
@@ -104,26 +131,29 @@ void CollectCodeKeys(std::set<std::string>& keys) {
                 continue;
             std::string text = ReadFile(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-                keys.insert((*it)[1]);
+                keys.insert((*it)[2]);
+                if ((*it)[1] == "Plural" || (*it)[1] == "Count")
+                    plural.insert((*it)[2]);
             }
         }
     }
 }
 
-std::set<std::string> UsedKeys() {
+std::set<std::string> UsedKeys(std::set<std::string>& plural) {
     std::set<std::string> keys(kCodeKeys.begin(), kCodeKeys.end());
     for (const char* folder : {"scenes", "templates"}) {
         if (!fs::exists(kResources / folder))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(kResources / folder)) {
             if (entry.path().extension() == ".json") {
-                CollectSceneKeys(nlohmann::json::parse(ReadFile(entry.path())), keys);
+                CollectSceneKeys(nlohmann::json::parse(ReadFile(entry.path())), keys, plural);
             }
         }
     }
-    CollectCodeKeys(keys);
+    CollectCodeKeys(keys, plural);
     return keys;
 }
+
 
 // The kinds of argument a text takes, sorted: translators may reorder them.
 std::vector<std::string> Placeholders(const std::string& text) {
@@ -138,15 +168,42 @@ std::vector<std::string> Placeholders(const std::string& text) {
 }
 
 TEST(TranslationFilesTest, EveryLanguageHoldsEveryUsedKey) {
-    const auto used = UsedKeys();
+    std::set<std::string> readByCount;
+    const auto used = UsedKeys(readByCount);
     ASSERT_GT(used.size(), kCodeKeys.size()) << "screen data places keys too";
     for (const auto& language : kLanguages) {
         auto texts = LoadTranslations(language);
+        auto plurals = LoadPlurals(language);
         for (const auto& key : used) {
             auto it = texts.find(key);
             ASSERT_NE(it, texts.end()) << language << " lacks " << key;
             EXPECT_FALSE(it->second.empty()) << language << " " << key;
             EXPECT_NE(it->second, "<not a text>") << language << " " << key;
+            EXPECT_TRUE(!plurals.contains(key) || readByCount.contains(key))
+                << language << " " << key << " has plural forms but is read without a count";
+        }
+    }
+}
+
+// Each language gives exactly the forms its plural rules can ask for, each taking the same
+// arguments as its "other" form.
+TEST(TranslationFilesTest, PluralGroupsHoldTheFormsOfTheirLanguagesRules) {
+    const auto english = LoadPlurals("en");
+    ASSERT_FALSE(english.empty());
+    for (const auto& language : kLanguages) {
+        const auto rules = LocalizationManager::PluralCategories(language);
+        const auto plurals = LoadPlurals(language);
+        for (const auto& [key, unused] : english)
+            EXPECT_TRUE(plurals.contains(key)) << language << " has no plural forms for " << key;
+        for (const auto& [key, group] : plurals) {
+            std::vector<std::string> forms;
+            for (auto it = group.begin(); it != group.end(); ++it) {
+                forms.push_back(it.key());
+                EXPECT_EQ(Placeholders(it.value()), Placeholders(group.at("other")))
+                    << language << " " << key << "." << it.key();
+            }
+            std::sort(forms.begin(), forms.end());
+            EXPECT_EQ(forms, rules) << language << " " << key;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "game/GameComponents.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "presentation/settings/OpenTermsButton.hpp"
 #include "presentation/settings/Settings.hpp"
 #include "presentation/settings/SettingsToggle.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
@@ -119,6 +120,19 @@ TEST_F(SettingsScreenTest, SwitchesShowTheStoredPreferencesAndATapIsStoredAndObe
     EXPECT_TRUE(Player::GetIsReceivingNotification());
 }
 
+// A tap beside the panel, on the backdrop, closes the screen as its cross does.
+TEST_F(SettingsScreenTest, ATapOnTheBackdropGoesBackToTheHome) {
+    LoadSettings();
+    Navigator::ResetStates({GameState::HOME, GameState::SETTINGS});
+    host_.RunFor(500ms);
+    host_.GetScreen().PointerDown({540, 60});
+    host_.Step();
+    host_.GetScreen().PointerUp({540, 60});
+    host_.RunFor(100ms);
+    EXPECT_FALSE(Navigator::HasState({GameState::SETTINGS}));
+    EXPECT_TRUE(Navigator::HasState({GameState::HOME}));
+}
+
 TEST_F(SettingsScreenTest, TheLinksGoThroughTheDevice) {
     LoadSettings();
     Tap(*settings_->RateUsButton);
@@ -134,6 +148,21 @@ TEST_F(SettingsScreenTest, TheLinksGoThroughTheDevice) {
               "%0A--------------------");
     Tap(*settings_->CloseButton);
     EXPECT_EQ(Navigator::ActiveSteps(), (StateSet{GameState::HOME}));
+}
+
+// The terms screen asks the player to accept the terms, so it links to them.
+TEST_F(SettingsScreenTest, TheTermsScreenLinksToTheTerms) {
+    auto loaded = engine::SceneManager::Current().LoadSceneFromText("Terms", R"({"objects": [
+      {"name": "Canvas", "tag": "Canvas", "transform": {"size": [1080, 1920]}, "components": [{"type": "Canvas"}],
+       "children": [{"name": "Eula", "template": "screens/Eula"}]}]})");
+    ASSERT_TRUE(host_.RunUntil([&] { return loaded.IsCompleted(); }, 100));
+    Navigator::ResetStates({GameState::HOME, GameState::EULA});
+    host_.RunFor(1000ms);
+    auto* link = engine::World::Current().FindObjectOfType<OpenTermsButton>();
+    ASSERT_NE(link, nullptr);
+    Tap(*link);
+    EXPECT_EQ(device_->OpenedUrls(), std::vector<std::string>{"https://example.org/quillrun/privacy"});
+    EXPECT_TRUE(Navigator::HasState({GameState::EULA})) << "reading the terms does not accept them";
 }
 
 }  // namespace
