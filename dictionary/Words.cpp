@@ -311,6 +311,88 @@ std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const
 
 using namespace wordlists;
 
+// --- the game's loaded lists ---------------------------------------------------------------
+
+const std::string& Words::Version() {
+    return Current().culture.Version();
+}
+size_t Words::MappedBytes() {
+    return Current().culture.MappedBytes();
+}
+const std::string& Words::LoadedCulture() {
+    return Current().culture.Culture();
+}
+int Words::LoadedWordSize() {
+    return Current().level.WordSize();
+}
+LevelWords Words::Loaded() {
+    return LevelSnapshot();
+}
+const CultureWords& Words::LoadedCultureWords() {
+    return Current().culture;
+}
+
+const WordArray& Words::WordsArray() {
+    return Current().culture.WordsArray();
+}
+const WordArray& Words::UsualWordsArray() {
+    return Current().culture.UsualWordsArray();
+}
+
+WordRange Words::LevelWordsSet() {
+    return LevelSnapshot().LevelWordsSet();
+}
+WordRange Words::LevelWordsArray() {
+    return LevelWordsSet();
+}
+WordRange Words::UsualLevelWordsSet() {
+    return LevelSnapshot().UsualLevelWordsSet();
+}
+WordRange Words::UsualLevelWordsArray() {
+    return UsualLevelWordsSet();
+}
+
+bool Words::IsKnownCulture(std::string_view name) {
+    return ResolveCulture(name).has_value();
+}
+
+std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
+    const auto suggestion = ResolveCulture(languageSuggestion);
+    if (!suggestion) {
+        DictionaryHost::Error(fmt::format("Dictionary: unknown culture \"{}\", using {}", languageSuggestion,
+                                          DEFAULT_LANGUAGE));
+        return std::string(DEFAULT_LANGUAGE);
+    }
+    struct Supported {
+        std::string_view name;
+        std::string parent;
+    };
+    static const std::vector<Supported> supported = [] {
+        std::vector<Supported> list;
+        for (auto name : SupportedCultures)
+            list.push_back({name, ResolveCulture(name).value_or(Culture{}).parent});
+        return list;
+    }();
+    auto first = [&](auto matches) -> std::optional<std::string> {
+        for (const auto& culture : supported) {
+            if (matches(culture))
+                return std::string(culture.name);
+        }
+        return std::nullopt;
+    };
+    const std::string& name = suggestion->name;
+    const std::string& parent = suggestion->parent;
+    if (auto c = first([&](const Supported& s) { return s.name == name; }))
+        return *c;
+    if (auto c = first([&](const Supported& s) { return s.parent == name; }))
+        return *c;
+    if (auto c = first([&](const Supported& s) { return s.name == parent; }))
+        return *c;
+    if (auto c = first([&](const Supported& s) { return s.parent == parent; }))
+        return *c;
+    return std::string(DEFAULT_LANGUAGE);
+}
+
 // --- one culture's lists -------------------------------------------------------------------
 
 CultureWords::CultureWords() : lists_(std::make_shared<CultureLists>()) {}
@@ -394,6 +476,22 @@ LevelWords CultureWords::Narrow(int wordSize) const {
                     &culture.wordsByTwo, &culture.shortest,      culture.main.get()};
     level->usual = {&culture.usual, &culture.usualByLength, level->wordSize, &culture.usualByTwo};
     return LevelWords(std::move(level));
+}
+
+bool Words::Init(std::string_view language) {
+    auto& state = Current();
+    // Whatever happens next, the previous culture's lists and narrowing are gone.
+    state.culture = CultureWords();
+    PublishLevel(LevelWords());
+    auto loaded = CultureWords::Load(language);
+    if (!loaded)
+        return false;
+    state.culture = std::move(*loaded);
+    return true;
+}
+
+void Words::LoadWords(int wordSize) {
+    PublishLevel(Current().culture.Narrow(wordSize));
 }
 
 // --- one level's lists ----------------------------------------------------------------------
@@ -532,104 +630,6 @@ std::optional<char> LevelWords::GetLetterSuggestion(std::span<const std::string>
         return std::nullopt;
     }
     return letters[randomIndex(letters.size())];
-}
-
-// --- the game's loaded lists ---------------------------------------------------------------
-
-const std::string& Words::Version() {
-    return Current().culture.Version();
-}
-size_t Words::MappedBytes() {
-    return Current().culture.MappedBytes();
-}
-const std::string& Words::LoadedCulture() {
-    return Current().culture.Culture();
-}
-int Words::LoadedWordSize() {
-    return Current().level.WordSize();
-}
-LevelWords Words::Loaded() {
-    return LevelSnapshot();
-}
-const CultureWords& Words::LoadedCultureWords() {
-    return Current().culture;
-}
-
-const WordArray& Words::WordsArray() {
-    return Current().culture.WordsArray();
-}
-const WordArray& Words::UsualWordsArray() {
-    return Current().culture.UsualWordsArray();
-}
-
-WordRange Words::LevelWordsSet() {
-    return LevelSnapshot().LevelWordsSet();
-}
-WordRange Words::LevelWordsArray() {
-    return LevelWordsSet();
-}
-WordRange Words::UsualLevelWordsSet() {
-    return LevelSnapshot().UsualLevelWordsSet();
-}
-WordRange Words::UsualLevelWordsArray() {
-    return UsualLevelWordsSet();
-}
-
-bool Words::IsKnownCulture(std::string_view name) {
-    return ResolveCulture(name).has_value();
-}
-
-std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
-    const auto suggestion = ResolveCulture(languageSuggestion);
-    if (!suggestion) {
-        DictionaryHost::Error(fmt::format("Dictionary: unknown culture \"{}\", using {}", languageSuggestion,
-                                          DEFAULT_LANGUAGE));
-        return std::string(DEFAULT_LANGUAGE);
-    }
-    struct Supported {
-        std::string_view name;
-        std::string parent;
-    };
-    static const std::vector<Supported> supported = [] {
-        std::vector<Supported> list;
-        for (auto name : SupportedCultures)
-            list.push_back({name, ResolveCulture(name).value_or(Culture{}).parent});
-        return list;
-    }();
-    auto first = [&](auto matches) -> std::optional<std::string> {
-        for (const auto& culture : supported) {
-            if (matches(culture))
-                return std::string(culture.name);
-        }
-        return std::nullopt;
-    };
-    const std::string& name = suggestion->name;
-    const std::string& parent = suggestion->parent;
-    if (auto c = first([&](const Supported& s) { return s.name == name; }))
-        return *c;
-    if (auto c = first([&](const Supported& s) { return s.parent == name; }))
-        return *c;
-    if (auto c = first([&](const Supported& s) { return s.name == parent; }))
-        return *c;
-    if (auto c = first([&](const Supported& s) { return s.parent == parent; }))
-        return *c;
-    return std::string(DEFAULT_LANGUAGE);
-}
-
-bool Words::Init(std::string_view language) {
-    auto& state = Current();
-    // Whatever happens next, the previous culture's lists and narrowing are gone.
-    state.culture = CultureWords();
-    PublishLevel(LevelWords());
-    auto loaded = CultureWords::Load(language);
-    if (!loaded)
-        return false;
-    state.culture = std::move(*loaded);
-    return true;
-}
-
-void Words::LoadWords(int wordSize) {
-    PublishLevel(Current().culture.Narrow(wordSize));
 }
 
 bool Words::IsValidWord(std::string_view word) {

@@ -7,6 +7,7 @@
 #include "engine/json/JsonBinder.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "player/backend/OneAtATime.hpp"
 
 namespace quillrun {
 
@@ -17,12 +18,8 @@ constexpr std::string_view kRewardPath = "/quillrun/tournament/reward";
 constexpr std::string_view kWordReportPath = "/quillrun/word-report";
 
 // One send of the kept reports at a time; a call meanwhile asks the running one to look again.
-struct ReportSending {
-    bool running = false;
-    bool again = false;
-};
-ReportSending& Sending() {
-    static ReportSending sending;
+OneAtATime& Sending() {
+    static OneAtATime sending;
     return sending;
 }
 
@@ -120,26 +117,15 @@ engine::Task<ReportOutcome> PostWordReport(const WordReport& report) {
 }  // namespace
 
 engine::Task<void> Player::SendPendingReports() {
-    auto& sending = Sending();
-    if (sending.running) {
-        sending.again = true;
-        co_return;
-    }
-    // Cleared however the routine ends, also when its owner goes away mid-request.
-    struct Running {
-        ReportSending& s;
-        explicit Running(ReportSending& s) : s(s) { s.running = true; }
-        ~Running() { s.running = s.again = false; }
-    } running(sending);
-    do {
-        sending.again = false;
+    co_await RunOneAtATime(Sending(), []() -> engine::Task<bool> {
         for (const WordReport& report : WordReport::Pending()) {
             ReportOutcome outcome = co_await PostWordReport(report);
             if (outcome == ReportOutcome::Kept)
-                co_return;
+                co_return false;
             WordReport::Forget(report.report_id);
         }
-    } while (sending.again);
+        co_return true;
+    });
 }
 
 engine::Task<void> Player::ClaimReward(int tournamentId, int score) {

@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "player/backend/OneAtATime.hpp"
 #include "tournament/Tournament.hpp"
 
 namespace quillrun {
@@ -119,12 +120,8 @@ auto OwnedByPlayer(Start&& start) {
 }
 
 // One re-send of the pending posts at a time; a call meanwhile asks the running one to look again.
-struct ResendRun {
-    bool running = false;
-    bool again = false;
-};
-ResendRun& ResendState() {
-    static ResendRun state;
+OneAtATime& ResendState() {
+    static OneAtATime state;
     return state;
 }
 
@@ -209,23 +206,11 @@ engine::Task<ScorePostResult> ScoreClient::Send(ScoreBO post) {
 
 engine::Task<void> ScoreClient::ResendPending() {
     return OwnedByPlayer([]() -> engine::Task<void> {
-        auto& state = ResendState();
-        if (state.running) {
-            state.again = true;
-            co_return;
-        }
-        // Cleared however the routine ends, also when its owner goes away mid-request.
-        struct Running {
-            ResendRun& s;
-            explicit Running(ResendRun& s) : s(s) { s.running = true; }
-            ~Running() { s.running = s.again = false; }
-        } running(state);
-        do {
-            state.again = false;
-            for (ScoreBO& post : Pending()) {
+        co_await RunOneAtATime(ResendState(), []() -> engine::Task<bool> {
+            for (ScoreBO& post : Pending())
                 (void)co_await Post(std::move(post), false);
-            }
-        } while (state.again);
+            co_return true;
+        });
     });
 }
 
