@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "platform/clock/SystemClock.hpp"
 #include "player/PlayerData.hpp"
+#include "rules/WordValues.hpp"
 
 namespace quillrun {
 
@@ -90,6 +91,8 @@ std::string Tournament::Problem(const Tournament& t) {
     }
     if (negative)
         return "negative count or cost";
+    if (t.Word_values && t.Word_values->size() > rules::kWordValues.size())
+        return fmt::format("{} word values, more than {}", t.Word_values->size(), rules::kWordValues.size());
     if (total > LevelCatalogue::kMaxCardsPerLevel) {
         return fmt::format("{} cards, more than {}", total, LevelCatalogue::kMaxCardsPerLevel);
     }
