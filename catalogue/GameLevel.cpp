@@ -48,19 +48,18 @@ GameLevel::GameLevel(const quillrun::LevelDescriptor& level, const StageLevels& 
     }
 }
 
-const std::array<std::int64_t, 10>& GameLevel::WordsSizeReward() {
+std::array<std::int64_t, 10> GameLevel::WordsSizeReward() {
     using RemoteConfig = RemoteConfigService::RemoteConfig;
-    static const std::array<std::int64_t, 10> kTable = {0,
-                                                        0,
-                                                        RemoteConfig::ScoreWordLength3(),
-                                                        RemoteConfig::ScoreWordLength4(),
-                                                        RemoteConfig::ScoreWordLength5(),
-                                                        RemoteConfig::ScoreWordLength6(),
-                                                        RemoteConfig::ScoreWordLength7(),
-                                                        RemoteConfig::ScoreWordLength8(),
-                                                        RemoteConfig::ScoreWordLength9(),
-                                                        RemoteConfig::ScoreWordLength10()};
-    return kTable;
+    return {0,
+            0,
+            RemoteConfig::ScoreWordLength3(),
+            RemoteConfig::ScoreWordLength4(),
+            RemoteConfig::ScoreWordLength5(),
+            RemoteConfig::ScoreWordLength6(),
+            RemoteConfig::ScoreWordLength7(),
+            RemoteConfig::ScoreWordLength8(),
+            RemoteConfig::ScoreWordLength9(),
+            RemoteConfig::ScoreWordLength10()};
 }
 
 int GameLevel::GetRewardCount(int wordSize) {

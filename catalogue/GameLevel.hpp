@@ -32,8 +32,9 @@ public:
     int LetterCount() const { return descriptor_->LetterCount; }
     int LineCount() const { return descriptor_->LineCount; }
 
-    // Points for a word by its length: entry i is a word of i + 1 letters; 0 and 1 are 0.
-    static const std::array<std::int64_t, 10>& WordsSizeReward();
+    // Points for a word by its length in solo levels (the configuration's values, which a
+    // remote setting may change): entry i is a word of i + 1 letters; 0 and 1 are 0.
+    static std::array<std::int64_t, 10> WordsSizeReward();
     // WordsSizeReward[wordSize] for 0..9, 0 otherwise.
     static int GetRewardCount(int wordSize);
 

@@ -5,6 +5,7 @@
 #include "catalogue/LocalRemoteConfigBackend.hpp"
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#include "rules/WordValues.hpp"
 
 namespace quillrun {
 
@@ -28,14 +29,17 @@ const std::vector<RemoteConfigService::Entry>& RemoteConfigService::DefaultsConf
         {"daily_coin_reward_b3", 50},
         {"daily_coin_reward_b2", 25},
         {"daily_coin_reward_b1", 1},
-        {"score_word_length_10", 10000},
-        {"score_word_length_9", 5000},
-        {"score_word_length_8", 4000},
-        {"score_word_length_7", 3000},
-        {"score_word_length_6", 2000},
-        {"score_word_length_5", 1000},
-        {"score_word_length_4", 500},
-        {"score_word_length_3", 250},
+        // The word values start from the rules' table, which tournaments keep whatever a
+        // remote setting says.
+        {"score_word_length_10", rules::kWordValues[9]},
+        {"score_word_length_9", rules::kWordValues[8]},
+        {"score_word_length_8", rules::kWordValues[7]},
+        {"score_word_length_7", rules::kWordValues[6]},
+        {"score_word_length_6", rules::kWordValues[5]},
+        {"score_word_length_5", rules::kWordValues[4]},
+        {"score_word_length_4", rules::kWordValues[3]},
+        {"score_word_length_3", rules::kWordValues[2]},
+        // Two-letter words are never kept; the key is the configuration's own.
         {"score_word_length_2", 250},
         {"undo_joker_cost", 100},
         {"hint_joker_cost", 50},
@@ -94,7 +98,33 @@ engine::Task<void> RemoteConfigService::OnApplicationFocus(bool hasFocus) {
     co_await backend->Fetch();
 }
 
+namespace {
+std::vector<RemoteConfigService::Entry>& Overrides() {
+    static std::vector<RemoteConfigService::Entry> overrides;
+    return overrides;
+}
+}  // namespace
+
+void RemoteConfigService::RemoteConfig::Override(std::string_view key, std::int64_t value) {
+    for (const auto& [name, builtIn] : DefaultsConfig()) {
+        if (name == key) {
+            std::erase_if(Overrides(), [&](const Entry& e) { return e.first == key; });
+            Overrides().emplace_back(name, value);
+            return;
+        }
+    }
+    ENGINE_ASSERT(false, "RemoteConfig::Override: the key must be one of the built-in table");
+}
+
+void RemoteConfigService::RemoteConfig::ClearOverrides() {
+    Overrides().clear();
+}
+
 std::int64_t RemoteConfigService::RemoteConfig::Get(std::string_view key) {
+    for (const auto& [name, value] : Overrides()) {
+        if (name == key)
+            return value;
+    }
     for (const auto& [name, value] : DefaultsConfig()) {
         if (name == key) {
             return value;

@@ -63,6 +63,11 @@ public:
         static std::int64_t InitialHintCount();
         static std::int64_t InitialCoinCount();
 
+        // A value that replaces the built-in one, as a remote setting would (tests and tools;
+        // main thread, before the values are read elsewhere). Clear restores the table.
+        static void Override(std::string_view key, std::int64_t value);
+        static void ClearOverrides();
+
     private:
         static std::int64_t Get(std::string_view key);
     };

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "dictionary/CultureWords.hpp"
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/LengthIndex.hpp"
@@ -17,7 +18,8 @@
 #include "dictionary/format/WordFileFormat.hpp"
 
 namespace quillrun {
-namespace {
+// The lists' types are named (not file-local) so the value types' headers can hold them.
+namespace wordlists {
 
 // Words of this length or shorter are never kept (DICTIONARY_FLITER_TO_DELETE); the word
 // files leave them out of their lists.
@@ -107,11 +109,16 @@ struct LevelLists {
     Level usual;
 };
 
+}  // namespace wordlists
+
+namespace {
+
+// The game's own loaded lists behind Words' class-wide calls.
 struct State {
-    std::shared_ptr<const CultureLists> culture = std::make_shared<CultureLists>();
+    CultureWords culture;
     // Written by the main thread under the lock; the main thread reads it freely, a worker
     // takes a counted copy under the lock.
-    std::shared_ptr<const LevelLists> level = std::make_shared<LevelLists>();
+    LevelWords level;
     std::mutex levelLock;
 };
 
@@ -120,17 +127,21 @@ State& Current() {
     return state;
 }
 
-std::shared_ptr<const LevelLists> LevelSnapshot() {
+LevelWords LevelSnapshot() {
     auto& state = Current();
     std::lock_guard lock(state.levelLock);
     return state.level;
 }
 
-void PublishLevel(std::shared_ptr<const LevelLists> level) {
+void PublishLevel(LevelWords level) {
     auto& state = Current();
     std::lock_guard lock(state.levelLock);
     state.level = std::move(level);
 }
+
+}  // namespace
+
+namespace wordlists {
 
 // --- cultures -------------------------------------------------------------------------------
 
@@ -296,46 +307,46 @@ std::vector<std::optional<char>> DrawLetters(const Level& level, std::span<const
     return letters;
 }
 
-}  // namespace
+}  // namespace wordlists
+
+using namespace wordlists;
+
+// --- the game's loaded lists ---------------------------------------------------------------
 
 const std::string& Words::Version() {
-    return Current().culture->version;
+    return Current().culture.Version();
 }
 size_t Words::MappedBytes() {
-    const CultureLists& culture = *Current().culture;
-    size_t bytes = 0;
-    for (const auto* file : {culture.main.get(), culture.usualFile.get()}) {
-        if (file && file->Mapped())
-            bytes += file->ByteSize();
-    }
-    return bytes;
+    return Current().culture.MappedBytes();
 }
 const std::string& Words::LoadedCulture() {
-    return Current().culture->culture;
+    return Current().culture.Culture();
 }
 int Words::LoadedWordSize() {
-    return static_cast<int>(Current().level->wordSize);
+    return Current().level.WordSize();
+}
+LevelWords Words::Loaded() {
+    return LevelSnapshot();
+}
+const CultureWords& Words::LoadedCultureWords() {
+    return Current().culture;
 }
 
 const WordArray& Words::WordsArray() {
-    return Current().culture->words;
+    return Current().culture.WordsArray();
 }
 const WordArray& Words::UsualWordsArray() {
-    return Current().culture->usual;
+    return Current().culture.UsualWordsArray();
 }
 
 WordRange Words::LevelWordsSet() {
-    auto level = LevelSnapshot();
-    const Level& words = level->words;
-    return RangeOf(std::move(level), words, {0, words.size()});
+    return LevelSnapshot().LevelWordsSet();
 }
 WordRange Words::LevelWordsArray() {
     return LevelWordsSet();
 }
 WordRange Words::UsualLevelWordsSet() {
-    auto level = LevelSnapshot();
-    const Level& usual = level->usual;
-    return RangeOf(std::move(level), usual, {0, usual.size()});
+    return LevelSnapshot().UsualLevelWordsSet();
 }
 WordRange Words::UsualLevelWordsArray() {
     return UsualLevelWordsSet();
@@ -382,14 +393,36 @@ std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
     return std::string(DEFAULT_LANGUAGE);
 }
 
-bool Words::Init(std::string_view language) {
-    auto& state = Current();
-    auto lists = std::make_shared<CultureLists>();
-    lists->culture = GetSupportedCulture(language);
+// --- one culture's lists -------------------------------------------------------------------
 
-    // Whatever happens next, the previous culture's lists and narrowing are gone.
-    state.culture = std::make_shared<CultureLists>();
-    PublishLevel(std::make_shared<LevelLists>());
+CultureWords::CultureWords() : lists_(std::make_shared<CultureLists>()) {}
+CultureWords::CultureWords(std::shared_ptr<const CultureLists> lists) : lists_(std::move(lists)) {}
+
+const std::string& CultureWords::Culture() const {
+    return lists_->culture;
+}
+const std::string& CultureWords::Version() const {
+    return lists_->version;
+}
+size_t CultureWords::MappedBytes() const {
+    const CultureLists& culture = *lists_;
+    size_t bytes = 0;
+    for (const auto* file : {culture.main.get(), culture.usualFile.get()}) {
+        if (file && file->Mapped())
+            bytes += file->ByteSize();
+    }
+    return bytes;
+}
+const WordArray& CultureWords::WordsArray() const {
+    return lists_->words;
+}
+const WordArray& CultureWords::UsualWordsArray() const {
+    return lists_->usual;
+}
+
+std::optional<CultureWords> CultureWords::Load(std::string_view language) {
+    auto lists = std::make_shared<CultureLists>();
+    lists->culture = Words::GetSupportedCulture(language);
 
     const std::string mainPath = "Dictionnary/" + lists->culture + "/lang";
     const std::string usualPath = "Dictionnary/" + lists->culture + "/usual_lang";
@@ -417,7 +450,7 @@ bool Words::Init(std::string_view language) {
     if (!lists->main) {
         usualLoader.join();
         DictionaryHost::Error(fmt::format("Dictionary: {}: {}", mainPath, error));
-        return false;
+        return std::nullopt;
     }
     lists->version = fmt::format("{:016x}", lists->main->GraphDigest());
     ViewList(*lists->main, lists->words, lists->wordsByLength);
@@ -430,51 +463,92 @@ bool Words::Init(std::string_view language) {
     }
     DictionaryHost::Debug(fmt::format("Dictionary: {} for \"{}\": {} words, {} usual", lists->culture,
                                       language, lists->words.size(), lists->usual.size()));
-    state.culture = std::move(lists);
-    return true;
+    return CultureWords(std::move(lists));
 }
 
-void Words::LoadWords(int wordSize) {
+LevelWords CultureWords::Narrow(int wordSize) const {
     auto level = std::make_shared<LevelLists>();
-    level->culture = Current().culture;
+    level->culture = lists_;
     level->wordSize = wordSize < 0 ? 0 : static_cast<size_t>(wordSize);
     // The lists were indexed by length when loaded: narrowing them is a number.
     const CultureLists& culture = *level->culture;
     level->words = {&culture.words,      &culture.wordsByLength, level->wordSize,
                     &culture.wordsByTwo, &culture.shortest,      culture.main.get()};
     level->usual = {&culture.usual, &culture.usualByLength, level->wordSize, &culture.usualByTwo};
-    PublishLevel(std::move(level));
+    return LevelWords(std::move(level));
 }
 
-bool Words::IsValidWord(std::string_view word) {
-    // Main thread: the only writer of the level, so it reads without the lock.
-    const LevelLists& level = *Current().level;
+bool Words::Init(std::string_view language) {
+    auto& state = Current();
+    // Whatever happens next, the previous culture's lists and narrowing are gone.
+    state.culture = CultureWords();
+    PublishLevel(LevelWords());
+    auto loaded = CultureWords::Load(language);
+    if (!loaded)
+        return false;
+    state.culture = std::move(*loaded);
+    return true;
+}
+
+void Words::LoadWords(int wordSize) {
+    PublishLevel(Current().culture.Narrow(wordSize));
+}
+
+// --- one level's lists ----------------------------------------------------------------------
+
+LevelWords::LevelWords()
+    : lists_(std::make_shared<LevelLists>(LevelLists{std::make_shared<CultureLists>(), 0, {}, {}})) {}
+LevelWords::LevelWords(std::shared_ptr<const LevelLists> lists) : lists_(std::move(lists)) {}
+
+const std::string& LevelWords::Culture() const {
+    return lists_->culture->culture;
+}
+const std::string& LevelWords::Version() const {
+    return lists_->culture->version;
+}
+int LevelWords::WordSize() const {
+    return static_cast<int>(lists_->wordSize);
+}
+bool LevelWords::Empty() const {
+    return lists_->words.size() == 0;
+}
+
+WordRange LevelWords::LevelWordsSet() const {
+    const Level& words = lists_->words;
+    return RangeOf(lists_, words, {0, words.size()});
+}
+WordRange LevelWords::UsualLevelWordsSet() const {
+    const Level& usual = lists_->usual;
+    return RangeOf(lists_, usual, {0, usual.size()});
+}
+
+bool LevelWords::IsValidWord(std::string_view word) const {
+    const LevelLists& level = *lists_;
     if (word.size() <= kShortestDropped || word.size() > level.wordSize || !level.culture->main)
         return false;
     return level.culture->main->Graph().Contains(word);
 }
 
-WordRange Words::GetPossibleWords(std::string_view partialWord) {
-    auto level = LevelSnapshot();
-    const Span span = Continuations(level->words, partialWord);
-    const Level& words = level->words;
-    return RangeOf(std::move(level), words, span);
+WordRange LevelWords::GetPossibleWords(std::string_view partialWord) const {
+    const Span span = Continuations(lists_->words, partialWord);
+    return RangeOf(lists_, lists_->words, span);
 }
 
-WordRange Words::UsualGetPossibleWords(std::string_view partialWord) {
-    auto level = LevelSnapshot();
-    const Span span = Continuations(level->usual, partialWord);
-    const Level& usual = level->usual;
-    return RangeOf(std::move(level), usual, span);
+WordRange LevelWords::PossibleWordsView(std::string_view partialWord) const {
+    return RangeOf(nullptr, lists_->words, Continuations(lists_->words, partialWord));
 }
 
-bool Words::HasPossibleWords(std::string_view partialWord) {
-    auto level = LevelSnapshot();
-    return !RangeOf(nullptr, level->words, Continuations(level->words, partialWord)).empty();
+WordRange LevelWords::UsualGetPossibleWords(std::string_view partialWord) const {
+    const Span span = Continuations(lists_->usual, partialWord);
+    return RangeOf(lists_, lists_->usual, span);
 }
 
-std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partialWords) {
-    const LevelLists& level = *Current().level;
+bool LevelWords::HasPossibleWords(std::string_view partialWord) const {
+    return !RangeOf(nullptr, lists_->words, Continuations(lists_->words, partialWord)).empty();
+}
+
+std::vector<char> LevelWords::GetPossibleLetters(std::span<const std::string> partialWords) const {
+    const LevelLists& level = *lists_;
     std::vector<char> letters;
     const Level& words = level.words;
     if (!words.words || !words.file)
@@ -534,14 +608,9 @@ std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partial
     return letters;
 }
 
-std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> partialWords) {
-    return GetLetterSuggestion(partialWords,
-                               [](size_t count) { return IEnumerableExtension::RandomIndex(count); });
-}
-
-std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> partialWords,
-                                               const RandomIndex& randomIndex) {
-    const LevelLists& level = *Current().level;
+std::optional<char> LevelWords::GetLetterSuggestion(std::span<const std::string> partialWords,
+                                                    const RandomIndex& randomIndex) const {
+    const LevelLists& level = *lists_;
     const auto rows = RowsOrOneEmpty(partialWords);
 
     // Usual words first: one candidate per row, then one row's candidate at random.
@@ -563,10 +632,41 @@ std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> part
     return letters[randomIndex(letters.size())];
 }
 
+bool Words::IsValidWord(std::string_view word) {
+    // Main thread: the only writer of the level, so it reads without the lock.
+    return Current().level.IsValidWord(word);
+}
+
+WordRange Words::GetPossibleWords(std::string_view partialWord) {
+    return LevelSnapshot().GetPossibleWords(partialWord);
+}
+
+WordRange Words::UsualGetPossibleWords(std::string_view partialWord) {
+    return LevelSnapshot().UsualGetPossibleWords(partialWord);
+}
+
+bool Words::HasPossibleWords(std::string_view partialWord) {
+    return LevelSnapshot().HasPossibleWords(partialWord);
+}
+
+std::vector<char> Words::GetPossibleLetters(std::span<const std::string> partialWords) {
+    return Current().level.GetPossibleLetters(partialWords);
+}
+
+std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> partialWords) {
+    return GetLetterSuggestion(partialWords,
+                               [](size_t count) { return IEnumerableExtension::RandomIndex(count); });
+}
+
+std::optional<char> Words::GetLetterSuggestion(std::span<const std::string> partialWords,
+                                               const RandomIndex& randomIndex) {
+    return Current().level.GetLetterSuggestion(partialWords, randomIndex);
+}
+
 void Words::Reset() {
     auto& state = Current();
-    state.culture = std::make_shared<CultureLists>();
-    PublishLevel(std::make_shared<LevelLists>());
+    state.culture = CultureWords();
+    PublishLevel(LevelWords());
 }
 
 }  // namespace quillrun

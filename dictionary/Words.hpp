@@ -8,13 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/CultureWords.hpp"
+#include "dictionary/LevelWords.hpp"
 #include "dictionary/WordArray.hpp"
 #include "dictionary/WordRange.hpp"
 
 namespace quillrun {
 
 // The game's word dictionary: the lists of one supported culture, narrowed to the level's
-// word length, and the questions the game asks of them. Process-wide state, filled by Init.
+// word length, and the questions the game asks of them. Process-wide state, filled by Init;
+// whoever plays or judges games elsewhere (a replay, the backend, the balance tool) holds
+// CultureWords and LevelWords values instead, and Loaded() hands the game's own as one.
 //
 // Threads: everything is called on the main thread, except GetPossibleWords,
 // UsualGetPossibleWords and HasPossibleWords, which a worker thread may call at any time;
@@ -25,7 +29,7 @@ public:
                                                                           "fr-FR", "it-IT", "pt-BR"};
     static constexpr std::string_view DEFAULT_LANGUAGE = "en-GB";
     // A uniform index in [0, count) from a caller's generator (a game session's own).
-    using RandomIndex = std::function<size_t(size_t count)>;
+    using RandomIndex = LevelWords::RandomIndex;
 
     // The digest of the loaded culture's main graph (16 hex digits), empty before Init: a
     // move log records it so a replay runs on the same words.
@@ -37,6 +41,10 @@ public:
     static const std::string& LoadedCulture();
     // The word size of the last LoadWords.
     static int LoadedWordSize();
+    // The lists as the last LoadWords narrowed them, as a value that stays as it is.
+    static LevelWords Loaded();
+    // The lists Init loaded; valid until the next Init.
+    static const CultureWords& LoadedCultureWords();
 
     // The culture's main and usual words longer than 2 letters, in graph order.
     // Valid until the next Init.

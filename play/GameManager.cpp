@@ -15,6 +15,7 @@
 #include "play/WordRow.hpp"
 #include "player/PlayerData.hpp"
 #include "rules/Replay.hpp"
+#include "rules/TournamentRules.hpp"
 #include "rules/TournamentSeed.hpp"
 #include "rules/WordsLexicon.hpp"
 
@@ -33,8 +34,10 @@ engine::Event<> GameManager::OnGameWon;
 engine::Event<const rules::GameEvent&> GameManager::OnSessionEvent;
 
 namespace {
-const rules::WordsLexicon& LoadedWords() {
-    static const rules::WordsLexicon words;
+// The words of the game being played, as the level's LoadWords narrowed them: a value the
+// session keeps for the whole game. Before the first game it follows whatever Words loaded.
+rules::WordsLexicon& LoadedWords() {
+    static rules::WordsLexicon words;
     return words;
 }
 }  // namespace
@@ -116,17 +119,8 @@ rules::LevelRules GameManager::RulesOf(const GameLevel& level) {
 }
 
 rules::LevelRules GameManager::RulesOf(const Tournament& t) {
-    rules::LevelRules r;
-    r.rowCount = t.Line_count;
-    r.rowLength = t.Letter_count;
-    r.deck = {t.Card_count,           t.Special_more_card_count, t.Special_bomb_count, t.Special_double_count,
-              t.Special_triple_count, t.Special_mystery_count,   t.Special_trash_count};
-    r.mode = GameMode::TOURNAMENT;
-    r.target = 0;
-    for (auto reward : GameLevel::WordsSizeReward())
-        r.slotRewards.push_back(static_cast<int>(reward));
-    r.freeTrashes = t.Special_trash_count;
-    return r;
+    // The backend builds the same rules from its record: a remote setting changes solo levels only.
+    return rules::TournamentRules(t.Board());
 }
 
 void GameManager::BeginSession(rules::LevelRules rules, uint32_t seed) {
@@ -141,6 +135,7 @@ void GameManager::BeginSession(rules::LevelRules rules, uint32_t seed) {
         log.levelIndex = Level->LevelIndex();
     if (rules.mode == GameMode::TOURNAMENT && TournamentLevel)
         log.tournamentId = std::to_string(TournamentLevel->Tournament_id);
+    LoadedWords() = rules::WordsLexicon(Words::Loaded());
     Session() = rules::GameSession(std::move(rules), LoadedWords(), seed);
     // The board takes the session's plays one at a time, with animations between.
     Session().SetStepwise(true);
@@ -152,6 +147,7 @@ void GameManager::Reset() {
     Level = nullptr;
     TournamentLevel = nullptr;
     CurrentGameMode = GameMode::NORMAL;
+    LoadedWords() = rules::WordsLexicon();
     Session() = rules::GameSession(rules::LevelRules{}, LoadedWords(), 0);
     Shown() = rules::SessionData{};
     Moves() = rules::MoveLog{};

@@ -120,10 +120,13 @@ bool WordRow::HasValidWord() const {
 
 int WordRow::GetRewardCount() const {
     // By the word's length: after a rescue the failed card's slot is empty again.
+    // The game's own table: a tournament's is the backend's, not the configuration's.
     const auto kinds = GetModifiers();
-    std::vector<int> rewards;
-    for (auto reward : GameLevel::WordsSizeReward())
-        rewards.push_back(static_cast<int>(reward));
+    std::vector<int> rewards = GameManager::Session().Rules().slotRewards;
+    if (rewards.empty()) {
+        for (auto reward : GameLevel::WordsSizeReward())
+            rewards.push_back(static_cast<int>(reward));
+    }
     return rules::GameSession::WordValue(rewards, static_cast<int>(kinds.size()), kinds);
 }
 

@@ -12,7 +12,6 @@
 #include "player/ClaimRewardBO.hpp"
 #include "player/PersistingInt.hpp"
 #include "player/PlayerData.hpp"
-#include "player/ScoreBO.hpp"
 #include "player/WordReport.hpp"
 
 namespace quillrun {
@@ -77,14 +76,10 @@ public:
     static bool CurrentClaimSucceeded();
 
     // Backend exchanges, routines of this service (they end with it). Defined with the
-    // backend client (target quillrun_backend).
+    // backend client (target quillrun_backend); score posts are ScoreClient's.
     // Creates the account; the answer lands in PlayerData() and, when it is an account,
     // in the stored account.
     engine::Task<void> LaunchCreateUser(std::string name, int avatarId);
-    // Posts the score of the tournament game just won, signed, with the game's move log
-    // (a JSON value) when there is one; pending scores follow a successful post.
-    engine::Task<void> SendScore(int tournamentId, int score,
-                                 std::optional<std::string> moves = std::nullopt);
     // Claims the reward of a tournament, signed with the player's score in it.
     engine::Task<void> ClaimReward(int tournamentId, int score);
     // Keeps the report on the device, then sends every kept report, oldest first; one the
@@ -93,8 +88,6 @@ public:
     bool ReportWord(const WordReport& report);
     // Sends the kept reports; a call while a send runs is folded into it.
     engine::Task<void> SendWordReports();
-    // The answer to the last score post of a game just won; none while it runs.
-    const std::optional<quillrun::ScoreBO>& ScoreBO() const { return scoreBO_; }
 
     // The avatar catalogue named by the scene data, read at first use; a missing or
     // bad catalogue is logged and leaves it empty.
@@ -107,11 +100,8 @@ public:
     static void ResetStatics();
 
 private:
-    engine::Task<void> PostScore(quillrun::ScoreBO record, bool principal);
-    engine::Task<void> ResendPending();
     engine::Task<void> SendPendingReports();
 
-    std::optional<quillrun::ScoreBO> scoreBO_;
     std::string avatarsResource_{AvatarsSO::kCatalogueResource};
     mutable std::optional<AvatarsSO> avatars_;
 };

@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "player/Crypto.hpp"
 #include "player/Deployment.hpp"
+#include "rules/ScoreSignedText.hpp"
 
 namespace quillrun {
 
@@ -27,8 +28,7 @@ ScoreBO::ScoreBO(int tournamentId) : tournament_id(tournamentId) {
 }
 
 std::string ScoreBO::SignatureBeforeComputation() const {
-    return fmt::format("{}-{}-{}{}{}", user_uuid, score, tournament_id, Deployment::Settings().score_salt,
-                       ts);
+    return rules::ScoreSignedText(user_uuid, score, tournament_id, Deployment::Settings().score_salt, ts);
 }
 
 void ScoreBO::CalculateSignature() {

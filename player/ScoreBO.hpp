@@ -7,7 +7,8 @@
 namespace quillrun {
 
 // A tournament score: the body and answer of a score post, and the copy kept on the device
-// per tournament so a post that could not reach the server is sent again later.
+// per tournament (the values of its last post; ScoreClient keeps every unacknowledged post
+// itself, to send it again later).
 struct ScoreBO {
     static constexpr std::string_view kPlaceholderUuid = "00000000-0000-0000-0000-000000000000";
     static constexpr std::string_view kPlaceholderSignature = "ffffffff-ffff-ffff-ffff-ffffffffffff";

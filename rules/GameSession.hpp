@@ -16,8 +16,8 @@ namespace quillrun::rules {
 
 // One game from the deal to the win or the failure, with no screen, engine or clock:
 //
-//     Words::Init(culture); Words::LoadWords(rules.rowLength);
-//     WordsLexicon words;
+//     auto culture = CultureWords::Load(name);   // once; shared by every session
+//     WordsLexicon words(culture->Narrow(rules.rowLength));
 //     GameSession game(rules, words, seed);
 //     game.Start();                          // deals and serves one card into each row
 //     auto r = game.Place(1);                // the card on offer onto row 1

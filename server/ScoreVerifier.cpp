@@ -1,55 +1,109 @@
 #include "server/ScoreVerifier.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
-#include <shared_mutex>
+#include <optional>
 
+#include "dictionary/CultureWords.hpp"
 #include "dictionary/Words.hpp"
 #include "rules/MoveLog.hpp"
 #include "rules/Replay.hpp"
+#include "rules/TournamentRules.hpp"
 #include "rules/TournamentSeed.hpp"
+#include "rules/WordValues.hpp"
 #include "rules/WordsLexicon.hpp"
 
 namespace quillrun::server {
 namespace {
-
-// Points of a word by its length (index = length - 1): the game's built-in configuration.
-const std::vector<int> kWordRewards = {0, 0, 250, 500, 1000, 2000, 3000, 4000, 5000, 10000};
 
 int Member(const TournamentRecord& t, std::string_view name, int fallback) {
     const auto* member = FindMember(t.record, name);
     return member && member->is_number_integer() ? member->get<int>() : fallback;
 }
 
-// The dictionary is one process-wide set of lists, immutable between loads: replays read it
-// together, a load of another culture or word length waits for them and they for it.
-std::shared_mutex& WordsMutex() {
-    static std::shared_mutex mutex;
-    return mutex;
-}
+// Each supported culture's words, loaded by the first post that needs them and then shared by
+// every replay on every thread without a lock: the lists never change once loaded. A culture
+// that failed to load is tried again by a later post.
+class WordsShelf {
+public:
+    static WordsShelf& Instance() {
+        static WordsShelf shelf;
+        return shelf;
+    }
 
-bool Loaded(const std::string& culture, int wordSize) {
-    return Words::LoadedCulture() == culture && Words::LoadedWordSize() == wordSize;
+    // The culture's lists narrowed to a word length, or none when they cannot be loaded.
+    std::optional<LevelWords> Level(std::string_view culture, int wordSize) {
+        Slot* slot = SlotOf(culture);
+        if (!slot)
+            return std::nullopt;
+        if (!slot->ready.load(std::memory_order_acquire)) {
+            std::lock_guard lock(slot->loading);
+            if (!slot->ready.load(std::memory_order_relaxed)) {
+                auto loaded = CultureWords::Load(culture);
+                if (!loaded || loaded->Culture() != culture)
+                    return std::nullopt;
+                slot->words = std::move(*loaded);
+                for (int size = 0; size < static_cast<int>(slot->levels.size()); ++size)
+                    slot->levels[static_cast<size_t>(size)] = slot->words.Narrow(size);
+                slot->ready.store(true, std::memory_order_release);
+            }
+        }
+        if (wordSize < 0 || wordSize >= static_cast<int>(slot->levels.size()))
+            return slot->words.Narrow(wordSize);
+        return slot->levels[static_cast<size_t>(wordSize)];
+    }
+
+private:
+    // Written once under its lock before `ready`; read freely after.
+    struct Slot {
+        std::atomic<bool> ready{false};
+        std::mutex loading;
+        CultureWords words;
+        // One narrowing per word length a tournament can have.
+        std::array<LevelWords, 11> levels;
+    };
+
+    Slot* SlotOf(std::string_view culture) {
+        const auto& names = Words::SupportedCultures;
+        auto at = std::find(names.begin(), names.end(), culture);
+        return at == names.end() ? nullptr : &slots_[static_cast<size_t>(at - names.begin())];
+    }
+
+    std::array<Slot, Words::SupportedCultures.size()> slots_;
+};
+
+// The record's own word values, published with it in the tournament documents: an array of at
+// most ten integers. Anything else plays the built-in table.
+std::optional<std::vector<int>> WordValuesOf(const TournamentRecord& t) {
+    const auto* member = FindMember(t.record, "Word_values");
+    if (!member || !member->is_array() || member->size() > rules::kWordValues.size())
+        return std::nullopt;
+    std::vector<int> values;
+    for (const auto& v : *member) {
+        if (!v.is_number_integer())
+            return std::nullopt;
+        values.push_back(v.get<int>());
+    }
+    return values;
 }
 
 }  // namespace
 
 rules::LevelRules TournamentRules(const TournamentRecord& t) {
-    rules::LevelRules r;
-    r.rowCount = Member(t, "Line_count", 4);
-    r.rowLength = Member(t, "Letter_count", 10);
-    r.deck.regular = Member(t, "Card_count", 30);
-    r.deck.moreCards = Member(t, "Special_more_card_count", 2);
-    r.deck.bomb = Member(t, "Special_bomb_count", 0);
-    r.deck.doubleCount = Member(t, "Special_double_count", 2);
-    r.deck.triple = Member(t, "Special_triple_count", 2);
-    r.deck.mystery = Member(t, "Special_mystery_count", 2);
-    r.deck.trash = Member(t, "Special_trash_count", 0);
-    r.mode = GameMode::TOURNAMENT;
-    r.target = 0;
-    r.slotRewards = kWordRewards;
-    r.freeTrashes = r.deck.trash;
-    return r;
+    rules::TournamentBoard b;
+    b.lineCount = Member(t, "Line_count", b.lineCount);
+    b.letterCount = Member(t, "Letter_count", b.letterCount);
+    b.cardCount = Member(t, "Card_count", b.cardCount);
+    b.moreCards = Member(t, "Special_more_card_count", b.moreCards);
+    b.bomb = Member(t, "Special_bomb_count", b.bomb);
+    b.doubleCount = Member(t, "Special_double_count", b.doubleCount);
+    b.triple = Member(t, "Special_triple_count", b.triple);
+    b.mystery = Member(t, "Special_mystery_count", b.mystery);
+    b.trash = Member(t, "Special_trash_count", b.trash);
+    b.wordValues = WordValuesOf(t);
+    return rules::TournamentRules(b);
 }
 
 MovesVerdict ReplayMoves(const MovesCheck& check) {
@@ -88,39 +142,28 @@ MovesVerdict ReplayMoves(const MovesCheck& check) {
         Words::SupportedCultures.end()) {
         return MovesVerdict::Mismatch;
     }
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        {
-            std::shared_lock read(WordsMutex());
-            if (Loaded(log->culture, expected.rowLength)) {
-                // A log played on other words cannot be judged on these.
-                if (Words::Version() != log->dictionaryVersion) {
-                    return MovesVerdict::Mismatch;
-                }
-                rules::WordsLexicon words;
-                rules::ReplayResult result = rules::Replay(*log, words);
-                if (!result.ok || result.state != rules::SessionState::Won || result.score != check.score) {
-                    return MovesVerdict::Mismatch;
-                }
-                return MovesVerdict::Verified;
-            }
-        }
-        std::unique_lock write(WordsMutex());
-        if (Words::LoadedCulture() != log->culture) {
-            if (!Words::Init(log->culture) || Words::LoadedCulture() != log->culture) {
-                return MovesVerdict::Unavailable;
-            }
-        }
-        if (Words::LoadedWordSize() != expected.rowLength) {
-            Words::LoadWords(expected.rowLength);
-        }
+    const auto words = WordsShelf::Instance().Level(log->culture, expected.rowLength);
+    if (!words) {
+        return MovesVerdict::Unavailable;
     }
-    // Other posts keep asking for other words: nothing is known about this one.
-    return MovesVerdict::Unavailable;
+    // A log played on other words cannot be judged on these.
+    if (words->Version() != log->dictionaryVersion) {
+        return MovesVerdict::Mismatch;
+    }
+    const rules::WordsLexicon lexicon(*words);
+    rules::ReplayResult result = rules::Replay(*log, lexicon);
+    if (!result.ok || result.state != rules::SessionState::Won || result.score != check.score) {
+        return MovesVerdict::Mismatch;
+    }
+    return MovesVerdict::Verified;
+}
+
+std::optional<LevelWords> TournamentWords(const std::string& culture, int wordSize) {
+    return WordsShelf::Instance().Level(culture, wordSize);
 }
 
 void PreloadWords(const std::string& culture) {
-    std::unique_lock write(WordsMutex());
-    Words::Init(culture);
+    (void)WordsShelf::Instance().Level(culture, 0);
 }
 
 }  // namespace quillrun::server

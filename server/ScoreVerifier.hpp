@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "dictionary/LevelWords.hpp"
 #include "rules/LevelRules.hpp"
 #include "server/TournamentRecord.hpp"
 
@@ -27,8 +29,8 @@ struct MovesCheck {
 // The one place where a posted move log is judged.
 using ScoreVerifier = std::function<MovesVerdict(const MovesCheck&)>;
 
-// The rules a tournament's game is played under, from its record (absent members take the
-// record's defaults) and the scoring table of the built-in configuration.
+// The rules a tournament's game is played under, from its record: absent members take a new
+// record's values, and the word values are the record's own or the rules' built-in table.
 rules::LevelRules TournamentRules(const TournamentRecord& tournament);
 
 // Tries paid with coins whose deals are accepted after the free ones; the bound keeps the
@@ -41,5 +43,9 @@ MovesVerdict ReplayMoves(const MovesCheck& check);
 
 // Loads a culture's words ahead of the first post that needs them.
 void PreloadWords(const std::string& culture);
+
+// The words replays of this culture and word length run on: loaded once per culture and
+// shared by every thread; none when the culture has no lists here.
+std::optional<LevelWords> TournamentWords(const std::string& culture, int wordSize);
 
 }  // namespace quillrun::server

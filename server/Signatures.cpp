@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "rules/ScoreSignedText.hpp"
+
 namespace quillrun::server {
 
 std::string Sha256Hex(std::string_view text) {
@@ -35,11 +37,7 @@ std::string AccountSignedText(const DeploymentSettings& s, std::string_view uuid
 
 std::string ScoreSignedText(const DeploymentSettings& s, std::string_view userUuid, std::int64_t score,
                             std::int64_t tournamentId, std::int64_t ts) {
-    std::string text(userUuid);
-    text += "-" + std::to_string(score) + "-" + std::to_string(tournamentId);
-    text += s.score_salt;
-    text += std::to_string(ts);
-    return text;
+    return rules::ScoreSignedText(userUuid, score, tournamentId, s.score_salt, ts);
 }
 
 std::string ClaimSignedText(const DeploymentSettings& s, std::string_view userUuid, std::int64_t tournamentId,

@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
+#include "rules/WordValues.hpp"
+
 namespace quillrun::server {
 namespace {
 
@@ -60,6 +64,15 @@ std::optional<TournamentRecord> ParseTournamentRecord(const nlohmann::ordered_js
     }
     if (*cost < 0) {
         *reason = "tournament: Coin_cost is negative";
+        return std::nullopt;
+    }
+    // The game reads the same values from the documents: one it could read otherwise would
+    // make its games and this server's replays score words apart.
+    if (const auto* values = FindMember(json, "Word_values");
+        values && (!values->is_array() || values->size() > rules::kWordValues.size() ||
+                   !std::all_of(values->begin(), values->end(),
+                                [](const nlohmann::ordered_json& v) { return v.is_number_integer(); }))) {
+        *reason = "tournament: Word_values must be an array of at most 10 integers";
         return std::nullopt;
     }
     t.id = *id;

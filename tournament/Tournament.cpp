@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "platform/clock/SystemClock.hpp"
 #include "player/PlayerData.hpp"
+#include "rules/WordValues.hpp"
 
 namespace quillrun {
 
@@ -90,6 +91,8 @@ std::string Tournament::Problem(const Tournament& t) {
     }
     if (negative)
         return "negative count or cost";
+    if (t.Word_values && t.Word_values->size() > rules::kWordValues.size())
+        return fmt::format("{} word values, more than {}", t.Word_values->size(), rules::kWordValues.size());
     if (total > LevelCatalogue::kMaxCardsPerLevel) {
         return fmt::format("{} cards, more than {}", total, LevelCatalogue::kMaxCardsPerLevel);
     }
@@ -131,6 +134,21 @@ engine::Result<std::vector<quillrun::Rank>> Tournament::ReadRanking(std::string_
     return result;
 }
 
+rules::TournamentBoard Tournament::Board() const {
+    rules::TournamentBoard b;
+    b.lineCount = Line_count;
+    b.letterCount = Letter_count;
+    b.cardCount = Card_count;
+    b.moreCards = Special_more_card_count;
+    b.bomb = Special_bomb_count;
+    b.doubleCount = Special_double_count;
+    b.triple = Special_triple_count;
+    b.mystery = Special_mystery_count;
+    b.trash = Special_trash_count;
+    b.wordValues = Word_values;
+    return b;
+}
+
 int Tournament::SpecialCardCount() const {
     return Special_mystery_count + Special_double_count + Special_triple_count + Special_trash_count +
            Special_bomb_count + Special_more_card_count;
@@ -139,7 +157,7 @@ int Tournament::SpecialCardCount() const {
 std::int64_t Tournament::TimeLeft() const {
     auto now =
         std::chrono::duration_cast<std::chrono::seconds>(platform::SystemClock::Now().time_since_epoch());
-    return static_cast<std::int64_t>(End_date) - now.count();
+    return End_date - now.count();
 }
 
 const gamelevel::Theme& Tournament::Theme() const {

@@ -10,6 +10,7 @@
 #include "catalogue/Rank.hpp"
 #include "catalogue/Theme.hpp"
 #include "engine/core/Result.hpp"
+#include "rules/TournamentRules.hpp"
 #include "tournament/Reward.hpp"
 
 namespace quillrun {
@@ -19,9 +20,9 @@ namespace quillrun {
 struct Tournament {
     std::optional<quillrun::Name> Name;
     int Tournament_id = 10;
-    int Start_date = 1623405788;
+    std::int64_t Start_date = 1623405788;
     // Unix seconds; orders the list and gives TimeLeft.
-    int End_date = 1624010588;
+    std::int64_t End_date = 1624010588;
     // 0 open, 1 finished; other values leave the tournament out of the list.
     int Closed = 0;
     std::string Background_color = "#01edd8";
@@ -39,6 +40,9 @@ struct Tournament {
     int Special_trash_count = 0;
     int Special_bomb_count = 0;
     int Special_more_card_count = 2;
+    // The tournament's own points of a word by its length (index = length - 1); absent, the
+    // rules' built-in table. Never the remote setting: the backend verifies with these.
+    std::optional<std::vector<int>> Word_values;
     // Set by the tournament fetch; normally absent from the documents.
     std::optional<quillrun::Reward> Reward;
     std::optional<std::vector<quillrun::Rank>> Ranking;
@@ -63,6 +67,7 @@ struct Tournament {
         field("Special_trash_count", self.Special_trash_count);
         field("Special_bomb_count", self.Special_bomb_count);
         field("Special_more_card_count", self.Special_more_card_count);
+        field("Word_values", self.Word_values);
         field("Reward", self.Reward);
         field("Ranking", self.Ranking);
     }
@@ -74,6 +79,8 @@ struct Tournament {
     static constexpr std::string_view kIdToSendKey = "TOURNAMENT_IDTOSEND";
     static constexpr std::string_view kIdWithScoreKey = "TOURNAMENT_IDWITHSCORE";
 
+    // The numbers its game is played under (rules::TournamentRules builds the rules).
+    rules::TournamentBoard Board() const;
     int SpecialCardCount() const;
     int TotalCards() const { return SpecialCardCount() + Card_count; }
     // End_date minus now, in seconds; negative once the end has passed.

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "play/GameManager.hpp"
+#include "play/TournamentEntry.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerData.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
@@ -123,8 +124,15 @@ engine::Task<void> CreateUserController::WaitForResult() {
     const auto& account = *Player::PlayerData();
     if (!account.error || account.error->empty()) {
         ShowResult(true);
-        if (auto* tournament = GameManager::TournamentLevel; tournament && tournament->FreeTry() > 0)
-            tournament->SetFreeTry(tournament->FreeTry() - 1);
+        // The entry costs what it costs from the lobby: the player came here from its play button.
+        auto* tournament = GameManager::TournamentLevel;
+        if (!tournament)
+            co_return;
+        if (PayTournamentEntry(*tournament) == EntryPayment::Short) {
+            // The wallet opened the store; under it, the preview the player came from.
+            Navigator::ResetStates({GameState::TOURNOIS_PREVIEW, GameState::STORE});
+            co_return;
+        }
         GameManager::CurrentGameMode = GameMode::TOURNAMENT;
         Navigator::ResetStates({GameState::IN_GAME});
         co_return;

@@ -1,51 +1,29 @@
-// Player's exchanges with the backend: account creation, score posts with the re-send of
-// pending scores, reward claims. Being offline or meeting a failing server is a normal state:
+// Player's exchanges with the backend: account creation, word reports, reward claims (score
+// posts are ScoreClient's). Being offline or meeting a failing server is a normal state:
 // it is logged as a warning and the game plays on.
-#include <chrono>
-#include <cstdint>
 
 #include "engine/core/Log.hpp"
 #include "engine/http/Http.hpp"
 #include "engine/json/JsonBinder.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
-#include "tournament/Tournament.hpp"
+#include "player/backend/OneAtATime.hpp"
 
 namespace quillrun {
 
 namespace {
 
 constexpr std::string_view kUserPath = "/quillrun/user";
-constexpr std::string_view kScorePath = "/quillrun/tournament/score";
 constexpr std::string_view kRewardPath = "/quillrun/tournament/reward";
 constexpr std::string_view kWordReportPath = "/quillrun/word-report";
 
 // One send of the kept reports at a time; a call meanwhile asks the running one to look again.
-struct ReportSending {
-    bool running = false;
-    bool again = false;
-};
-ReportSending& Sending() {
-    static ReportSending sending;
+OneAtATime& Sending() {
+    static OneAtATime sending;
     return sending;
 }
 
 enum class ReportOutcome { Acknowledged, Dropped, Kept };
-
-int NowSeconds() {
-    auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    return static_cast<int>(static_cast<std::uint32_t>(seconds));
-}
-
-// A refusal that sending again cannot change: the server read the score and said no. A
-// failing server (5xx), a time-out answer or throttling may pass, so those stay pending.
-bool RefusedForGood(const engine::HttpResponse& response, const quillrun::ScoreBO* answer) {
-    if (response.ErrorStatus())
-        return response.status < 500 && response.status != 408 && response.status != 429;
-    return answer && answer->error && !answer->error->empty();
-}
 
 }  // namespace
 
@@ -86,88 +64,6 @@ engine::Task<void> Player::LaunchCreateUser(std::string name, int avatarId) {
                                   account.error && !account.error->empty() ? *account.error : response.error);
         }
     });
-}
-
-engine::Task<void> Player::SendScore(int tournamentId, int score, std::optional<std::string> moves) {
-    quillrun::ScoreBO record(quillrun::PlayerData::Uuid(), tournamentId, score, NowSeconds());
-    record.moves = std::move(moves);
-    return StartRoutine(
-        [this, record = std::move(record)]() -> engine::Task<void> { co_await PostScore(record, true); });
-}
-
-engine::Task<void> Player::PostScore(quillrun::ScoreBO record, bool principal) {
-    if (principal)
-        scoreBO_.reset();
-    SetIsOffline(false);
-    auto response =
-        co_await engine::Http::Current().PostJson(Deployment::ApiUrl(kScorePath), record.ToJson());
-    SetIsOffline(response.NoConnection());
-    const int id = record.tournament_id;
-    if (response.NoConnection()) {
-        record.SaveFromLocal();
-        Tournament::AddIDinListToSend(id);
-        engine::Log::Warningf("Player: score of tournament {} kept to send later, server not reached: {}", id,
-                              response.error);
-        co_return;
-    }
-    quillrun::ScoreBO answer;
-    std::string readError;
-    bool read = quillrun::ScoreBO::FromJson(response.body, answer, readError);
-    if (!read) {
-        // An error page or a cut body: nothing is stored; a pending score stays pending
-        // unless the status says the server refused it.
-        if (!principal && RefusedForGood(response, nullptr)) {
-            Tournament::RemoveIDinListToSend(id);
-            engine::Log::Warningf("Player: pending score of tournament {} refused ({}), no longer sent", id,
-                                  response.error);
-        } else {
-            engine::Log::Warningf(
-                "Player: score answer of tournament {} unreadable ({}): {}", id,
-                response.ErrorStatus() ? response.error : "status " + std::to_string(response.status),
-                readError);
-        }
-        co_return;
-    }
-    // The results screen shows the answer of the game just won, never that of a re-send.
-    if (principal)
-        scoreBO_ = answer;
-    if (response.Answered() && answer.error && answer.error->empty()) {
-        answer.SaveFromBack();
-        Tournament::AddIDinListWithScore(id);
-        if (principal) {
-            co_await ResendPending();
-            // The server is reachable: the word reports that waited go now too.
-            co_await SendPendingReports();
-        } else {
-            Tournament::RemoveIDinListToSend(answer.tournament_id);
-            // The answer may name another tournament; the one sent is done either way.
-            if (answer.tournament_id != id)
-                Tournament::RemoveIDinListToSend(id);
-            engine::Log::Debugf("Player: pending score of tournament {} sent", id);
-        }
-        co_return;
-    }
-    record.SaveFromLocal();
-    if (!principal && RefusedForGood(response, &answer)) {
-        Tournament::RemoveIDinListToSend(id);
-        engine::Log::Warningf("Player: pending score of tournament {} refused ({}), no longer sent", id,
-                              answer.error && !answer.error->empty() ? *answer.error : response.error);
-        co_return;
-    }
-    engine::Log::Warningf("Player: score of tournament {} not accepted: {}", id,
-                          answer.error ? (answer.error->empty() ? response.error : *answer.error)
-                                       : "answer without an error member");
-}
-
-engine::Task<void> Player::ResendPending() {
-    auto ids = Tournament::ListIntIdTournamentToSend();
-    if (!ids)
-        co_return;
-    // One after another, each waiting for the one before.
-    for (int id : *ids) {
-        quillrun::ScoreBO stored(id);
-        co_await PostScore(std::move(stored), false);
-    }
 }
 
 bool Player::ReportWord(const WordReport& report) {
@@ -221,26 +117,15 @@ engine::Task<ReportOutcome> PostWordReport(const WordReport& report) {
 }  // namespace
 
 engine::Task<void> Player::SendPendingReports() {
-    auto& sending = Sending();
-    if (sending.running) {
-        sending.again = true;
-        co_return;
-    }
-    // Cleared however the routine ends, also when its owner goes away mid-request.
-    struct Running {
-        ReportSending& s;
-        explicit Running(ReportSending& s) : s(s) { s.running = true; }
-        ~Running() { s.running = s.again = false; }
-    } running(sending);
-    do {
-        sending.again = false;
+    co_await RunOneAtATime(Sending(), []() -> engine::Task<bool> {
         for (const WordReport& report : WordReport::Pending()) {
             ReportOutcome outcome = co_await PostWordReport(report);
             if (outcome == ReportOutcome::Kept)
-                co_return;
+                co_return false;
             WordReport::Forget(report.report_id);
         }
-    } while (sending.again);
+        co_return true;
+    });
 }
 
 engine::Task<void> Player::ClaimReward(int tournamentId, int score) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "dictionary/Words.hpp"
+#include "dictionary/LevelWords.hpp"
 #include "rules/GameSession.hpp"
 #include "rules/MoveLog.hpp"
 #include "rules/TournamentSeed.hpp"
@@ -11,21 +12,20 @@
 
 namespace quillrun::server {
 
-// Plays a whole tournament game on the player's deal of this try with the loaded words, as a
+// Plays a whole tournament game under these rules on the player's deal of this try, as a
 // simple player would: the first row the card fits, a cash when nothing fits, a rescue after a
-// misfit. For the load tool and the tests, which need real games to post. False with a reason
-// when the game does not end in a win.
-inline bool PlayGreedyGame(const TournamentRecord& t, const std::string& player, int tryNumber,
-                           rules::MoveLog& log, int& score, std::string& error) {
+// misfit. For the load tool, the benchmarks and the tests, which need real games to post. False
+// with a reason when the game does not end in a win.
+inline bool PlayGreedyGame(const rules::LevelRules& r, const LevelWords& lists, std::int64_t tournamentId,
+                           const std::string& player, int tryNumber, rules::MoveLog& log, int& score,
+                           std::string& error) {
     using Kind = rules::MoveAction::Kind;
-    rules::LevelRules r = TournamentRules(t);
-    Words::LoadWords(r.rowLength);
-    rules::WordsLexicon words;
+    const rules::WordsLexicon words(lists);
     log = rules::MoveLog{};
-    log.culture = Words::LoadedCulture();
-    log.dictionaryVersion = Words::Version();
+    log.culture = lists.Culture();
+    log.dictionaryVersion = lists.Version();
     log.mode = GameMode::TOURNAMENT;
-    log.tournamentId = std::to_string(t.id);
+    log.tournamentId = std::to_string(tournamentId);
     log.seed = rules::TournamentSeed(player, log.tournamentId, tryNumber);
     log.rules = r;
     rules::GameSession game(r, words, log.seed);
@@ -86,6 +86,19 @@ inline bool PlayGreedyGame(const TournamentRecord& t, const std::string& player,
         return false;
     }
     return true;
+}
+
+// The same under the rules the backend builds from the record, on the culture's words.
+inline bool PlayGreedyGame(const TournamentRecord& t, const std::string& player, int tryNumber,
+                           rules::MoveLog& log, int& score, std::string& error,
+                           const std::string& culture = "en-GB") {
+    rules::LevelRules r = TournamentRules(t);
+    auto lists = TournamentWords(culture, r.rowLength);
+    if (!lists) {
+        error = "no words for " + culture;
+        return false;
+    }
+    return PlayGreedyGame(r, *lists, t.id, player, tryNumber, log, score, error);
 }
 
 }  // namespace quillrun::server

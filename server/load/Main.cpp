@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> logs(uuids.size());
     std::vector<int> logScores(uuids.size(), 0);
     if (withMoves) {
-        if (!Words::Init("en-GB")) {
+        if (!TournamentWords("en-GB", 0)) {
             return Usage("no en-GB dictionary to play the games on");
         }
         for (std::size_t p = 0; p < uuids.size(); ++p) {

@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "catalogue/GameConfiguration.hpp"
@@ -16,6 +19,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "player/backend/ScoreClient.hpp"
 #include "tests/server/ServerHarness.hpp"
 #include "tests/support/https/NetworkRun.hpp"
 #include "tournament/Tournament.hpp"
@@ -102,11 +106,21 @@ protected:
         options.totalTimeout = std::chrono::seconds(10);
         host.GetEngine().GetHttp().SetOptions(options);
     }
-    void Await(const engine::Task<void>& task) {
+    template <typename T>
+    void Await(const engine::Task<T>& task) {
         auto run = testsupport::RunUntilWall(
             host, [&] { return task.IsCompleted(); }, 20000);
         ASSERT_TRUE(run.done);
         ASSERT_FALSE(task.IsFaulted());
+    }
+    // A score post and the re-send of pending posts it started.
+    quillrun::ScorePostResult PostScore(int tournamentId, int score) {
+        auto task = quillrun::ScoreClient::SendScore(tournamentId, score);
+        Await(task);
+        auto resent = testsupport::RunUntilWall(
+            host, [] { return !quillrun::ScoreClient::Resending(); }, 20000);
+        EXPECT_TRUE(resent.done);
+        return task.IsCompletedSuccessfully() ? task.Result() : quillrun::ScorePostResult{};
     }
 
     engine::HeadlessHost host;
@@ -129,23 +143,24 @@ TEST_F(OnlineServices, AccountScoresPendingResendAndOneRewardClaim) {
     EXPECT_FALSE(PlayerData::Uuid().empty());
 
     // A score, ranked.
-    Await(player->SendScore(1, 1200));
-    ASSERT_TRUE(player->ScoreBO().has_value());
-    EXPECT_EQ(player->ScoreBO()->error, "") << server->Log();
-    EXPECT_EQ(player->ScoreBO()->rank, 1);
+    auto ranked = PostScore(1, 1200);
+    ASSERT_TRUE(ranked.answer.has_value());
+    EXPECT_EQ(ranked.answer->error, "") << server->Log();
+    EXPECT_EQ(ranked.answer->rank, 1);
 
     // Posted while the server is down: kept; the server back, sent once after the next post.
     EXPECT_EQ(server->Terminate(), 0);
-    Await(player->SendScore(2, 900));
+    PostScore(2, 900);
     EXPECT_TRUE(Player::IsOffline());
     EXPECT_EQ(Tournament::ListStringIdTournamentToSend(), "2");
     StartServer();
     UseSettings();
-    Await(player->SendScore(1, 1500));
-    EXPECT_EQ(player->ScoreBO()->error, "") << server->Log();
+    auto back = PostScore(1, 1500);
+    ASSERT_TRUE(back.answer.has_value());
+    EXPECT_EQ(back.answer->error, "") << server->Log();
     EXPECT_FALSE(Tournament::HasIDToSend()) << "the pending score went through";
     EXPECT_EQ(engine::PrefsStore::GetInt("SCOREBO_2_RANK"), 1);
-    Await(player->SendScore(1, 1600));
+    PostScore(1, 1600);
     EXPECT_FALSE(Tournament::HasIDToSend());
     // The server holds the score that waited.
     Await(configuration->LaunchFetchRewards());
@@ -179,6 +194,107 @@ TEST_F(OnlineServices, AccountScoresPendingResendAndOneRewardClaim) {
     EXPECT_EQ(Player::GetBalance(), balance + reward.reward) << "a second claim pays nothing";
     ASSERT_TRUE(Player::CurrentClaim().has_value());
     EXPECT_EQ(Player::CurrentClaim()->error.value_or(""), "already_claimed");
+}
+
+// In front of the server: the first score post meets an HTML error page with status 503, as a
+// failing proxy gives; every other request goes through to the server.
+class ErrorPageFront {
+public:
+    explicit ErrorPageFront(int serverPort)
+        : front_(servertest::Certificates().certFile.c_str(), servertest::Certificates().keyFile.c_str()),
+          upstream_("127.0.0.1", serverPort) {
+        upstream_.set_ca_cert_path(servertest::Certificates().caFile.c_str());
+        upstream_.enable_server_certificate_verification(true);
+        auto pass = [this](const httplib::Request& req, httplib::Response& res) {
+            if (req.path == "/quillrun/tournament/score" && !failed_.exchange(true)) {
+                res.status = 503;
+                res.set_content("<html><body><h1>503 Service Unavailable</h1></body></html>", "text/html");
+                return;
+            }
+            std::lock_guard lock(mutex_);
+            if (req.path == "/quillrun/tournament/score")
+                ++scoresPassed_;
+            auto reply = servertest::Send(upstream_, req.method, req.path, req.body);
+            res.status = reply.status == 0 ? 502 : reply.status;
+            res.set_content(reply.body, "application/json");
+        };
+        front_.Post(".*", pass);
+        front_.Get(".*", pass);
+        port_ = front_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { front_.listen_after_bind(); });
+        while (!front_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ErrorPageFront() {
+        front_.stop();
+        thread_.join();
+    }
+    int Port() const { return port_; }
+    int ScoresPassed() {
+        std::lock_guard lock(mutex_);
+        return scoresPassed_;
+    }
+
+private:
+    httplib::SSLServer front_;
+    httplib::SSLClient upstream_;
+    std::atomic<bool> failed_{false};
+    std::mutex mutex_;
+    int scoresPassed_ = 0;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(OnlineServices, AnErrorPageThenAGoodAnswerDeliversTheScoreOnce) {
+    const auto now = servertest::Now();
+    Admin({"add-tournament", servertest::WriteTournament(dir, 1, now - 60, now + 3600)});
+    ErrorPageFront front(server->Port());
+    gameSettings = WriteGameSettings(dir.Path(), front.Port());
+    UseSettings();
+    Await(player->LaunchCreateUser(servertest::UniqueName("eve"), 2));
+    ASSERT_TRUE(PlayerData::HasAccount());
+
+    auto failed = PostScore(1, 1200);
+    EXPECT_FALSE(failed.Posted()) << "an error page is no answer";
+    EXPECT_FALSE(failed.offline);
+    EXPECT_EQ(Tournament::ListStringIdTournamentToSend(), "1") << "the score stays queued";
+    auto retry = quillrun::ScoreClient::Send(failed.sent);
+    Await(retry);
+    ASSERT_TRUE(retry.IsCompletedSuccessfully());
+    ASSERT_TRUE(retry.Result().Posted()) << server->Log();
+    EXPECT_EQ(retry.Result().answer->rank, 1);
+    EXPECT_FALSE(Tournament::HasIDToSend());
+    EXPECT_EQ(front.ScoresPassed(), 1) << "the score reached the server once";
+    Await(configuration->LaunchFetchRewards());
+    ASSERT_TRUE(configuration->Rewards().has_value());
+    int stored = 0;
+    for (const auto& score : configuration->Rewards()->scores)
+        stored += score.tournament_id == 1 ? 1 : 0;
+    EXPECT_EQ(stored, 1);
+}
+
+TEST_F(OnlineServices, AnOfflineWinAndALaterOnlineWinRankTheBetter) {
+    const auto now = servertest::Now();
+    Admin({"add-tournament", servertest::WriteTournament(dir, 3, now - 60, now + 3600)});
+    Await(player->LaunchCreateUser(servertest::UniqueName("fay"), 2));
+    ASSERT_TRUE(PlayerData::HasAccount());
+
+    EXPECT_EQ(server->Terminate(), 0);
+    PostScore(3, 15750);
+    EXPECT_TRUE(Player::IsOffline());
+    StartServer();
+    UseSettings();
+    auto online = PostScore(3, 14000);
+    ASSERT_TRUE(online.Posted()) << server->Log();
+    EXPECT_FALSE(Tournament::HasIDToSend()) << "the offline win went through after it";
+    Await(configuration->LaunchFetchRewards());
+    ASSERT_TRUE(configuration->Rewards().has_value());
+    int best = 0;
+    for (const auto& score : configuration->Rewards()->scores) {
+        if (score.tournament_id == 3)
+            best = std::max(best, score.score);
+    }
+    EXPECT_EQ(best, 15750) << "the ranking holds the better of the two";
 }
 
 TEST_F(OnlineServices, AWordReportMadeOfflineReachesTheOperatorOnceTheServerIsBack) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -11,6 +12,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "player/Deployment.hpp"
 #include "player/Player.hpp"
+#include "player/backend/ScoreClient.hpp"
 #include "tests/support/TestSupport.hpp"
 #include "tests/support/https/HttpsTestServer.hpp"
 #include "tests/support/https/NetworkRun.hpp"
@@ -66,13 +68,24 @@ protected:
         host.RunFrames(2);
         return player;
     }
-    NetworkRun Await(const engine::Task<void>& task, double wallMs = 8000) {
+    template <typename T>
+    NetworkRun Await(const engine::Task<T>& task, double wallMs = 8000) {
         auto run = RunUntilWall(
             host, [&] { return task.IsCompleted(); }, wallMs);
         EXPECT_TRUE(run.done) << "the exchange never ended";
         if (run.done && task.IsFaulted())
             ADD_FAILURE() << "the exchange failed with an exception";
         return run;
+    }
+    // A score post of the game just won, awaited, and the re-send of pending posts it started.
+    quillrun::ScorePostResult PostScore(int tournamentId, int score,
+                                        std::optional<std::string> moves = std::nullopt) {
+        auto task = quillrun::ScoreClient::SendScore(tournamentId, score, std::move(moves));
+        Await(task);
+        auto resent = RunUntilWall(
+            host, [] { return !quillrun::ScoreClient::Resending(); }, 8000);
+        EXPECT_TRUE(resent.done) << "the re-send never ended";
+        return task.IsCompletedSuccessfully() ? task.Result() : quillrun::ScorePostResult{};
     }
     static bool Warned(std::string_view text) {
         return engine::Log::Contains(engine::Log::Level::Warning, text);

@@ -142,7 +142,7 @@ TEST_P(FaultTable, TheGamePlaysOnWithoutAnAnswer) {
     auto fetch = GameConfiguration::Instance()->FetchtTournament();
     auto voucher = links.UseVoucher("GIFT");
     auto claim = player.ClaimReward(7, 900);
-    auto score = player.SendScore(7, 900);
+    auto score = quillrun::ScoreClient::SendScore(7, 900);
     // A fetch that retries runs until stopped: two attempts show the backoff at work.
     auto run = testsupport::RunUntilWall(
         host,
@@ -159,8 +159,7 @@ TEST_P(FaultTable, TheGamePlaysOnWithoutAnAnswer) {
     EXPECT_FALSE(Player::CurrentClaimSucceeded());
     EXPECT_FALSE(GameConfiguration::TounamentIsReady());
     EXPECT_TRUE(GameConfiguration::Tournaments().empty());
-    EXPECT_EQ(quillrun::Tournament::HasIDToSend(), row.noConnection)
-        << "only an unreached server keeps the score";
+    EXPECT_TRUE(quillrun::Tournament::HasIDToSend()) << "a score without an acknowledgement stays queued";
     EXPECT_EQ(Player::IsOffline(), row.noConnection);
     if (row.noConnection) {
         EXPECT_GE(listAttempts, 3) << "retried while offline";

@@ -90,10 +90,11 @@ TEST_F(PlayerBackendTest, AccountCreationOfflineStoresNothing) {
 }
 
 TEST_F(PlayerBackendTest, ScorePostReadsTheRankBack) {
-    auto& player = MakePlayer();
-    Await(player.SendScore(7, 900, R"([{"row":1}])"));
-    ASSERT_TRUE(player.ScoreBO().has_value());
-    EXPECT_EQ(player.ScoreBO()->rank, 3);
+    MakePlayer();
+    auto result = PostScore(7, 900, R"([{"row":1}])");
+    EXPECT_TRUE(result.Posted());
+    ASSERT_TRUE(result.answer.has_value());
+    EXPECT_EQ(result.answer->rank, 3);
     EXPECT_FALSE(Player::IsOffline());
     EXPECT_EQ(PrefsStore::GetInt("SCOREBO_7_RANK"), 3);
     EXPECT_EQ(Tournament::ListStringIdTournamentWithScore(), "7");
@@ -106,23 +107,25 @@ TEST_F(PlayerBackendTest, ScorePostReadsTheRankBack) {
 }
 
 TEST_F(PlayerBackendTest, OfflineScoresWaitAndFollowTheNextPostInOrder) {
-    auto& player = MakePlayer();
+    MakePlayer();
     GoOffline();
-    Await(player.SendScore(12, 500));
-    Await(player.SendScore(15, 700));
+    PostScore(12, 500);
+    auto offline = PostScore(15, 700);
     EXPECT_TRUE(Player::IsOffline());
-    EXPECT_FALSE(player.ScoreBO().has_value());
+    EXPECT_TRUE(offline.offline);
+    EXPECT_FALSE(offline.answer.has_value());
     EXPECT_EQ(Tournament::ListStringIdTournamentToSend(), "12,15");
     EXPECT_EQ(PrefsStore::GetInt("SCOREBO_12_SCORE"), 500);
     EXPECT_TRUE(Warned("Player: score of tournament 12 kept to send later"));
 
     GoOnline();
-    Await(player.SendScore(20, 900));
+    auto online = PostScore(20, 900);
     EXPECT_EQ(ScorePostIds(), (std::vector<int>{20, 12, 15}))
         << "the new score, then the pending ones in order";
     EXPECT_EQ(backend.MaxScorePostsAtOnce(), 1) << "each re-send waits for the one before";
     EXPECT_FALSE(Tournament::HasIDToSend());
-    EXPECT_EQ(player.ScoreBO()->tournament_id, 20) << "the screen keeps the answer of the game just won";
+    ASSERT_TRUE(online.answer.has_value());
+    EXPECT_EQ(online.answer->tournament_id, 20) << "the screen gets the answer of the game just won";
     EXPECT_EQ(PrefsStore::GetInt("SCOREBO_15_RANK"), 3);
     EXPECT_TRUE(NoErrorLines());
 }
@@ -137,12 +140,12 @@ struct RefusalCase {
 class PendingRefusal : public PlayerBackendTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PendingRefusal, LeavesThePendingListOnlyWhenFinal) {
-    auto& player = MakePlayer();
+    MakePlayer();
     GoOffline();
-    Await(player.SendScore(12, 500));
+    PostScore(12, 500);
     GoOnline();
     backend.SetScoreAnswer(12, GetParam().answer);
-    Await(player.SendScore(20, 900));
+    PostScore(20, 900);
     EXPECT_EQ(Tournament::HasIDToSend(), GetParam().staysPending);
     EXPECT_EQ(Tournament::ListStringIdTournamentWithScore(), "20");
     if (!GetParam().staysPending)
@@ -150,7 +153,7 @@ TEST_P(PendingRefusal, LeavesThePendingListOnlyWhenFinal) {
     EXPECT_TRUE(NoErrorLines());
 
     // Sending again later repeats only what may still pass.
-    Await(player.SendScore(21, 900));
+    PostScore(21, 900);
     EXPECT_EQ(ScorePostIds().size(), GetParam().staysPending ? 4u : 3u);
 }
 
@@ -164,14 +167,78 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayerBackendTest, AnAnswerWithoutErrorIsNoSuccess) {
     backend.SetScoreAnswer(7, {200, R"({"tournament_id":7,"rank":1,"score":900})"});
-    auto& player = MakePlayer();
-    Await(player.SendScore(7, 900));
-    ASSERT_TRUE(player.ScoreBO().has_value());
-    EXPECT_FALSE(player.ScoreBO()->error.has_value());
+    MakePlayer();
+    auto result = PostScore(7, 900);
+    EXPECT_FALSE(result.Posted());
+    ASSERT_TRUE(result.answer.has_value());
+    EXPECT_FALSE(result.answer->error.has_value());
     EXPECT_FALSE(Tournament::HasIDWithScore());
-    EXPECT_FALSE(Tournament::HasIDToSend());
+    EXPECT_TRUE(Tournament::HasIDToSend()) << "not acknowledged: kept to send again";
     EXPECT_EQ(PrefsStore::GetInt("SCOREBO_7_SCORE"), 900) << "kept on the device";
     EXPECT_FALSE(PrefsStore::HasKey("SCOREBO_7_RANK"));
+}
+
+std::vector<int> Scores(const std::vector<std::string>& bodies) {
+    std::vector<int> scores;
+    for (const auto& body : bodies)
+        scores.push_back(nlohmann::json::parse(body).value("score", -1));
+    return scores;
+}
+
+TEST_F(PlayerBackendTest, AnUnreadableAnswerKeepsTheScoreAndTheRetrySendsTheSamePost) {
+    MakePlayer();
+    for (const char* page :
+         {"<html><body>503 Service Unavailable</body></html>", R"({"tournament_id":7,"ra)"}) {
+        SCOPED_TRACE(page);
+        backend.SetScoreAnswer(7, {503, page});
+        auto failed = PostScore(7, 900, R"({"actions":[]})");
+        EXPECT_FALSE(failed.Posted()) << "the screen offers its retry";
+        EXPECT_FALSE(failed.offline);
+        EXPECT_TRUE(Tournament::HasIDToSend()) << "kept until acknowledged";
+        ASSERT_EQ(quillrun::ScoreClient::Pending().size(), 1u);
+
+        backend.SetScoreAnswer(7, {200, ""});
+        auto retry = quillrun::ScoreClient::Send(failed.sent);
+        Await(retry);
+        ASSERT_TRUE(retry.IsCompletedSuccessfully());
+        EXPECT_TRUE(retry.Result().Posted());
+        EXPECT_TRUE(quillrun::ScoreClient::Pending().empty());
+        EXPECT_FALSE(Tournament::HasIDToSend());
+        auto sent = server->Requests("/quillrun/tournament/score");
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[sent.size() - 1].body, sent[sent.size() - 2].body) << "one try, one signature";
+    }
+    EXPECT_TRUE(NoErrorLines());
+}
+
+TEST_F(PlayerBackendTest, EveryUnacknowledgedPostOfATournamentIsDelivered) {
+    MakePlayer();
+    GoOffline();
+    PostScore(12, 15750);
+    GoOnline();
+    auto online = PostScore(12, 14000);
+    EXPECT_TRUE(online.Posted());
+    std::vector<std::string> bodies;
+    for (const auto& seen : server->Requests("/quillrun/tournament/score"))
+        bodies.push_back(seen.body);
+    EXPECT_EQ(Scores(bodies), (std::vector<int>{14000, 15750}))
+        << "the offline win is not overwritten by the later post";
+    EXPECT_TRUE(quillrun::ScoreClient::Pending().empty());
+    EXPECT_FALSE(Tournament::HasIDToSend());
+}
+
+TEST_F(PlayerBackendTest, APostInFlightIsKeptAcrossAKill) {
+    backend.SetScoreAnswer(7, {200, ""});
+    MakePlayer();
+    (void)quillrun::ScoreClient::SendScore(7, 900, R"({"actions":[]})");
+    // The process dies before any answer: the store as the disk holds it, opened again.
+    engine::PrefsStore::Close();
+    ASSERT_TRUE(engine::PrefsStore::Open(dir.File("prefs.db")));
+    auto pending = quillrun::ScoreClient::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].score, 900);
+    EXPECT_EQ(pending[0].moves.value_or(""), R"({"actions":[]})");
+    EXPECT_EQ(Tournament::ListStringIdTournamentToSend(), "7");
 }
 
 TEST_F(PlayerBackendTest, ARewardIsClaimedOnceAndSigned) {

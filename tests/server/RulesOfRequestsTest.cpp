@@ -166,6 +166,21 @@ TEST(TournamentRecords, MembersMatchWithoutCaseAndServerMembersAreDropped) {
         nlohmann::ordered_json::parse(R"({"Tournament_id":1,"Start_date":5,"End_date":5})"), &reason));
     EXPECT_FALSE(ParseTournamentRecord(
         nlohmann::ordered_json::parse(R"({"Tournament_id":"1","Start_date":1,"End_date":5})"), &reason));
+    // Word values the game would read otherwise than the server.
+    for (const char* values :
+         {R"("250")", R"([0,0,"250"])", R"([0,0,250,500,1000,2000,3000,4000,5000,10000,1])"}) {
+        EXPECT_FALSE(ParseTournamentRecord(
+            nlohmann::ordered_json::parse(
+                std::string(R"({"Tournament_id":1,"Start_date":1,"End_date":5,"Word_values":)") + values +
+                "}"),
+            &reason))
+            << values;
+    }
+    EXPECT_TRUE(ParseTournamentRecord(
+        nlohmann::ordered_json::parse(
+            R"({"Tournament_id":1,"Start_date":1,"End_date":5,"Word_values":[0,0,300]})"),
+        &reason))
+        << reason;
 }
 
 struct OptionsCase {

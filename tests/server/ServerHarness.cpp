@@ -521,10 +521,8 @@ namespace servertest {
 // returns its log and score.
 void PlayTournamentGame(const quillrun::server::TournamentRecord& t, const std::string& player, int tryNumber,
                         quillrun::rules::MoveLog& log, int& score) {
-    // Loading the graphs is the slow part: once per program.
-    if (quillrun::Words::LoadedCulture() != "en-GB") {
-        ASSERT_TRUE(quillrun::Words::Init("en-GB"));
-    }
+    // The verifier's own words: loaded once per program, the slow part.
+    ASSERT_TRUE(quillrun::server::TournamentWords("en-GB", 0));
     std::string error;
     ASSERT_TRUE(quillrun::server::PlayGreedyGame(t, player, tryNumber, log, score, error)) << error;
 }

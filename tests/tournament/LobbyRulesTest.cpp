@@ -41,13 +41,15 @@ TEST(Countdown, ALanguageMayLeaveAPartOut) {
     EXPECT_EQ(quillrun::FormatCountdown(90061, texts), "1:1:1 left");
 }
 
-TEST(Countdown, EndIsJudgedOnThe32BitDifference) {
+TEST(Countdown, EndIsJudgedOn64BitDates) {
     EXPECT_FALSE(quillrun::HasEnded(1000, 999));
     EXPECT_FALSE(quillrun::HasEnded(1000, 1000));
     EXPECT_TRUE(quillrun::HasEnded(1000, 1001));
-    // Past 2038 the end date wraps; the difference still tells.
+    // Past 2038 the dates go on growing: nothing wraps.
     const std::int64_t after2038 = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 10;
-    EXPECT_FALSE(quillrun::HasEnded(static_cast<int>(static_cast<std::uint32_t>(after2038 + 60)), after2038));
+    EXPECT_FALSE(quillrun::HasEnded(after2038 + 60, after2038));
+    EXPECT_TRUE(quillrun::HasEnded(after2038 - 1, after2038));
+    EXPECT_TRUE(quillrun::HasEnded(after2038, after2038 + (std::int64_t{1} << 32)));
 }
 
 TEST(FillText, LeavesUnknownPlaceholdersAndOtherBraces) {

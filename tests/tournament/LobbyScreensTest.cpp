@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "app/navigation/Navigator.hpp"
@@ -16,11 +17,13 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/clock/SystemClock.hpp"
 #include "play/GameManager.hpp"
 #include "player/PlayerData.hpp"
+#include "player/account/CreateUserController.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "tests/player/BackendFixture.hpp"
 #include "tests/player/FakeBackend.hpp"
@@ -370,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayButtonEntry,
 
 struct RetryCase {
     const char* name;
-    bool reachable;  // the first post meets the server (which refuses it) or no server at all
+    bool reachable;  // the first post meets the server (which fails with this answer) or no server at all
+    int status = 0;
+    const char* body = "";
 };
 
 class ScorePostRetry : public LobbyScreensTest, public ::testing::WithParamInterface<RetryCase> {};
@@ -379,7 +384,7 @@ TEST_P(ScorePostRetry, AFailedPostOffersARetryThatPostsAgainAfterTwoSeconds) {
     Serve(Json::array({TournamentJson(4, kNow + 86400, 3, 0)}));
     OpenLobby(1);
     if (GetParam().reachable)
-        backend.SetScoreAnswer(4, {500, R"({"error":"busy"})"});
+        backend.SetScoreAnswer(4, {GetParam().status, GetParam().body});
     else
         Deployment::Set(SettingsFor("127.0.0.1:" + std::to_string(testsupport::RefusedPort())));
 
@@ -421,10 +426,66 @@ TEST_P(ScorePostRetry, AFailedPostOffersARetryThatPostsAgainAfterTwoSeconds) {
     auto settled = testsupport::RunUntilWall(
         host, [] { return !Tournament::HasIDToSend(); }, 8000);
     EXPECT_TRUE(settled.done) << "nothing is left to send";
+    std::set<std::string> bodies;
+    for (const auto& seen : server->Requests("/quillrun/tournament/score"))
+        bodies.insert(seen.body);
+    EXPECT_EQ(bodies.size(), 1u) << "the retry sends the kept post, not a second one";
 }
 
+struct AccountEntryCase {
+    const char* name;
+    int balanceAtConfirm;
+    GameState opens;
+    int balanceAfter;
+    int tryNumber;  // of the game started, or the next one when nothing was paid
+};
+
+class AccountScreenEntry : public LobbyScreensTest, public ::testing::WithParamInterface<AccountEntryCase> {};
+
+TEST_P(AccountScreenEntry, ANewPlayerPaysTheEntryOnceTheAccountExists) {
+    const auto& c = GetParam();
+    Serve(Json::array({TournamentJson(5, kNow + 86400, 3, 0)}));
+    engine::PrefsStore::SetInt("TOURNAMENT_TRY_5", 0);
+    engine::PrefsStore::SetInt("TOURNAMENT_PAID_5", 1);
+    PlayerData::SetPlayerName("");
+    PlayerData::SetUuid("");
+    Player::SetBalance(500);
+    OpenLobby(1);
+    Tap(Centre(*PreviewButton()));
+    host.RunFor(600ms);
+    auto buttons = engine::World::Current().FindObjectsOfType<PlayTournamentButton>();
+    ASSERT_EQ(buttons.size(), 1u);
+    Tap(Centre(buttons.front()->gameObject()));
+    host.RunFor(300ms);
+    ASSERT_TRUE(Navigator::HasState({GameState::CREATE_USER}));
+    EXPECT_EQ(Player::GetBalance(), 500) << "nothing is paid before the account exists";
+
+    Player::SetBalance(c.balanceAtConfirm);
+    auto screens = engine::World::Current().FindObjectsOfType<CreateUserController>();
+    ASSERT_EQ(screens.size(), 1u);
+    if (auto* field = screens.front()->gameObject().FindChild("Panel/Name"))
+        field->GetComponent<engine::InputField>()->SetText("newcomer");
+    screens.front()->Confirm();
+    auto entered = testsupport::RunUntilWall(
+        host, [&] { return Navigator::HasState({c.opens}); }, 15000);
+    ASSERT_TRUE(entered.done) << "the account screen never moved on";
+    EXPECT_EQ(PlayerData::PlayerName(), "newcomer");
+    EXPECT_EQ(Player::GetBalance(), c.balanceAfter);
+    auto* tournament = GameManager::TournamentLevel;
+    ASSERT_NE(tournament, nullptr);
+    EXPECT_EQ(tournament->TryNumber(), c.tryNumber) << "a paid try deals anew";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccountScreenEntry,
+                         ::testing::Values(AccountEntryCase{"PaysTheCost", 500, GameState::IN_GAME, 450, 4},
+                                           AccountEntryCase{"RefusedWhenShort", 10, GameState::STORE, 10, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, ScorePostRetry,
-                         ::testing::Values(RetryCase{"RefusedByTheServer", true},
+                         ::testing::Values(RetryCase{"RefusedByTheServer", true, 500, R"({"error":"busy"})"},
+                                           RetryCase{"AnErrorPage", true, 503,
+                                                     "<html><body>Busy</body></html>"},
+                                           RetryCase{"ACutBody", true, 200, R"({"tournament_id":4,"ra)"},
                                            RetryCase{"ServerNotReached", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace quillrun::balance {
@@ -35,6 +37,10 @@ BalanceRunner::Outcomes BalanceRunner::Run(const std::vector<LevelDescriptor>& l
     for (auto& [rowLength, games] : batches) {
         prepare_(rowLength);
         std::atomic<size_t> next{0};
+        // The reporter wakes when the batch's last worker is through, not at its next tick.
+        std::mutex finishedLock;
+        std::condition_variable finished;
+        int working = 0;
         auto work = [&, gamesPtr = &games] {
             for (size_t i = next++; i < gamesPtr->size(); i = next++) {
                 const Game& g = (*gamesPtr)[i];
@@ -42,9 +48,13 @@ BalanceRunner::Outcomes BalanceRunner::Run(const std::vector<LevelDescriptor>& l
                     levels[g.level], *strategies[g.strategy], SeedOf(levels[g.level], firstGame + g.seed));
                 ++done;
             }
+            std::lock_guard lock(finishedLock);
+            if (--working == 0)
+                finished.notify_all();
         };
         std::vector<std::thread> workers;
         const int count = std::min<int>(threads, static_cast<int>(games.size()));
+        working = progress ? count : std::max(count, 1);
         for (int t = 1; t < count; ++t)
             workers.emplace_back(work);
         if (!progress) {
@@ -53,9 +63,12 @@ BalanceRunner::Outcomes BalanceRunner::Run(const std::vector<LevelDescriptor>& l
             // The calling thread reports; the workers play.
             if (count >= 1)
                 workers.emplace_back(work);
-            while (next < games.size()) {
+            std::unique_lock lock(finishedLock);
+            while (working > 0) {
+                lock.unlock();
                 progress(done, total);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                lock.lock();
+                finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return working == 0; });
             }
         }
         for (auto& w : workers)

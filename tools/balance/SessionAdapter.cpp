@@ -1,7 +1,10 @@
 #include "tools/balance/SessionAdapter.hpp"
 
+#include <map>
+
 #include "catalogue/GameLevel.hpp"
 #include "dictionary/Words.hpp"
+#include "engine/core/Assert.hpp"
 #include "rules/GameSession.hpp"
 #include "rules/WordsLexicon.hpp"
 
@@ -69,18 +72,30 @@ BoardView ViewOf(const rules::GameSession& game) {
     return view;
 }
 
+// One lexicon per row length, each a value over the culture's lists that every worker reads
+// without a lock. Written only by PrepareWords, between batches.
+std::map<int, rules::WordsLexicon>& Lexicons() {
+    static std::map<int, rules::WordsLexicon> lexicons;
+    return lexicons;
+}
+
 }  // namespace
 
 bool LoadCulture(std::string_view culture) {
+    Lexicons().clear();
     return Words::Init(culture);
 }
 
 void PrepareWords(int rowLength) {
-    Words::LoadWords(rowLength);
+    if (!Lexicons().contains(rowLength))
+        Lexicons().emplace(rowLength, rules::WordsLexicon(Words::LoadedCultureWords().Narrow(rowLength)));
 }
 
 GameOutcome Play(const LevelDescriptor& level, const Strategy& strategy, std::uint32_t seed) {
-    static const rules::WordsLexicon lexicon;
+    const auto found = Lexicons().find(level.LetterCount);
+    ENGINE_ASSERT(found != Lexicons().end(),
+                  "balance: PrepareWords the level's row length before playing it");
+    const rules::WordsLexicon& lexicon = found->second;
     const LexiconOracle oracle(lexicon);
     rules::GameSession game(RulesOf(level), lexicon, seed);
     GameOutcome outcome;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "dictionary/CultureWords.hpp"
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/Words.hpp"
 #include "rules/MoveLog.hpp"
@@ -45,18 +46,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     DictionaryHost::SetReader(DictionaryHost::FileReader(roots));
-    if (!Words::Init(log->culture) || Words::LoadedCulture() != log->culture) {
+    const auto culture = CultureWords::Load(log->culture);
+    if (!culture || culture->Culture() != log->culture) {
         std::printf("replay: no dictionary for culture %s\n", log->culture.c_str());
         return 1;
     }
-    if (Words::Version() != log->dictionaryVersion) {
+    if (culture->Version() != log->dictionaryVersion) {
         std::printf(
             "replay: dictionary version mismatch: the log was played on %s, the installed %s graph is %s\n",
-            log->dictionaryVersion.c_str(), log->culture.c_str(), Words::Version().c_str());
+            log->dictionaryVersion.c_str(), log->culture.c_str(), culture->Version().c_str());
         return 1;
     }
-    Words::LoadWords(log->rules.rowLength);
-    rules::WordsLexicon words;
+    const rules::WordsLexicon words(culture->Narrow(log->rules.rowLength));
     const auto result = rules::Replay(*log, words);
     std::printf("%s\n", result.line.c_str());
     return result.ok ? 0 : 1;

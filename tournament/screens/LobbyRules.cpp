@@ -52,10 +52,8 @@ std::string FormatCountdown(std::int64_t secondsLeft, const CountdownTexts& text
     return FillText(texts.format, {parts});
 }
 
-bool HasEnded(int endDate, std::int64_t now) {
-    const auto difference =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(endDate) - static_cast<std::uint32_t>(now));
-    return difference < 0;
+bool HasEnded(std::int64_t endDate, std::int64_t now) {
+    return endDate < now;
 }
 
 RankingView BuildRanking(std::vector<Rank> ranking, std::string_view playerName) {

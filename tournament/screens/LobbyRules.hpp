@@ -31,8 +31,8 @@ std::string FillText(std::string_view text, std::initializer_list<std::string> a
 // (0-59), in this order; a negative time shows as zero.
 std::string FormatCountdown(std::int64_t secondsLeft, const CountdownTexts& texts);
 
-// Whether the end of a tournament has passed: the 32-bit difference of its end and now.
-bool HasEnded(int endDate, std::int64_t now);
+// Whether the end of a tournament (Unix seconds) has passed.
+bool HasEnded(std::int64_t endDate, std::int64_t now);
 
 // The lines of a card's ranking: highest score first (stable), and the player's own line
 // shown below them when the player is ranked 10th or lower.

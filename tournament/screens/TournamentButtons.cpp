@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
+#include "play/TournamentEntry.hpp"
 #include "play/score/ToggleUIWIthLevel.hpp"
 #include "player/PlayerData.hpp"
 #include "presentation/debug/DebugService.hpp"
@@ -88,12 +89,9 @@ void PlayTournamentButton::LetsGo() {
             Navigator::ResetStates({GameState::CREATE_USER});
             return;
         case EntryRoute::FreeTry:
-            tournament->SetFreeTry(tournament->FreeTry() - 1);
-            break;
         case EntryRoute::Coins:
-            if (!Wallet::Spend(_price))
+            if (PayTournamentEntry(*tournament) == EntryPayment::Short)
                 return;
-            tournament->AddPaidTry();
             break;
     }
     GameManager::CurrentGameMode = GameMode::TOURNAMENT;

@@ -200,7 +200,7 @@ void TournamentCard::UpdateTime() {
         InitTime();
         return;
     }
-    SetText("Timer/Text", FormatCountdown(static_cast<std::int64_t>(tournament_->End_date) - now, texts_));
+    SetText("Timer/Text", FormatCountdown(tournament_->End_date - now, texts_));
 }
 
 void TournamentCard::Update() {

@@ -10,6 +10,7 @@
 #include "play/GameManager.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerData.hpp"
+#include "player/backend/ScoreClient.hpp"
 #include "presentation/localization/LocalizationManager.hpp"
 #include "tournament/results/WinOverlay.hpp"
 #include "tournament/screens/RankerLine.hpp"
@@ -60,47 +61,36 @@ engine::Task<void> TournamentResults::Show(WinOverlay& overlay, std::vector<engi
     }
     if (auto* line = LineOf(ranking); line && tournament)
         line->Init(tournament->CalculateNewRank(GameManager::CurrentScore), std::nullopt);
-    ShowStatus(ranking, "tournament.post-score.sending");
-    SendScore();
-    // The listening belongs to the screen: it stops when the screen closes.
-    (void)overlay.StartRoutine([overlay = engine::Ref<WinOverlay>(&overlay),
-                                ranking]() -> engine::Task<void> { co_await Listen(overlay, ranking); });
-    co_return;
-}
-
-void TournamentResults::SendScore() {
-    auto* player = Player::Instance();
-    auto* tournament = GameManager::TournamentLevel;
-    if (!player || !tournament) {
-        post = Post::Failed;
-        return;
-    }
-    post = Post::Running;
-    rank = 0;
-    auto moves = GameManager::Moves();
-    moves.claimed = rules::MoveLog::Claim{"WIN", GameManager::CurrentScore};
-    (void)player->SendScore(tournament->Tournament_id, GameManager::CurrentScore, moves.ToJson());
-}
-
-engine::Task<void> TournamentResults::Listen(engine::Ref<WinOverlay> overlay,
-                                             engine::Ref<engine::GameObject> ranking) {
-    co_await engine::NextFrame();
-    while (Player::Instance() && !Player::Instance()->ScoreBO() && !Player::IsOffline())
-        co_await engine::NextFrame();
-    auto* player = Player::Instance();
-    if (!player) {
+    if (!tournament || !Player::Instance()) {
         post = Post::Failed;
         co_return;
     }
-    const auto& answer = player->ScoreBO();
-    if (!Player::IsOffline() && answer && (!answer->error || answer->error->empty())) {
+    post = Post::Running;
+    rank = 0;
+    ShowStatus(ranking, "tournament.post-score.sending");
+    auto moves = GameManager::Moves();
+    moves.claimed = rules::MoveLog::Claim{"WIN", GameManager::CurrentScore};
+    auto sending =
+        ScoreClient::SendScore(tournament->Tournament_id, GameManager::CurrentScore, moves.ToJson());
+    // The wait belongs to the screen: it stops when the screen closes; the post goes on.
+    (void)overlay.StartRoutine(
+        [overlay = engine::Ref<WinOverlay>(&overlay), ranking, sending]() -> engine::Task<void> {
+            co_await Await(overlay, ranking, sending);
+        });
+}
+
+engine::Task<void> TournamentResults::Await(engine::Ref<WinOverlay> overlay,
+                                            engine::Ref<engine::GameObject> ranking,
+                                            engine::Task<ScorePostResult> sending) {
+    const ScorePostResult result = co_await sending;
+    if (result.Posted()) {
         post = Post::Posted;
-        rank = answer->rank;
+        rank = result.answer ? result.answer->rank : 0;
         ShowStatus(ranking, "");
         // The backend's place replaces the one worked out from the downloaded ranking.
         if (auto* line = LineOf(ranking))
-            line->Init(answer->rank, PlayerData::PlayerName(), GameManager::CurrentScore,
-                       PlayerData::AvatarID(), std::nullopt);
+            line->Init(rank, PlayerData::PlayerName(), GameManager::CurrentScore, PlayerData::AvatarID(),
+                       std::nullopt);
         engine::Log::Debugf("TournamentResults: score {} posted, rank {}", GameManager::CurrentScore, rank);
         co_return;
     }
@@ -112,14 +102,15 @@ engine::Task<void> TournamentResults::Listen(engine::Ref<WinOverlay> overlay,
     popup->Show(
         LocalizationManager::GetString("tournament.post-score.error"),
         LocalizationManager::GetString("tournament.post-score.retry"),
-        [overlay, ranking] {
+        [overlay, ranking, sent = result.sent] {
             if (!overlay)
                 return;
-            (void)overlay->StartRoutine([overlay, ranking]() -> engine::Task<void> {
+            (void)overlay->StartRoutine([overlay, ranking, sent]() -> engine::Task<void> {
+                post = Post::Running;
                 ShowStatus(ranking, "tournament.post-score.sending");
                 co_await engine::Delay(kRetryWait);
-                SendScore();
-                co_await Listen(overlay, ranking);
+                // The very post that is kept: the backend sees one try, never two.
+                co_await Await(overlay, ranking, ScoreClient::Send(sent));
             });
         },
         LocalizationManager::GetString("tournament.post-score.cancel"),

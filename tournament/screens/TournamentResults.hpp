@@ -5,6 +5,7 @@
 
 #include "engine/object/Object.hpp"
 #include "engine/task/Task.hpp"
+#include "player/backend/ScoreClient.hpp"
 
 namespace engine {
 class GameObject;
@@ -16,8 +17,9 @@ class ScoreItem;
 class WinOverlay;
 
 // The tournament half of the results screen (WinOverlay): the player's place in the ranking
-// under the score and the words found, and the post of the score to the backend with a retry
-// offered when it fails. The ranking template holds a RankerLine and a label named Status.
+// under the score and the words found, and the post of the score to the backend, whose answer
+// it awaits, with a retry offered when the post is not acknowledged. The ranking template holds a RankerLine
+// and a label named Status.
 class TournamentResults {
 public:
     enum class Post { None, Running, Posted, Failed };
@@ -35,9 +37,9 @@ public:
     static engine::Task<void> Show(WinOverlay& overlay, std::vector<engine::Ref<ScoreItem>>& lines);
 
 private:
-    static void SendScore();
-    static engine::Task<void> Listen(engine::Ref<WinOverlay> overlay,
-                                     engine::Ref<engine::GameObject> ranking);
+    // Awaits a post's answer, then shows the place, or the popup whose retry sends it again.
+    static engine::Task<void> Await(engine::Ref<WinOverlay> overlay, engine::Ref<engine::GameObject> ranking,
+                                    engine::Task<ScorePostResult> sending);
     static void ShowStatus(const engine::Ref<engine::GameObject>& ranking, const char* key);
 };
 
