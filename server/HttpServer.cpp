@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "server/JsonBody.hpp"
@@ -24,6 +26,50 @@ void Refused(const httplib::Request& req, int status, std::string_view reason) {
                           reason, status));
 }
 
+// The router's view of one whole request: reads come from the bytes the front stage gathered,
+// and the answer is gathered for the front stage to write.
+class RequestStream : public httplib::Stream {
+public:
+    RequestStream(const std::string& request, const Peer& peer) : request_(request), peer_(peer) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        size_t n = std::min(size, request_.size() - position_);
+        std::memcpy(ptr, request_.data() + position_, n);
+        position_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        answer_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = peer_.ip;
+        port = peer_.port;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip.clear();
+        port = 0;
+    }
+    // There is no socket behind it: the front stage owns the connection.
+    socket_t socket() const override { return INVALID_SOCKET; }
+    std::string& Answer() { return answer_; }
+
+private:
+    const std::string& request_;
+    const Peer& peer_;
+    size_t position_ = 0;
+    std::string answer_;
+};
+
+// The routes and handlers of httplib without its sockets.
+class Router : public httplib::Server {
+public:
+    bool Process(httplib::Stream& stream, bool last, bool& closed) {
+        return process_request(stream, last, closed, [](httplib::Request&) {});
+    }
+};
+
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -34,17 +80,17 @@ std::int64_t Now() {
 
 HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Documents& documents)
     : options_(options), api_(api), store_(store), documents_(documents) {
-    http_ = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-    int threads = options.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    http_ = std::make_unique<Router>();
     http_->set_payload_max_length(kMaxBodyBytes);
     http_->set_keep_alive_max_count(1000);
-    // An idle keep-alive connection holds a request thread: let it go soon.
-    http_->set_keep_alive_timeout(2);
-    // Headers and body leave in separate writes: without this each answer waits for a delayed ACK.
-    http_->set_tcp_nodelay(true);
-    http_->set_read_timeout(5, 0);
-    http_->set_write_timeout(5, 0);
+    FrontStageLimits limits;
+    limits.maxBody = kMaxBodyBytes;
+    limits.connectionsPerAddress = options.connectionsPerAddress;
+    if (TlsContext tls = MakeServerTlsContext(options.cert, options.key, &tlsProblem_)) {
+        front_ = std::make_unique<FrontStage>(
+            std::move(tls), limits, options.threads,
+            [this](const std::string& request, const Peer& peer, bool last) { return Answer(request, peer, last); });
+    }
 
     auto json = [](httplib::Response& res, int status, const std::string& body) {
         res.status = status;
@@ -129,20 +175,23 @@ HttpServer::~HttpServer() {
     }
 }
 
+StageAnswer HttpServer::Answer(const std::string& request, const Peer& peer, bool last) {
+    RequestStream stream(request, peer);
+    bool closed = false;
+    bool ok = static_cast<Router&>(*http_).Process(stream, last, closed);
+    return {std::move(stream.Answer()), closed || last || !ok};
+}
+
 bool HttpServer::Bind(std::string* reason) {
-    if (!http_->is_valid()) {
-        *reason = "cannot load the certificate or key";
+    if (!front_) {
+        *reason = tlsProblem_;
         return false;
     }
     if (!mounted_) {
         *reason = "cannot serve the folder " + options_.staticDir;
         return false;
     }
-    if (!http_->bind_to_port(options_.listenHost.c_str(), options_.listenPort)) {
-        *reason = fmt::format("cannot listen on {}:{}", options_.listenHost, options_.listenPort);
-        return false;
-    }
-    return true;
+    return front_->Bind(options_.listenHost, options_.listenPort, reason);
 }
 
 void HttpServer::RunUpkeepOnce(bool force) {
@@ -183,7 +232,7 @@ void HttpServer::Run() {
     upkeep_ = std::thread([this] { Upkeep(); });
     ServerLog(fmt::format("serving on {}:{} with {} threads", options_.listenHost, options_.listenPort,
                           options_.threads));
-    http_->listen_after_bind();
+    front_->Run();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -197,8 +246,8 @@ void HttpServer::Run() {
 }
 
 void HttpServer::Stop() {
-    if (http_) {
-        http_->stop();
+    if (front_) {
+        front_->Stop();
     }
 }
 

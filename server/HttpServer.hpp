@@ -8,16 +8,18 @@
 
 #include "server/Api.hpp"
 #include "server/Documents.hpp"
+#include "server/FrontStage.hpp"
 #include "server/ServerOptions.hpp"
 
 namespace httplib {
-class SSLServer;
+class Server;
 }
 
 namespace quillrun::server {
 
 // The HTTPS front of the API and the static documents, plus the upkeep every node runs: closing
-// tournaments that have ended (once across all nodes) and regenerating the documents.
+// tournaments that have ended (once across all nodes) and regenerating the documents. The front
+// stage reads each request whole; the router answers it on a worker thread.
 class HttpServer {
 public:
     HttpServer(const ServerOptions& options, Api& api, Store& store, Documents& documents);
@@ -37,7 +39,11 @@ private:
     Api& api_;
     Store& store_;
     Documents& documents_;
-    std::unique_ptr<httplib::SSLServer> http_;
+    StageAnswer Answer(const std::string& request, const Peer& peer, bool last);
+
+    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<FrontStage> front_;
+    std::string tlsProblem_;
     std::thread upkeep_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -18,6 +18,7 @@ bool ParseInt(const std::string& text, long long low, long long high, long long&
 std::string ServerUsage() {
     return "usage: quillrun-server [--settings FILE] [--listen HOST:PORT] --cert PEM --key PEM\n"
            "                       [--database URL] --static DIR [--threads N]\n"
+           "                       [--connections-per-address N]\n"
            "       quillrun-server admin [--settings FILE] [--database URL] COMMAND\n"
            "\n"
            "  --settings FILE     deployment settings (default: $QUILLRUN_SETTINGS, else "
@@ -27,8 +28,10 @@ std::string ServerUsage() {
            "  --key PEM           private key of the certificate\n"
            "  --database URL      sqlite:PATH (default sqlite:quillrun.db, WAL) or postgresql://...\n"
            "  --static DIR        folder of the generated documents, served under /quillrun/\n"
-           "  --threads N         request threads, 1 to 256 (default 32); each open\n"
-           "                      connection holds one while it stays open\n"
+           "  --threads N         request threads, 1 to 256 (default 32); a thread is\n"
+           "                      taken only by a request that has arrived whole\n"
+           "  --connections-per-address N\n"
+           "                      open connections one address may hold (default 64)\n"
            "  --help              this text\n"
            "\n"
            "admin commands (on the same database; exit 0, or 1 with one line):\n"
@@ -63,7 +66,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         }
         if (a == "--settings" || a == "--database" ||
             (o.admin == AdminCommand::None &&
-             (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads"))) {
+             (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads" ||
+              a == "--connections-per-address"))) {
             if (!value(v)) {
                 return {std::nullopt, a + " needs a value"};
             }
@@ -90,6 +94,12 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                 o.key = v;
             } else if (a == "--static") {
                 o.staticDir = v;
+            } else if (a == "--connections-per-address") {
+                long long n = 0;
+                if (!ParseInt(v, 1, 100000, n)) {
+                    return {std::nullopt, "--connections-per-address needs a number from 1 to 100000"};
+                }
+                o.connectionsPerAddress = static_cast<int>(n);
             } else {
                 long long n = 0;
                 if (!ParseInt(v, 1, 256, n)) {

@@ -19,6 +19,8 @@ struct ServerOptions {
     std::string database = "sqlite:quillrun.db";
     std::string staticDir;
     int threads = 32;
+    // Open connections one address may hold; more are closed as they arrive.
+    int connectionsPerAddress = 64;
     AdminCommand admin = AdminCommand::None;
     std::vector<std::string> adminArgs;
 };

@@ -70,7 +70,7 @@ int FreePort();
 class ServerProcess {
 public:
     ServerProcess(std::string settingsFile, std::string database, std::filesystem::path staticDir,
-                  int threads = 4);
+                  int threads = 4, std::vector<std::string> extraArgs = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
