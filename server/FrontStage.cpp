@@ -29,10 +29,10 @@ constexpr auto kTick = std::chrono::milliseconds(50);
 // accept() out of descriptors: stop accepting for a moment instead of spinning on it.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
-// After a refusal the client may still be sending: read and drop this much of it, so the
-// answer is not lost to a reset, before closing anyway.
-constexpr std::size_t kLingerBytes = 1024 * 1024;
-constexpr auto kLinger = std::chrono::milliseconds(1000);
+// After a refusal the client may still be sending (most clients send a whole body before they
+// read): read and drop up to this much of it, so the answer is not lost to a reset, then close.
+constexpr std::size_t kLingerBytes = 32 * 1024 * 1024;
+constexpr auto kLinger = std::chrono::milliseconds(2000);
 
 struct ErrorText {
     int status;

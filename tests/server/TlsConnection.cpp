@@ -1,6 +1,7 @@
 #include "tests/server/TlsConnection.hpp"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -80,7 +81,19 @@ bool TlsConnection::Readable() const {
     if (!ssl_)
         return false;
     pollfd p{fd_, POLLIN, 0};
-    return SSL_pending(ssl_) > 0 || poll(&p, 1, 0) > 0;
+    if (SSL_pending(ssl_) > 0)
+        return true;
+    if (poll(&p, 1, 0) <= 0)
+        return false;
+    // The socket may hold only a session ticket: look for an answer without waiting.
+    int flags = fcntl(fd_, F_GETFL);
+    fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    char byte = 0;
+    int n = SSL_peek(ssl_, &byte, 1);
+    bool readable = n > 0 || SSL_get_error(ssl_, n) != SSL_ERROR_WANT_READ;
+    fcntl(fd_, F_SETFL, flags);
+    ERR_clear_error();
+    return readable;
 }
 
 int TlsConnection::ReadStatus(std::chrono::milliseconds timeout) {

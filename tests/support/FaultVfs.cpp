@@ -144,6 +144,12 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    // A full disk cannot grow the log's index either; SQLite reports that as this code.
+    auto& l = L();
+    if (extend && l.diskFull && (l.failed || (l.failFrom >= 0 && l.operations >= l.failFrom))) {
+        l.failed = true;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
