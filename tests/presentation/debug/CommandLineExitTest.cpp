@@ -43,7 +43,12 @@ TEST_P(CommandLineExit, OneLineAndANonZeroExit) {
     std::ifstream in(output);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string said = text.str();
+    // The engine's log echo ("[debug] ...") may come before; the game's own word is one line.
+    std::string said;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("[", 0) != 0)
+            said += line + "\n";
+    }
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
 }
