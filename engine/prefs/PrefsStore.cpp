@@ -582,6 +582,7 @@ bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
     }
     bool readOnly = false;
     std::string readOnlyReason;
+    std::optional<detail::PageSalvage> salvaged;
     Attempt attempt = TryOpen(s, path, vfs, readOnly);
     if (attempt.result == OpenResult::Damaged) {
         FinalizeAll(s);
@@ -590,20 +591,20 @@ bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
         if (!KeepAside(path, found, s.keptAside, error)) {
             attempt = {OpenResult::Unavailable, fmt::format("damaged ({}) and {}", attempt.reason, error)};
         } else {
-            detail::PageSalvage salvaged = Salvage(found, !attempt.beforeOpen);
-            s.dropped = salvaged.dropped;
+            salvaged = Salvage(found, !attempt.beforeOpen);
+            s.dropped = salvaged->dropped;
             Log::Errorf(
                 "PrefsStore: {} is damaged ({}); kept aside as {} and started a new store with the {} "
                 "key(s) still readable{}",
-                path, attempt.reason, fmt::join(s.keptAside, ", "), salvaged.rows.size(),
-                salvaged.dropped ? fmt::format(" ({} damaged value(s) dropped)", salvaged.dropped) : "");
+                path, attempt.reason, fmt::join(s.keptAside, ", "), salvaged->rows.size(),
+                salvaged->dropped ? fmt::format(" ({} damaged value(s) dropped)", salvaged->dropped) : "");
             attempt = TryOpen(s, path, vfs, readOnly);
             if (attempt.result != OpenResult::Ok) {
                 attempt.result = OpenResult::Unavailable;
             } else {
-                for (auto& row : salvaged.rows) {
+                for (const auto& row : salvaged->rows) {
                     s.pending.insert_or_assign(row.key, row.value);
-                    s.cache.insert_or_assign(std::move(row.key), std::move(row.value));
+                    s.cache.insert_or_assign(row.key, row.value);
                 }
             }
         }
@@ -614,14 +615,16 @@ bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
         s.pending.clear();
         // The file may still read though nothing can be written (a full disk, a read-only
         // folder): the player keeps every value, and nothing of the file is touched.
-        if (OpenReadOnly(s, path, vfs)) {
+        if (!salvaged && OpenReadOnly(s, path, vfs)) {
             readOnly = true;
             readOnlyReason = attempt.reason;
         } else {
-            detail::PageSalvage salvaged = Salvage(found, true);
-            for (auto& row : salvaged.rows)
-                s.cache.insert_or_assign(std::move(row.key), std::move(row.value));
-            s.dropped = salvaged.dropped;
+            if (!salvaged) {
+                salvaged = Salvage(found, true);
+                s.dropped = salvaged->dropped;
+            }
+            for (const auto& row : salvaged->rows)
+                s.cache.insert_or_assign(row.key, row.value);
         }
         if (!readOnly) {
             Log::Errorf("PrefsStore: cannot open {} ({}); running on an in-memory store with the {} value(s) it "
