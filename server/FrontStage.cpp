@@ -204,12 +204,17 @@ void FrontStage::BeginStopping() {
         close(listen_);
         listen_ = -1;
     }
-    // A request not yet whole is not in flight: only those with a worker or being written stay.
+    // A connection waiting between requests is closed; one whose request has begun (or whose
+    // handshake has, its first request to come) is answered and then closed, within the
+    // phase deadlines and the drain.
     for (auto& [id, c] : connections_) {
-        if (c->state == Connection::State::Working || c->state == Connection::State::Writing) {
-            c->closeAfter = true;
-        } else {
+        const bool between = c->state == Connection::State::Lingering ||
+                             (c->state == Connection::State::Reading && c->requests > 0 &&
+                              c->reader.State() == RequestReader::Phase::Idle && c->in.empty());
+        if (between) {
             Close(*c);
+        } else {
+            c->closeAfter = true;
         }
     }
     for (std::uint64_t id : closed_)
