@@ -13,6 +13,7 @@
 
 #include "catalogue/LevelCatalogue.hpp"
 #include "dictionary/Words.hpp"
+#include "engine/core/CappedFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/device/Device.hpp"
@@ -153,18 +154,15 @@ std::optional<std::string> GameConfiguration::ReadCatalogueText(std::string& sou
         // Handled here: the shipped catalogue serves and the game goes on.
         engine::Log::Warningf("Catalogue: the cached catalogue {} is not a file; using the shipped one",
                             cache.string());
-    } else if (std::ifstream in(cache, std::ios::binary); in) {
+    } else if (std::filesystem::exists(cache, ec)) {
         // A read error is the shipped catalogue's cue, never a failure of the start-up.
-        std::string text;
-        char buffer[65536];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (in.bad()) {
+        auto text = engine::ReadCappedFile(cache, kMaxCatalogueBytes);
+        if (!text) {
             engine::Log::Warningf("Catalogue: cannot read the cached catalogue {}; using the shipped one",
-                                cache.string());
-        } else if (!text.empty()) {
+                                  text.Error());
+        } else if (!text.Value().empty()) {
             source = cache.string();
-            return text;
+            return std::move(text).Value();
         }
     }
     source = std::string(LevelCatalogue::kShippedResource);

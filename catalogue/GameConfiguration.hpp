@@ -26,6 +26,8 @@ namespace quillrun {
 class GameConfiguration : public AInGameSingleton<GameConfiguration> {
 public:
     static constexpr const char* kCacheFile = "levels.json";
+    // A download is cut at the HTTP client's 8 MiB, so a larger cache is not one we wrote.
+    static constexpr std::size_t kMaxCatalogueBytes = 8u * 1024u * 1024u;
     static constexpr std::string_view kCataloguePath = "/quillrun/android_levels.json";
     static constexpr std::string_view kTournamentsPath = "/quillrun/tournaments.json";
     static constexpr std::string_view kRankingPath = "/quillrun/tournament_{0}.json";

@@ -84,13 +84,12 @@ void DropDesktopServices() {
     platform::SocialSdk::Reset();
 }
 
-// The level at this catalogue index becomes the selected one, unlocked for this run only.
-void SelectLevelForRun(int index) {
+// The level at this catalogue index becomes the selected one, unlocked for this run only;
+// false when the catalogue has none there.
+bool SelectLevelForRun(int index) {
     GameLevel* level = LevelCatalogue::GetLevel(index);
-    if (!level) {
-        engine::Log::Errorf("Application: --level {}: the catalogue has no level at that index", index);
-        return;
-    }
+    if (!level)
+        return false;
     // Levels the player has earned are opened now, as the home would: its opening
     // sequence would otherwise select the player's next level instead of this one.
     for (const auto& earned : LevelCatalogue::Levels()) {
@@ -100,6 +99,7 @@ void SelectLevelForRun(int index) {
     level->Unlocked = true;
     GameManager::SetSelectedLevel(level);
     GameManager::CurrentGameMode = GameMode::NORMAL;
+    return true;
 }
 
 // Requests trust the deployment's own authority beside the system's.
@@ -132,11 +132,20 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
     if (options.seed)
         IEnumerableExtension::Seed(*options.seed);
     GameManager::RecordPath = options.record;
-    auto levelChoice = GameConfiguration::LevelSelected().Connect([&options](GameLevel&) {
+    // A level the catalogue does not have ends the run at once: one line, exit 2.
+    bool refusedLevel = false;
+    auto choose = [&engine, &refusedLevel](const char* flag, int index) {
+        if (refusedLevel || SelectLevelForRun(index))
+            return;
+        std::fprintf(stderr, "quillrun: %s %d: the catalogue has no level at that index\n", flag, index);
+        refusedLevel = true;
+        engine.RequestQuit(2);
+    };
+    auto levelChoice = GameConfiguration::LevelSelected().Connect([&options, &choose](GameLevel&) {
         if (options.level)
-            SelectLevelForRun(*options.level);
+            choose("--level", *options.level);
         if (options.autoplay && options.levels)
-            SelectLevelForRun(options.levels->first);
+            choose("--levels", options.levels->first);
     });
     std::unique_ptr<autoplay::AutoPlayer> player;
     // --tournament and --claim: the lobby is walked through first.
@@ -281,6 +290,10 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
         if (counting && options.frames && ++countedFrames >= *options.frames)
             engine.RequestQuit(0);
     }
+    if (refusedLevel) {
+        tournamentRun.reset();
+        player.reset();
+    }
     if (tournamentRun && !options.claim)
         std::printf("%s\n", tournamentRun->ResultLine().c_str());
     else if (player && !options.claim && !options.levels)
@@ -320,7 +333,10 @@ int RunApplication(const CommandLineOptions& options) {
     // One game per data folder. A start with a deep link hands it to the game running on the
     // folder, over the socket beside the lock, and ends there.
     engine::InstanceLock lock(dataDir);
-    if (!lock.Held()) {
+    if (lock.ReadOnlyFolder()) {
+        // Nothing can be written there by anyone: play on what the store holds, said once by it.
+        engine::Log::Debugf("Application: {} is read-only; running without the instance lock", dataDir.string());
+    } else if (!lock.Held()) {
         std::string problem;
         // The running game may still be starting: its socket opens with its first frame.
         for (int attempt = 0; !options.link.empty() && attempt < 30; ++attempt) {
@@ -357,6 +373,12 @@ int RunApplication(const CommandLineOptions& options) {
         ResolveSettingsPath(options.settings.empty() ? std::nullopt : std::optional(options.settings));
     if (auto settings = LoadDeploymentSettings(settingsPath)) {
         Deployment::Set(std::move(*settings.settings));
+    } else if (!options.settings.empty()) {
+        // Settings asked for by name and not there: a mistake to say, not an offline game.
+        std::fprintf(stderr, "quillrun: --settings: %s\n", settings.error.c_str());
+        engine::Log::RemoveObserver(earlyObserver);
+        engine::Log::SetFile("");
+        return 2;
     } else {
         // The game plays offline without them; every request then fails to connect.
         engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}",

@@ -208,7 +208,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Debug tools.
     RewardedAdManager::NoVideo() = [] { AlertService::WarnNoVideo(); };
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
-    SaveFailureNotice::Present() = [](const std::string& key) {
+    SaveFailureNotice::Present() = [](const std::string& key, const std::string& argument) {
+        std::string text = LocalizationManager::GetString(key);
+        if (auto at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, argument);
+        if (auto* popup = PopupController::Instance())
+            popup->Show(text);
+    };
+    DeeplinkService::Tell() = [](const std::string& key) {
         if (auto* popup = PopupController::Instance())
             popup->Show(LocalizationManager::GetString(key));
     };

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/CappedFile.hpp"
 #include "settings/JsonDepth.hpp"
 
 namespace quillrun {
@@ -170,13 +171,10 @@ engine::Result<std::vector<Entry>> ProgressTransfer::Parse(std::string_view text
 
 engine::Result<std::vector<Entry>> ProgressTransfer::ReadFile(const std::filesystem::path& file) {
     using R = engine::Result<std::vector<Entry>>;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return R::Fail(fmt::format("{}: not a file", file.string()));
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto entries = Parse(text.str());
+    auto text = engine::ReadCappedFile(file, kMaxBytes);
+    if (!text)
+        return R::Fail(text.Error());
+    auto entries = Parse(text.Value());
     if (!entries)
         return R::Fail(fmt::format("{}: {}", file.string(), entries.Error()));
     return entries;

@@ -1,5 +1,7 @@
 #include "rules/MoveLog.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace quillrun::rules {
@@ -176,6 +178,26 @@ std::optional<MoveLog> MoveLog::FromJson(const std::string& text, std::string& e
         error = e.what();
         return std::nullopt;
     }
+}
+
+std::optional<MoveLog> MoveLog::FromFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        error = std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) + " a move log may be";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    return FromJson(text, error);
 }
 
 }  // namespace quillrun::rules

@@ -41,6 +41,10 @@ struct MoveLog {
     std::string ToJson() const;
     // The log in this text, or nothing with the reason.
     static std::optional<MoveLog> FromJson(const std::string& text, std::string& error);
+    // A long game is some thousand actions, a few hundred kilobytes at most.
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
+    // The log in this file, refused by its size before it is read; nothing with the reason.
+    static std::optional<MoveLog> FromFile(const std::string& path, std::string& error);
 };
 
 const char* ActionName(MoveAction::Kind kind);

@@ -39,6 +39,8 @@ targets=(
   "progress_transfer_fuzzer progress_transfer 65536"
   "translation_fuzzer translation 65536"
   "store_catalogue_fuzzer store_catalogue 65536"
+  "request_framing_fuzzer request_framing 8192"
+  "store_pages_fuzzer store_pages 65536"
   "stored_values_fuzzer stored_values 8192"
 )
 

@@ -2,9 +2,8 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
-#include <sys/socket.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -28,8 +27,7 @@ void Refused(const httplib::Request& req, const std::string& client, int status,
 }
 
 // Route names, so the metrics' labels stay few whatever paths clients send.
-std::string Endpoint(const httplib::Request& req) {
-    const std::string& p = req.path;
+std::string Endpoint(const std::string& p) {
     for (const char* exact : {"/quillrun/user", "/quillrun/tournament/score", "/quillrun/tournament/reward",
                               "/quillrun/word-report", "/healthz", "/readyz", "/metrics"}) {
         if (p == exact) {
@@ -49,8 +47,53 @@ std::string Endpoint(const httplib::Request& req) {
     return "other";
 }
 
-// When the request now being handled on this thread began; every request runs on one thread.
+// When the request now being handled on this thread began: a worker answers one whole request
+// at a time.
 thread_local std::chrono::steady_clock::time_point requestStart{};
+
+// The router's view of one whole request: reads come from the bytes the front stage gathered,
+// and the answer is gathered for the front stage to write.
+class RequestStream : public httplib::Stream {
+public:
+    RequestStream(const std::string& request, const Peer& peer) : request_(request), peer_(peer) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        size_t n = std::min(size, request_.size() - position_);
+        std::memcpy(ptr, request_.data() + position_, n);
+        position_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        answer_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = peer_.ip;
+        port = peer_.port;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip.clear();
+        port = 0;
+    }
+    // There is no socket behind it: the front stage owns the connection.
+    socket_t socket() const override { return INVALID_SOCKET; }
+    std::string& Answer() { return answer_; }
+
+private:
+    const std::string& request_;
+    const Peer& peer_;
+    size_t position_ = 0;
+    std::string answer_;
+};
+
+// The routes and handlers of httplib without its sockets.
+class Router : public httplib::Server {
+public:
+    bool Process(httplib::Stream& stream, bool last, bool& closed) {
+        return process_request(stream, last, closed, [](httplib::Request&) {});
+    }
+};
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -69,27 +112,29 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
       ops_(ops),
       health_(store),
       files_(options.staticDir, ops.limits.documentMaxAgeSeconds) {
-    http_ = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-    if (http_->is_valid()) {
-        ops_.certificates.Attach(http_->ssl_context());
-    }
-    int threads = options.threads.value_or(ops.limits.threads);
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // SO_REUSEADDR only: with the library's default SO_REUSEPORT a second node on a taken port
-    // would bind too and the kernel would split players between them.
-    http_->set_socket_options([this](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenFd_ = sock;
-    });
+    http_ = std::make_unique<Router>();
     http_->set_payload_max_length(ops.limits.maxBodyBytes);
     http_->set_keep_alive_max_count(1000);
-    // An idle keep-alive connection holds a request thread: let it go soon.
-    http_->set_keep_alive_timeout(2);
-    // Headers and body leave in separate writes: without this each answer waits for a delayed ACK.
-    http_->set_tcp_nodelay(true);
-    http_->set_read_timeout(5, 0);
-    http_->set_write_timeout(5, 0);
+    const ServerLimits& l = ops.limits;
+    FrontStageLimits limits;
+    limits.handshake = std::chrono::milliseconds(l.handshakeMs);
+    limits.idle = std::chrono::milliseconds(l.idleMs);
+    limits.head = std::chrono::milliseconds(l.headMs);
+    limits.body = std::chrono::milliseconds(l.bodyMs);
+    limits.write = std::chrono::milliseconds(l.writeMs);
+    limits.drain = std::chrono::seconds(l.shutdownSeconds);
+    limits.maxBody = l.maxBodyBytes;
+    limits.connectionsPerAddress = options.connectionsPerAddress.value_or(l.connectionsPerAddress);
+    limits.listenBacklog = l.listenBacklog;
+    if (TlsContext tls = MakeServerTlsContext(options.cert, options.key, &tlsProblem_)) {
+        // New handshakes take the pair SIGHUP loaded last.
+        ops_.certificates.Attach(tls.get());
+        front_ = std::make_unique<FrontStage>(std::move(tls), limits, options.threads.value_or(l.threads),
+                                              [this](const std::string& request, const Peer& peer,
+                                                     bool last) { return Answer(request, peer, last); });
+        front_->OnRefusal(
+            [this](const Peer& peer, const StageRefusal& refusal) { AnsweredAtStage(peer, refusal); });
+    }
 
     auto json = [](httplib::Response& res, int status, const std::string& body) {
         res.status = status;
@@ -153,7 +198,6 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
 
     // Documents go through the same per-address limit as the API.
     http_->set_pre_routing_handler([this, json](const httplib::Request& req, httplib::Response& res) {
-        requestStart = std::chrono::steady_clock::now();
         if ((req.method == "GET" || req.method == "HEAD") && req.path.rfind("/quillrun/", 0) == 0 &&
             req.path.rfind("/quillrun/user/", 0) != 0) {
             std::string client = ClientOf(req);
@@ -210,7 +254,7 @@ void HttpServer::Answered(const httplib::Request& req, const httplib::Response& 
                  .count();
         requestStart = {};
     }
-    std::string endpoint = Endpoint(req);
+    std::string endpoint = Endpoint(req.path);
     ops_.metrics.CountRequest(endpoint, res.status, ms / 1000.0);
     if (req.method == "POST") {
         auto answer = nlohmann::json::parse(res.body, nullptr, false);
@@ -224,6 +268,25 @@ void HttpServer::Answered(const httplib::Request& req, const httplib::Response& 
     ops_.accessLog.Write({req.method, path, res.status, ms, client});
 }
 
+void HttpServer::AnsweredAtStage(const Peer& peer, const StageRefusal& refusal) {
+    // "METHOD TARGET VERSION"; the target without its query, as the router sees the path.
+    std::string_view line = refusal.requestLine;
+    std::size_t space = line.find(' ');
+    std::string method(line.substr(0, space));
+    std::string path;
+    if (space != std::string_view::npos) {
+        std::string_view target = line.substr(space + 1);
+        target = target.substr(0, target.find(' '));
+        path = std::string(target.substr(0, target.find('?')));
+    }
+    ops_.metrics.CountRequest(Endpoint(path), refusal.status, refusal.seconds);
+    if (method == "POST") {
+        ops_.metrics.CountRefusedPost(refusal.error);
+    }
+    std::string client = ops_.forwarded.ClientAddress(peer.ip, refusal.forwardedFor);
+    ops_.accessLog.Write({method, LoggedPath(path), refusal.status, refusal.seconds * 1000.0, client});
+}
+
 HttpServer::~HttpServer() {
     Stop();
     if (upkeep_.joinable()) {
@@ -231,25 +294,24 @@ HttpServer::~HttpServer() {
     }
 }
 
+StageAnswer HttpServer::Answer(const std::string& request, const Peer& peer, bool last) {
+    requestStart = std::chrono::steady_clock::now();
+    RequestStream stream(request, peer);
+    bool closed = false;
+    bool ok = static_cast<Router&>(*http_).Process(stream, last, closed);
+    return {std::move(stream.Answer()), closed || last || !ok};
+}
+
 bool HttpServer::Bind(std::string* reason) {
-    if (!http_->is_valid()) {
-        *reason = "cannot load the certificate or key";
+    if (!front_) {
+        *reason = tlsProblem_;
         return false;
     }
     if (!mounted_) {
         *reason = "cannot serve the folder " + options_.staticDir;
         return false;
     }
-    if (!http_->bind_to_port(options_.listenHost.c_str(), options_.listenPort)) {
-        *reason = fmt::format("cannot listen on {}:{}: {}", options_.listenHost, options_.listenPort,
-                              errno == EADDRINUSE ? "the port is in use" : std::strerror(errno));
-        return false;
-    }
-    // The library listens with a short queue; listening again only resizes it.
-    if (listenFd_ >= 0) {
-        ::listen(listenFd_, ops_.limits.listenBacklog);
-    }
-    return true;
+    return front_->Bind(options_.listenHost, options_.listenPort, reason);
 }
 
 void HttpServer::RunUpkeepOnce(bool force) {
@@ -285,12 +347,16 @@ void HttpServer::Upkeep() {
     }
 }
 
-void HttpServer::Run() {
+bool HttpServer::Run() {
     RunUpkeepOnce(true);
     upkeep_ = std::thread([this] { Upkeep(); });
     ServerLog(fmt::format("serving on {}:{} with {} threads", options_.listenHost, options_.listenPort,
                           options_.threads.value_or(ops_.limits.threads)));
-    http_->listen_after_bind();
+    std::size_t left = front_->Run();
+    if (left > 0) {
+        ServerLog(
+            fmt::format("{} request(s) still in flight after the shutdown time: left unanswered", left));
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -301,11 +367,12 @@ void HttpServer::Run() {
     }
     RunUpkeepOnce(true);
     ServerLog("stopped");
+    return left == 0;
 }
 
 void HttpServer::Stop() {
-    if (http_) {
-        http_->stop();
+    if (front_) {
+        front_->Stop();
     }
 }
 

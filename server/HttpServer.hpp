@@ -11,6 +11,7 @@
 #include "server/CertificateReload.hpp"
 #include "server/Documents.hpp"
 #include "server/ForwardedFor.hpp"
+#include "server/FrontStage.hpp"
 #include "server/Health.hpp"
 #include "server/Metrics.hpp"
 #include "server/ServerLimits.hpp"
@@ -18,7 +19,7 @@
 #include "server/StaticFiles.hpp"
 
 namespace httplib {
-class SSLServer;
+class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -35,7 +36,8 @@ struct Operations {
 };
 
 // The HTTPS front of the API and the static documents, plus the upkeep every node runs: closing
-// tournaments that have ended (once across all nodes) and regenerating the documents.
+// tournaments that have ended (once across all nodes) and regenerating the documents. The front
+// stage reads each request whole; the router answers it on a worker thread.
 class HttpServer {
 public:
     HttpServer(const ServerOptions& options, Api& api, Store& store, Documents& documents, Operations ops);
@@ -43,8 +45,9 @@ public:
 
     // Binds the address; false with a reason when it cannot.
     bool Bind(std::string* reason);
-    // Serves until Stop(); requests in flight are answered before it returns.
-    void Run();
+    // Serves until Stop(); requests in flight are answered before it returns, for the shutdown
+    // time at most: false when some were left unanswered.
+    bool Run();
     void Stop();
     // Readiness fails from now on, so balancers send no new players; serving goes on.
     void Drain() { health_.StartDraining(); }
@@ -52,6 +55,8 @@ public:
 private:
     std::string ClientOf(const httplib::Request& req) const;
     void Answered(const httplib::Request& req, const httplib::Response& res);
+    void AnsweredAtStage(const Peer& peer, const StageRefusal& refusal);
+    StageAnswer Answer(const std::string& request, const Peer& peer, bool last);
 
     void Upkeep();
     void RunUpkeepOnce(bool force);
@@ -63,8 +68,9 @@ private:
     Operations ops_;
     Health health_;
     StaticFiles files_;
-    int listenFd_ = -1;
-    std::unique_ptr<httplib::SSLServer> http_;
+    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<FrontStage> front_;
+    std::string tlsProblem_;
     std::thread upkeep_;
     std::mutex mutex_;
     std::condition_variable wake_;

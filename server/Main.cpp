@@ -162,8 +162,11 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < l.drainSeconds * 10 && !done; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
-                // The server may still be entering its loop: ask until it has stopped, for a while.
-                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(l.shutdownSeconds);
+                // The server may still be entering its loop: ask until it has stopped, for a while. The
+                // front stage drops what is unanswered after the shutdown time itself; the second
+                // beyond it is for a worker that does not return.
+                auto deadline =
+                    std::chrono::steady_clock::now() + std::chrono::seconds(l.shutdownSeconds + 1);
                 while (!done) {
                     if (std::chrono::steady_clock::now() > deadline) {
                         ServerLog("requests still in flight after the shutdown time: leaving them");
@@ -176,11 +179,14 @@ int main(int argc, char** argv) {
                 return;
             }
         });
-        http.Run();
+        bool answeredAll = http.Run();
         done = true;
         // Wake the waiter if the loop ended for another reason.
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
+        if (!answeredAll) {
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::cerr << "quillrun-server: " << OneLine(e.what()) << "\n";
         return 1;

@@ -49,7 +49,13 @@ LimitsLoad ParseServerLimits(std::string_view settingsText, std::string_view ori
            ReadNumber(server, "listen_backlog", 16, 65535, l.listenBacklog, e, origin) &&
            ReadNumber(server, "drain_seconds", 0, 300, l.drainSeconds, e, origin) &&
            ReadNumber(server, "shutdown_seconds", 1, 600, l.shutdownSeconds, e, origin) &&
-           ReadNumber(server, "document_max_age_seconds", 0, 86400, l.documentMaxAgeSeconds, e, origin));
+           ReadNumber(server, "document_max_age_seconds", 0, 86400, l.documentMaxAgeSeconds, e, origin) &&
+           ReadNumber(server, "connections_per_address", 1, 100000, l.connectionsPerAddress, e, origin) &&
+           ReadNumber(server, "handshake_timeout_ms", 100, 600000, l.handshakeMs, e, origin) &&
+           ReadNumber(server, "idle_timeout_ms", 100, 600000, l.idleMs, e, origin) &&
+           ReadNumber(server, "header_timeout_ms", 100, 600000, l.headMs, e, origin) &&
+           ReadNumber(server, "body_timeout_ms", 100, 600000, l.bodyMs, e, origin) &&
+           ReadNumber(server, "write_timeout_ms", 100, 600000, l.writeMs, e, origin));
     return result;
 }
 

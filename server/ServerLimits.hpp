@@ -19,6 +19,14 @@ struct ServerLimits {
     int drainSeconds = 0;           // after SIGTERM, readiness fails this long before the port closes
     int shutdownSeconds = 20;       // requests in flight get this long to finish after the port closes
     int documentMaxAgeSeconds = 2;  // Cache-Control max-age of the published documents
+    // Connections open at once per peer address; --connections-per-address overrides.
+    int connectionsPerAddress = 64;
+    // How long each phase of a connection may take, whatever the client sends meanwhile.
+    int handshakeMs = 5000;
+    int idleMs = 2000;  // a kept-alive connection waiting for its next request
+    int headMs = 5000;  // from a request's first byte to the end of its headers
+    int bodyMs = 10000;
+    int writeMs = 10000;
 };
 
 struct LimitsLoad {

@@ -19,7 +19,7 @@ bool ParseInt(const std::string& text, long long low, long long high, long long&
 std::string ServerUsage() {
     return "usage: quillrun-server [--settings FILE] [--listen HOST:PORT] --cert PEM --key PEM\n"
            "                       [--database URL] [--create] --static DIR [--threads N]\n"
-           "                       [--trusted-proxy CIDR]...\n"
+           "                       [--trusted-proxy CIDR]... [--connections-per-address N]\n"
            "       quillrun-server admin [--settings FILE] [--database URL] COMMAND\n"
            "\n"
            "  --settings FILE     deployment settings (default: $QUILLRUN_SETTINGS, else the\n"
@@ -31,10 +31,14 @@ std::string ServerUsage() {
            "  --static DIR        folder of the generated documents, served under /quillrun/\n"
            "  --create            make the SQLite file when it does not exist (else refused)\n"
            "  --threads N         request threads, 1 to 256 (default: the settings file's\n"
-           "                      server.threads, else 32); each open connection holds one\n"
+           "                      server.threads, else 32); a thread is taken only by a\n"
+           "                      request that has arrived whole\n"
            "  --trusted-proxy CIDR  a balancer in front (repeatable): the client of its requests\n"
            "                      is the right-most address of X-Forwarded-For outside these\n"
            "                      blocks; the header of anyone else is ignored\n"
+           "  --connections-per-address N\n"
+           "                      open connections one address may hold (default: the\n"
+           "                      settings file's server.connections_per_address, else 64)\n"
            "  --help              this text\n"
            "\n"
            "admin commands (on the same database; exit 0, or 1 with one line):\n"
@@ -97,7 +101,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         if (a == "--settings" || a == "--database" ||
             (o.admin == AdminCommand::None &&
              (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads" ||
-              a == "--trusted-proxy"))) {
+              a == "--trusted-proxy" || a == "--connections-per-address"))) {
             if (!value(v)) {
                 return {std::nullopt, a + " needs a value"};
             }
@@ -129,6 +133,12 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                     return {std::nullopt, "--trusted-proxy needs an address or ADDRESS/BITS, not " + v};
                 }
                 o.trustedProxies.push_back(v);
+            } else if (a == "--connections-per-address") {
+                long long n = 0;
+                if (!ParseInt(v, 1, 100000, n)) {
+                    return {std::nullopt, "--connections-per-address needs a number from 1 to 100000"};
+                }
+                o.connectionsPerAddress = static_cast<int>(n);
             } else {
                 long long n = 0;
                 if (!ParseInt(v, 1, 256, n)) {

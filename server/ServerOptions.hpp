@@ -33,6 +33,8 @@ struct ServerOptions {
     std::optional<int> threads;               // else the settings file's, else 32
     std::vector<std::string> trustedProxies;  // address blocks whose X-Forwarded-For is believed
     bool create = false;                      // a missing SQLite file may be made
+    // Open connections one address may hold; else the settings file's, else 64.
+    std::optional<int> connectionsPerAddress;
     AdminCommand admin = AdminCommand::None;
     std::vector<std::string> adminArgs;
     bool dryRun = false;      // migrate: list, change nothing

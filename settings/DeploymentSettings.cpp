@@ -118,6 +118,13 @@ SettingsLoad LoadDeploymentSettings(const std::filesystem::path& file) {
         result.error = file.string() + ": not a readable file";
         return result;
     }
+    // A settings file is a page of hosts and salts: refuse a large one before reading it.
+    constexpr std::uintmax_t kMaxSettingsBytes = 256 * 1024;
+    if (auto size = std::filesystem::file_size(file, ec); ec || size > kMaxSettingsBytes) {
+        SettingsLoad result;
+        result.error = file.string() + (ec ? ": cannot be read" : ": larger than the 256 KiB a settings file may be");
+        return result;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -1,5 +1,7 @@
 #include "economy/store/BackOfficeIAPItem.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -90,6 +92,10 @@ std::optional<std::string> BackOfficeIAPItem::GetLocalizedDiscount(const std::st
 }
 
 engine::Result<std::vector<BackOfficeIAPItem>> BackOfficeIAPItem::ParseCatalogue(const std::string& text) {
+    if (text.size() > kMaxCatalogueBytes)
+        return engine::Result<std::vector<BackOfficeIAPItem>>::Fail(
+            fmt::format("Store: the catalogue is {} bytes, more than the {} it may hold", text.size(),
+                        kMaxCatalogueBytes));
     auto doc = json::parse(text, nullptr, false);
     if (!doc.is_array())
         return engine::Result<std::vector<BackOfficeIAPItem>>::Fail(

@@ -32,6 +32,8 @@ struct BackOfficeIAPItem {
     std::optional<std::string> GetLocalizedDiscount(const std::string& isoLanguageCode) const;
 
     // A catalogue document: an array of entries, member names matched without regard to case.
+    // A catalogue is a dozen products; a document far larger is refused before it is parsed.
+    static constexpr std::size_t kMaxCatalogueBytes = 256 * 1024;
     static engine::Result<std::vector<BackOfficeIAPItem>> ParseCatalogue(const std::string& text);
 };
 

@@ -76,10 +76,10 @@ engine::Task<std::vector<BackOfficeIAPItem>> IAPManager::FetchStoreItems() {
         }
     }
     engine::Log::Debug("Cant read from online file");
-    auto shipped = engine::Resources::LoadText(kStoreResource);
+    auto shipped = engine::Resources::LoadText(kStoreResource, BackOfficeIAPItem::kMaxCatalogueBytes);
     if (!shipped)
-        throw std::runtime_error("IAPManager: the shipped store catalogue is missing");
-    auto parsed = BackOfficeIAPItem::ParseCatalogue(*shipped);
+        throw std::runtime_error("IAPManager: the shipped store catalogue: " + shipped.Error());
+    auto parsed = BackOfficeIAPItem::ParseCatalogue(shipped.Value());
     if (!parsed.Ok())
         throw std::runtime_error("IAPManager: shipped catalogue: " + parsed.Error());
     co_return std::move(parsed).Value();

@@ -1,5 +1,7 @@
 #include "engine/core/Resources.hpp"
 
+#include "engine/core/CappedFile.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +67,13 @@ std::optional<std::vector<std::byte>> Resources::LoadBytes(std::string_view path
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
+}
+
+Result<std::string> Resources::LoadText(std::string_view path, std::size_t maxBytes) {
+    auto file = Find(path);
+    if (!file)
+        return Result<std::string>::Fail("no resource " + std::string(path));
+    return ReadCappedFile(*file, maxBytes);
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

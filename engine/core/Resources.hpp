@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.hpp"
+
 namespace engine {
 
 // Resources are loaded by path without extension ("levels", "Translations/fr",
@@ -21,6 +23,8 @@ public:
     // The file a resource path names, if any.
     static std::optional<std::string> Find(std::string_view path);
     static std::optional<std::string> LoadText(std::string_view path);
+    // The text of a resource of at most `maxBytes`, refused by its size before it is read.
+    static Result<std::string> LoadText(std::string_view path, std::size_t maxBytes);
     static std::optional<std::vector<std::byte>> LoadBytes(std::string_view path);
 
     // Restores the default roots.

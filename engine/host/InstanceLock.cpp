@@ -19,6 +19,7 @@ InstanceLock::InstanceLock(const std::filesystem::path& dataDirectory) : directo
     auto path = (dataDirectory / FileName()).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
+        readOnly_ = errno == EROFS;
         problem_ = "cannot create " + path + ": " + std::strerror(errno);
         return;
     }

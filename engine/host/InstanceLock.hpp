@@ -20,6 +20,9 @@ public:
 
     // False when another process holds the folder (or the lock file cannot be made).
     bool Held() const { return fd_ >= 0; }
+    // The folder takes no new files (a read-only file system): no copy can write there, so
+    // the game may run without the lock, its store read-only.
+    bool ReadOnlyFolder() const { return readOnly_; }
     // Why it is not held, for the one line the second start prints.
     const std::string& Problem() const { return problem_; }
     // The running instance's folder: where a second start would reach it (a local socket
@@ -29,6 +32,7 @@ public:
 private:
     std::filesystem::path directory_;
     int fd_ = -1;
+    bool readOnly_ = false;
     std::string problem_;
 };
 

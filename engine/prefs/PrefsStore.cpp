@@ -15,10 +15,12 @@
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/prefs/detail/StorePages.hpp"
 
 namespace engine {
 namespace {
@@ -60,6 +62,7 @@ struct State {
     bool failing = false;       // the last attempt to store failed
     bool noticePending = false;
     bool noticeGiven = false;
+    int dropped = 0;  // values the last Open found damaged and could not keep, until told
     std::string path;
     std::string vfs;
     std::vector<std::string> keptAside;
@@ -250,6 +253,27 @@ Attempt LoadReadOnly(State& s, sqlite3* db, const std::string& path) {
     return {};
 }
 
+// Opens the file only to read it; false when even that fails or it holds no store.
+bool OpenReadOnly(State& s, const std::string& path, const std::string& vfs) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0)
+        return false;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, vfs.empty() ? nullptr : vfs.c_str());
+    std::string check;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 500);
+        rc = PragmaText(db, "PRAGMA quick_check", check);
+    }
+    if (rc == SQLITE_OK && check == "ok" && LoadReadOnly(s, db, path).result == OpenResult::Ok) {
+        s.db = db;
+        return true;
+    }
+    sqlite3_close_v2(db);
+    return false;
+}
+
 Attempt TryOpen(State& s, const std::string& path, const std::string& vfs, bool& readOnly) {
     readOnly = false;
     if (auto check = CheckFiles(path); check.result != OpenResult::Ok)
@@ -363,9 +387,13 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-// Writes the files as found under one shared ".damaged-<time>" suffix and removes them.
-bool KeepAside(const std::string& path, const Found& found, std::vector<std::string>& kept,
-               std::string& error) {
+// Writes the files as found under one shared ".damaged-<time>" suffix and removes them; with
+// `logOnly`, only the log and its index.
+bool KeepAside(const std::string& path, const Found& found, std::vector<std::string>& kept, std::string& error,
+               bool logOnly = false) {
+    auto moved = [logOnly](std::string_view companion) {
+        return !logOnly || companion == "-wal" || companion == "-shm";
+    };
     auto base = ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string suffix = base;
     std::error_code ec;
@@ -378,6 +406,8 @@ bool KeepAside(const std::string& path, const Found& found, std::vector<std::str
         suffix = base + "-" + std::to_string(n);
     }
     for (const auto& [companion, bytes] : found) {
+        if (!moved(companion))
+            continue;
         std::string copy = path + companion + suffix;
         if (!WriteFileBytes(copy, bytes)) {
             error = fmt::format("cannot write {}", copy);
@@ -386,6 +416,8 @@ bool KeepAside(const std::string& path, const Found& found, std::vector<std::str
         kept.push_back(copy);
     }
     for (auto* companion : kCompanionSuffixes) {
+        if (!moved(companion))
+            continue;
         fs::remove(path + companion, ec);
         if (ec) {
             error = fmt::format("cannot remove {}: {}", path + companion, ec.message());
@@ -395,46 +427,24 @@ bool KeepAside(const std::string& path, const Found& found, std::vector<std::str
     return true;
 }
 
-// Reads every row still reachable in a copy of the damaged files: forwards in key order
-// until the first unreadable page, then backwards from the end down to it.
-Cache Salvage(const std::string& path, const Found& found, bool withLog) {
-    Cache rows;
-    const std::string copy = path + ".salvage";
-    std::error_code ec;
-    bool wrote = false;
-    for (const auto& [companion, bytes] : found) {
-        if (std::string_view(companion) == "" || (withLog && std::string_view(companion) == "-wal"))
-            wrote = WriteFileBytes(copy + companion, bytes) || wrote;
+const std::string* FoundFile(const Found& found, std::string_view companion) {
+    for (const auto& [suffix, bytes] : found) {
+        if (suffix == companion)
+            return &bytes;
     }
-    if (wrote) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            std::optional<std::string> forwardEnd;
-            auto scan = [&](const char* sql, bool backwards) {
-                sqlite3_stmt* stmt = nullptr;
-                int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-                while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                    std::string key = ColumnBytes(stmt, 0);
-                    if (backwards && forwardEnd && key <= *forwardEnd) {
-                        rc = SQLITE_DONE;
-                        break;
-                    }
-                    if (!backwards)
-                        forwardEnd = key;
-                    ReadRow(stmt, rows);
-                    rc = SQLITE_OK;
-                }
-                sqlite3_finalize(stmt);
-                return rc == SQLITE_DONE;
-            };
-            if (!scan("SELECT key, kind, value FROM prefs ORDER BY key", false))
-                scan("SELECT key, kind, value FROM prefs ORDER BY key DESC", true);
-        }
-        sqlite3_close_v2(db);
-    }
-    for (auto* companion : kCompanionSuffixes)
-        fs::remove(copy + companion, ec);
-    return rows;
+    return nullptr;
+}
+
+// Every row that reads whole from the damaged files' pages, with the log's committed pages
+// over them when the log may be the file's.
+detail::PageSalvage Salvage(const Found& found, bool withLog) {
+    const std::string* file = FoundFile(found, "");
+    const std::string* log = withLog ? FoundFile(found, "-wal") : nullptr;
+    if (!file)
+        return {};
+    if (log && !detail::LogFits(*file, *log))
+        log = nullptr;
+    return detail::SalvagePages(*file, log);
 }
 
 bool Step(sqlite3_stmt* stmt) {
@@ -554,7 +564,25 @@ bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
         fs::create_directories(parent, ec);
 
     Found found = Snapshot(path);
+    // SQLite would replay a log that cannot be this file's onto it: set it aside and read the
+    // file alone.
+    const std::string* file = FoundFile(found, "");
+    const std::string* log = FoundFile(found, "-wal");
+    if (file && log && file->size() > 0 && !detail::LogFits(*file, *log)) {
+        std::string error;
+        size_t before = s.keptAside.size();
+        if (KeepAside(path, found, s.keptAside, error, true)) {
+            Log::Errorf("PrefsStore: {}-wal is not the log of {}; kept aside as {} and read the store without it",
+                        path, path, fmt::join(s.keptAside.begin() + static_cast<std::ptrdiff_t>(before),
+                                              s.keptAside.end(), ", "));
+            found.erase(std::remove_if(found.begin(), found.end(),
+                                       [](const auto& f) { return f.first == "-wal" || f.first == "-shm"; }),
+                        found.end());
+        }
+    }
     bool readOnly = false;
+    std::string readOnlyReason;
+    std::optional<detail::PageSalvage> salvaged;
     Attempt attempt = TryOpen(s, path, vfs, readOnly);
     if (attempt.result == OpenResult::Damaged) {
         FinalizeAll(s);
@@ -563,18 +591,20 @@ bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
         if (!KeepAside(path, found, s.keptAside, error)) {
             attempt = {OpenResult::Unavailable, fmt::format("damaged ({}) and {}", attempt.reason, error)};
         } else {
-            Cache salvaged = Salvage(path, found, !attempt.beforeOpen);
+            salvaged = Salvage(found, !attempt.beforeOpen);
+            s.dropped = salvaged->dropped;
             Log::Errorf(
                 "PrefsStore: {} is damaged ({}); kept aside as {} and started a new store with the {} "
-                "key(s) still readable",
-                path, attempt.reason, fmt::join(s.keptAside, ", "), salvaged.size());
+                "key(s) still readable{}",
+                path, attempt.reason, fmt::join(s.keptAside, ", "), salvaged->rows.size(),
+                salvaged->dropped ? fmt::format(" ({} damaged value(s) dropped)", salvaged->dropped) : "");
             attempt = TryOpen(s, path, vfs, readOnly);
             if (attempt.result != OpenResult::Ok) {
                 attempt.result = OpenResult::Unavailable;
             } else {
-                for (auto& [key, value] : salvaged) {
-                    s.pending.insert_or_assign(key, value);
-                    s.cache.insert_or_assign(key, std::move(value));
+                for (const auto& row : salvaged->rows) {
+                    s.pending.insert_or_assign(row.key, row.value);
+                    s.cache.insert_or_assign(row.key, row.value);
                 }
             }
         }
@@ -583,16 +613,32 @@ bool PrefsStore::Open(const std::string& path, const std::string& vfs) {
         FinalizeAll(s);
         s.cache.clear();
         s.pending.clear();
-        Log::Errorf("PrefsStore: cannot open {} ({}); running on an in-memory store, nothing will be kept",
-                    path, attempt.reason);
-        s.failing = true;
-        s.noticePending = true;
-        return false;
+        // The file may still read though nothing can be written (a full disk, a read-only
+        // folder): the player keeps every value, and nothing of the file is touched.
+        if (!salvaged && OpenReadOnly(s, path, vfs)) {
+            readOnly = true;
+            readOnlyReason = attempt.reason;
+        } else {
+            if (!salvaged) {
+                salvaged = Salvage(found, true);
+                s.dropped = salvaged->dropped;
+            }
+            for (const auto& row : salvaged->rows)
+                s.cache.insert_or_assign(row.key, row.value);
+        }
+        if (!readOnly) {
+            Log::Errorf("PrefsStore: cannot open {} ({}); running on an in-memory store with the {} value(s) it "
+                        "read, nothing will be kept",
+                        path, attempt.reason, s.cache.size());
+            s.failing = true;
+            s.noticePending = true;
+            return false;
+        }
     }
     s.path = path;
     if (readOnly) {
-        Log::Errorf("PrefsStore: {} is read-only; its {} keys are read but nothing new can be kept", path,
-                    s.cache.size());
+        Log::Errorf("PrefsStore: {} is read-only{}; its {} keys are read but nothing new can be kept", path,
+                    readOnlyReason.empty() ? "" : " (" + readOnlyReason + ")", s.cache.size());
         s.failing = true;
         s.noticePending = true;
     } else {
@@ -616,6 +662,7 @@ void PrefsStore::Close() {
     s.pending.clear();
     s.pendingClear = false;
     s.failing = s.noticePending = s.noticeGiven = false;
+    s.dropped = 0;
     s.path.clear();
     s.owner = {};
 }
@@ -745,6 +792,11 @@ bool PrefsStore::CanSave() {
 size_t PrefsStore::PendingWrites() {
     CheckThread();
     return S().pending.size() + (S().pendingClear ? 1 : 0);
+}
+
+int PrefsStore::TakeDroppedValuesNotice() {
+    CheckThread();
+    return std::exchange(S().dropped, 0);
 }
 
 bool PrefsStore::TakeSaveFailureNotice() {

@@ -33,11 +33,12 @@ public:
     };
 
     // Opens (or creates) the store file. A damaged file is copied aside as found, beside it
-    // with a ".damaged-<time>" suffix, and every key still readable in it moves to a new
-    // store. A file that opens but takes no writes (read-only) keeps its values and counts
-    // as a failed save. Returns false only when no store could be opened at all (the game
-    // then runs on an in-memory store and says so in the error log). `vfs` names the
-    // SQLite file layer (tests); empty is the platform's.
+    // with a ".damaged-<time>" suffix, and every value still readable in its pages moves to a
+    // new store; a write-ahead log that cannot be the file's is set aside alone. A file that
+    // reads but takes no writes (read-only, a full disk) keeps its values and counts as a
+    // failed save. Returns false only when no store could be opened at all (the game then
+    // runs on an in-memory store, with what could be read, and says so in the error log).
+    // `vfs` names the SQLite file layer (tests); empty is the platform's.
     static bool Open(const std::string& path, const std::string& vfs = "");
     // Closes the store; later calls act on an empty in-memory store until Open.
     static void Close();
@@ -75,6 +76,9 @@ public:
     // True once per opened store, the first time a save failed: the game's cue to tell the
     // player, once, that progress cannot be saved.
     static bool TakeSaveFailureNotice();
+    // The number of values the last Open found in a damaged file but could not read whole, once
+    // (0 afterwards): the game's cue to tell the player what was lost.
+    static int TakeDroppedValuesNotice();
 };
 
 }  // namespace engine

@@ -26,6 +26,16 @@ std::string EscapeForRegex(std::string_view text) {
 
 }  // namespace
 
+std::function<void(const std::string& key)>& DeeplinkService::Tell() {
+    static std::function<void(const std::string& key)> tell;
+    return tell;
+}
+
+bool DeeplinkService::LooksLikeVoucherLink(std::string_view url) {
+    static const std::regex pattern(R"((?:https|quillrun)://[^/]*/quillrun/coupon/)");
+    return std::regex_search(url.begin(), url.end(), pattern);
+}
+
 std::optional<std::string> DeeplinkService::GetVoucherCode(std::string_view url) {
     const std::string& host = Deployment::Settings().web_host;
     if (host.empty())
@@ -47,6 +57,13 @@ engine::Task<void> DeeplinkService::Initialize() {
 
 void DeeplinkService::onDeepLinkActivated(const std::string& url) {
     auto code = GetVoucherCode(url);
+    if (!code && LooksLikeVoucherLink(url)) {
+        // Someone else's page passing itself off as ours: the player is told it was not used.
+        engine::Log::Warning("DeeplinkService: a voucher link of another host; refused");
+        if (Tell())
+            Tell()(kForeignLinkKey);
+        return;
+    }
     if (!code) {
         engine::Log::Debug("DeeplinkService: a link that is no voucher; ignored");
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,14 @@ public:
     // The launch link is handled this long after the service starts.
     static constexpr std::chrono::milliseconds kLaunchDelay{6000};
 
-    // Handles one link: a voucher link starts its redemption, anything else is ignored.
+    static constexpr const char* kForeignLinkKey = "voucher.foreign-link";
+    // How the game tells the player a translation key's message; unset, nothing is shown.
+    static std::function<void(const std::string& key)>& Tell();
+    // True for a voucher link of any host: the shape a player would take for one of ours.
+    static bool LooksLikeVoucherLink(std::string_view url);
+
+    // Handles one link: a voucher link starts its redemption, a voucher link of another host is
+    // refused with a message the player sees, anything else is ignored.
     void onDeepLinkActivated(const std::string& url);
     // The code of the first voucher link in url ("" when the code is empty), none without one.
     // https:// or quillrun://, then the web host, then /quillrun/coupon/ and word characters.

@@ -11,10 +11,10 @@ const nlohmann::json& DeferredDocument::Value() {
     std::call_once(once_, [this] {
         try {
             std::string path = "Translations/" + fileName_;
-            auto text = engine::Resources::LoadText(path);
+            auto text = engine::Resources::LoadText(path, kMaxTranslationBytes);
             if (!text)
-                throw std::runtime_error("Localization: no resource " + path);
-            auto parsed = nlohmann::json::parse(*text);
+                throw std::runtime_error("Localization: " + text.Error());
+            auto parsed = nlohmann::json::parse(text.Value());
             if (!parsed.is_object())
                 throw std::runtime_error("Localization: " + path + " is not a JSON object");
             document_ = std::move(parsed);

@@ -11,6 +11,9 @@ namespace quillrun {
 // same document, or rethrow the same failure.
 class DeferredDocument {
 public:
+    // A translation is a few tens of kilobytes; far more is not one.
+    static constexpr std::size_t kMaxTranslationBytes = 1024 * 1024;
+
     // The resource "Translations/" + fileName; nothing is read yet.
     explicit DeferredDocument(std::string fileName) : fileName_(std::move(fileName)) {}
 

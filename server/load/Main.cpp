@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/NameRules.hpp"
+#include "server/ServerLog.hpp"
 #include "server/Signatures.hpp"
 #include "server/SqlConnection.hpp"
 #include "server/Store.hpp"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int kMaxRate = 1000;
 constexpr int kMaxSeconds = 300;
-// Each keep-alive connection holds one server thread: stay below the node's --threads.
+// Kept-alive connections, each from its own source address's share of the node's limits.
 constexpr int kWorkers = 16;
 constexpr int kSourceAddresses = 16;
 
@@ -47,7 +48,7 @@ bool ToInt(const std::string& s, int low, int high, int& out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::optional<std::string> settingsFlag;
     std::string database, ca;
     int port = 0, rate = 200, seconds = 60, players = 1000;
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
         if (a == "--settings") {
             settingsFlag = v;
         } else if (a == "--database") {
+            std::string reason;
+            if (!IsDatabaseUrl(v, &reason)) {
+                std::cerr << "quillrun-load: " << reason << "\n";
+                return 2;
+            }
             database = v;
         } else if (a == "--ca") {
             ca = v;
@@ -245,4 +251,14 @@ int main(int argc, char** argv) {
         std::cout << "first error: " << firstError << "\n";
     }
     return errors == 0 ? 0 : 1;
+}
+
+// A database that cannot be reached or a statement it refuses ends the run with one line.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "quillrun-load: " << OneLine(e.what()) << "\n";
+        return 1;
+    }
 }

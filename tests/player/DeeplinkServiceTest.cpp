@@ -74,6 +74,21 @@ protected:
     testsupport::FakeVouchers vouchers;
 };
 
+// A voucher link of another host is someone else's page: nothing is asked of any server, and
+// the player is told why nothing happened; a link that is no voucher stays silent.
+TEST_F(DeeplinkServiceTest, AVoucherLinkOfAnotherHostIsToldToThePlayer) {
+    auto& service = MakeService();
+    std::vector<std::string> told;
+    DeeplinkService::Tell() = [&told](const std::string& key) { told.push_back(key); };
+    service.onDeepLinkActivated("https://evil.example/quillrun/coupon/GIFT");
+    service.onDeepLinkActivated("https://evil.example/quillrun/level/3");
+    DeeplinkService::Tell() = nullptr;
+    host.RunFrames(2);
+    EXPECT_EQ(told, std::vector<std::string>{DeeplinkService::kForeignLinkKey});
+    EXPECT_EQ(Requests("/coupon-code/GIFT"), 0u);
+    EXPECT_TRUE(NoErrorLines());
+}
+
 TEST_F(DeeplinkServiceTest, AVoucherPaysOnce) {
     auto& service = MakeService();
     int before = Player::GetBalance();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -31,7 +32,7 @@ TEST(SaveFailureNoticeTest, TellsThePlayerOnceWhileTheGameGoesOn) {
     testsupport::TempDir dir;
     MakeReadOnlyStore(dir.File("prefs.db"));
     std::vector<std::string> shown;
-    SaveFailureNotice::Present() = [&shown](const std::string& key) { shown.push_back(key); };
+    SaveFailureNotice::Present() = [&shown](const std::string& key, const std::string&) { shown.push_back(key); };
     {
         engine::HeadlessHost host;
         engine::GameObject::Create("Services").AddComponent<SaveFailureNotice>();
@@ -47,6 +48,33 @@ TEST(SaveFailureNoticeTest, TellsThePlayerOnceWhileTheGameGoesOn) {
     SaveFailureNotice::Present() = nullptr;
     engine::PrefsStore::Close();
     EXPECT_EQ(shown, std::vector<std::string>{SaveFailureNotice::kMessageKey});
+}
+
+// A store cut inside a page: the values whose bytes were cut are counted and told once.
+TEST(SaveFailureNoticeTest, TellsOnceHowManyValuesADamagedStoreLost) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    ASSERT_TRUE(engine::PrefsStore::Open(path));
+    for (int i = 0; i < 200; ++i)
+        engine::PrefsStore::SetString("level-" + std::to_string(i), std::string(150, 'x'));
+    engine::PrefsStore::Close();
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 4096 / 2 * 4096 + 1000);
+
+    std::vector<std::pair<std::string, std::string>> shown;
+    SaveFailureNotice::Present() = [&shown](const std::string& key, const std::string& argument) {
+        shown.emplace_back(key, argument);
+    };
+    {
+        engine::HeadlessHost host;
+        engine::GameObject::Create("Services").AddComponent<SaveFailureNotice>();
+        ASSERT_TRUE(engine::PrefsStore::Open(path));
+        host.RunFrames(5);
+    }
+    SaveFailureNotice::Present() = nullptr;
+    engine::PrefsStore::Close();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, SaveFailureNotice::kValuesLostKey);
+    EXPECT_GT(std::stoi(shown[0].second), 0);
 }
 
 }  // namespace

@@ -101,6 +101,11 @@ protected:
         const auto file = std::filesystem::temp_directory_path() /
                           ("quillrun-replay-" + std::to_string(getpid()) + "-" + name + ".json");
         std::ofstream(file) << text;
+        auto result = RunFile(file);
+        std::filesystem::remove(file);
+        return result;
+    }
+    static std::pair<int, std::string> RunFile(const std::filesystem::path& file) {
         const std::string command = std::string(QUILLRUN_REPLAY_TOOL) + " " + file.string() + " 2>&1";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
         std::string out;
@@ -108,7 +113,6 @@ protected:
         while (pipe && fgets(buffer, sizeof(buffer), pipe.get()))
             out += buffer;
         const int status = pclose(pipe.release());
-        std::filesystem::remove(file);
         return {WEXITSTATUS(status), out};
     }
 };
@@ -118,6 +122,18 @@ TEST_F(ReplayTool, PrintsTheResultLine) {
     const auto [code, out] = Run(log);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out, ResultLine(state_, score_, 2000) + "\n");
+}
+
+// A file far over the cap is refused by its size: a sparse 50 MB file, never read.
+TEST_F(ReplayTool, ALogLargerThanItsCapIsRefusedUnread) {
+    const auto file = std::filesystem::temp_directory_path() / ("quillrun-replay-" + std::to_string(getpid()) + "-big");
+    std::ofstream(file) << "{";
+    std::filesystem::resize_file(file, 50u * 1024 * 1024);
+    const auto [code, out] = RunFile(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("a move log may be"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 struct RefusalCase {

@@ -7,20 +7,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "server/ForwardedFor.hpp"
+#include "server/FrontStage.hpp"
 #include "server/Health.hpp"
 #include "server/ServerLimits.hpp"
 #include "server/SqlConnection.hpp"
 #include "server/StaticFiles.hpp"
 #include "server/Store.hpp"
 #include "tests/server/ServerHarness.hpp"
+#include "tests/server/TlsConnection.hpp"
 
 using namespace servertest;
 using namespace quillrun::server;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -78,6 +82,25 @@ bool Eventually(Condition condition, int seconds = 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return condition();
+}
+
+TlsConnection::Options From(const std::string& source) {
+    TlsConnection::Options o;
+    o.source = source;
+    return o;
+}
+
+// The access log's entries, in order.
+std::vector<Json> AccessEntries(const std::string& log) {
+    std::vector<Json> entries;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("{", 0) == 0) {
+            entries.push_back(Json::parse(line, nullptr, false));
+        }
+    }
+    return entries;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -519,7 +542,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitsCase{"threads_zero", R"({"server":{"threads":0}})", false},
                     LimitsCase{"threads_fraction", R"({"server":{"threads":2.5}})", false},
                     LimitsCase{"rate_text", R"({"server":{"address_per_second":"50"}})", false},
-                    LimitsCase{"tiny_body", R"({"server":{"max_body_bytes":10}})", false}),
+                    LimitsCase{"tiny_body", R"({"server":{"max_body_bytes":10}})", false},
+                    LimitsCase{"connection_members",
+                               R"({"server":{"connections_per_address":8,"handshake_timeout_ms":1000,
+                                "idle_timeout_ms":500,"header_timeout_ms":3000,"body_timeout_ms":20000,
+                                "write_timeout_ms":15000}})",
+                               true},
+                    LimitsCase{"no_connections", R"({"server":{"connections_per_address":0}})", false},
+                    LimitsCase{"deadline_fraction", R"({"server":{"body_timeout_ms":1500.5}})", false},
+                    LimitsCase{"deadline_too_short", R"({"server":{"header_timeout_ms":10}})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerLimits, DefaultsAreTodaysValues) {
@@ -534,6 +565,133 @@ TEST(ServerLimits, DefaultsAreTodaysValues) {
     EXPECT_EQ(set.playerBurst, 3.0);
     EXPECT_EQ(set.threads, 7);
 }
+
+// The settings file's connection members say what the connection stage already did by default.
+TEST(ServerLimits, ConnectionDefaultsAreTheStagesOwn) {
+    ServerLimits limits = ParseServerLimits("{}", "s.json").limits;
+    FrontStageLimits stage;
+    EXPECT_EQ(limits.connectionsPerAddress, stage.connectionsPerAddress);
+    EXPECT_EQ(std::chrono::milliseconds(limits.handshakeMs), stage.handshake);
+    EXPECT_EQ(std::chrono::milliseconds(limits.idleMs), stage.idle);
+    EXPECT_EQ(std::chrono::milliseconds(limits.headMs), stage.head);
+    EXPECT_EQ(std::chrono::milliseconds(limits.bodyMs), stage.body);
+    EXPECT_EQ(std::chrono::milliseconds(limits.writeMs), stage.write);
+    EXPECT_EQ(limits.listenBacklog, stage.listenBacklog);
+    EXPECT_EQ(limits.maxBodyBytes, stage.maxBody);
+    ServerLimits set =
+        ParseServerLimits(R"({"server":{"connections_per_address":3,"header_timeout_ms":700}})", "s.json")
+            .limits;
+    EXPECT_EQ(set.connectionsPerAddress, 3);
+    EXPECT_EQ(set.headMs, 700);
+}
+
+struct CapCase {
+    const char* name;
+    std::vector<std::string> flags;
+    int held;  // connections one address keeps before the next is closed
+};
+
+class ConnectionCapSource : public testing::TestWithParam<CapCase> {};
+
+TEST_P(ConnectionCapSource, SettingsFileUnlessTheFlagIsGiven) {
+    ScratchDir dir;
+    std::string settings = SettingsWithServer(dir, {{"connections_per_address", 2}});
+    ServerProcess server(settings, NewDatabaseUrl(Backend::Sqlite, dir), dir.Path() / "www", 4,
+                         GetParam().flags);
+    ASSERT_TRUE(server.Started()) << server.Log();
+    const std::string source = NextSourceAddress();
+    std::vector<std::unique_ptr<TlsConnection>> held;
+    for (int i = 0; i < GetParam().held; ++i) {
+        held.push_back(std::make_unique<TlsConnection>(server.Port(), From(source)));
+        ASSERT_TRUE(held.back()->Ok()) << "connection " << i;
+    }
+    EXPECT_FALSE(TlsConnection(server.Port(), From(source)).Ok()) << "one more than " << GetParam().held;
+    EXPECT_TRUE(TlsConnection(server.Port(), From(NextSourceAddress())).Ok()) << "another address";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ConnectionCapSource,
+                         testing::Values(CapCase{"settings", {}, 2},
+                                         CapCase{"flag", {"--connections-per-address", "3"}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A request the connection stage refuses never reaches a request thread, yet it is counted and
+// logged like any other, under the client a trusted proxy names.
+TEST(AccessLog, RefusalsOfTheConnectionStageAreCountedAndLogged) {
+    ScratchDir dir;
+    const std::string proxy = NextSourceAddress();
+    ServerProcess server(WriteSettings(dir.Path(), false, true), NewDatabaseUrl(Backend::Sqlite, dir),
+                         dir.Path() / "www", 4, {"--trusted-proxy", proxy + "/32"});
+    ASSERT_TRUE(server.Started()) << server.Log();
+    {
+        TlsConnection c(server.Port(), From(proxy));
+        ASSERT_TRUE(c.Ok());
+        ASSERT_TRUE(
+            c.Send("POST /quillrun/user?from=test HTTP/1.1\r\nHost: h\r\n"
+                   "X-Forwarded-For: 198.51.100.7\r\nContent-Length: 209715200\r\n\r\n"));
+        EXPECT_EQ(c.ReadStatus(5s), 413);
+    }
+    std::string metrics = Get(*server.Client(NextSourceAddress()), "/metrics").body;
+    EXPECT_EQ(Sample(metrics, R"(quillrun_http_requests_total{endpoint="/quillrun/user",status="413"})"), 1)
+        << metrics;
+    EXPECT_EQ(Sample(metrics, R"(quillrun_refused_posts_total{reason="body_too_large"})"), 1) << metrics;
+    EXPECT_EQ(server.Terminate(), 0);
+    int refused = 0;
+    for (const Json& entry : AccessEntries(server.Log())) {
+        ASSERT_TRUE(entry.is_object());
+        if (entry.value("status", 0) == 413) {
+            ++refused;
+            EXPECT_EQ(entry.value("method", ""), "POST");
+            EXPECT_EQ(entry.value("path", ""), "/quillrun/user");
+            EXPECT_EQ(entry.value("client", ""), "198.51.100.7");
+        }
+    }
+    EXPECT_EQ(refused, 1) << server.Log();
+}
+
+struct InFlightCase {
+    const char* name;
+    bool bodyArrives;
+    int status;  // of the request begun before SIGTERM; 0: closed unanswered
+    int exit;
+    bool leftLogged;
+};
+
+class StopWithARequestInFlight : public testing::TestWithParam<InFlightCase> {};
+
+// SIGTERM closes the port at once (no drain time set). A request already begun is still read and
+// answered, and the node exits 0; one whose body has not come when the shutdown time is over
+// is left, and the node says so and exits 1, though the body deadline is far off.
+TEST_P(StopWithARequestInFlight, IsAnsweredOrLeftWithinTheShutdownTime) {
+    ScratchDir dir;
+    std::string settings = SettingsWithServer(dir, {{"shutdown_seconds", 2}, {"body_timeout_ms", 60000}});
+    ServerProcess server(settings, NewDatabaseUrl(Backend::Sqlite, dir), dir.Path() / "www");
+    ASSERT_TRUE(server.Started()) << server.Log();
+    const std::string body = CreateBody(UniqueName("inflight"), 1);
+    TlsConnection c(server.Port(), From(NextSourceAddress()));
+    ASSERT_TRUE(c.Ok());
+    ASSERT_TRUE(
+        c.Send(fmt::format("POST /quillrun/user HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\n"
+                           "Content-Length: {}\r\n\r\n{}",
+                           body.size(), body.substr(0, 10))));
+    // The head has been read once a second request on its own connection is answered.
+    ASSERT_EQ(Get(*server.Client(NextSourceAddress()), "/healthz").status, 200);
+    server.Signal(SIGTERM);
+    const std::string prober = NextSourceAddress();
+    EXPECT_TRUE(Eventually([&] { return !TlsConnection(server.Port(), From(prober)).Ok(); }, 5))
+        << "the port stays open";
+    if (GetParam().bodyArrives) {
+        ASSERT_TRUE(c.Send(body.substr(10)));
+    }
+    EXPECT_EQ(c.ReadStatus(10s), GetParam().status);
+    EXPECT_EQ(server.WaitForExit(20), GetParam().exit) << server.Log();
+    EXPECT_EQ(server.Log().find("left unanswered") != std::string::npos, GetParam().leftLogged)
+        << server.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopWithARequestInFlight,
+                         testing::Values(InFlightCase{"body_arrives", true, 200, 0, false},
+                                         InFlightCase{"body_never_comes", false, 0, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OperatorCommands, CopyMovesASqliteDeploymentToPostgresql) {
     if (!PostgresCluster::Get()) {

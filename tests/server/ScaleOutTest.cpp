@@ -315,10 +315,13 @@ TEST(CommandLineProgram, AdminFailuresExitOneWithOneLine) {
 }
 
 TEST(CommandLineProgram, BadArgumentsExitTwoWithOneLine) {
-    for (const std::string& args :
-         {std::string("--bogus"), std::string("--listen nowhere"), std::string("--threads")}) {
-        std::string command = std::string(QUILLRUN_SERVER_BINARY) + " " + args + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
+    const std::string server = QUILLRUN_SERVER_BINARY;
+    const std::string load = QUILLRUN_LOAD_BINARY;
+    for (const std::string& command :
+         {server + " --bogus", server + " --listen nowhere", server + " --threads",
+          server + " --connections-per-address 0",
+          load + " --database mysql://x --port 8443 --ca ca.pem"}) {
+        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
         std::string output;
         char buffer[512];
         std::size_t n;
@@ -326,7 +329,7 @@ TEST(CommandLineProgram, BadArgumentsExitTwoWithOneLine) {
             output.append(buffer, n);
         }
         int rc = pclose(pipe);
-        EXPECT_EQ(WEXITSTATUS(rc), 2) << args;
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << command;
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }
 }

@@ -103,5 +103,16 @@ TEST(DeploymentSettingsTest, FlagBeatsEnvironmentAndRelativeCaFollowsTheFile) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(DeploymentSettingsTest, AFileOverItsCapIsRefusedUnread) {
+    const auto dir = std::filesystem::temp_directory_path() / "quillrun-settings-cap-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "s.json") << Good().dump();
+    std::filesystem::resize_file(dir / "s.json", 50u * 1024 * 1024);
+    const SettingsLoad load = LoadDeploymentSettings(dir / "s.json");
+    EXPECT_FALSE(load);
+    EXPECT_NE(load.error.find("larger than"), std::string::npos) << load.error;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quillrun

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -25,6 +26,9 @@ struct Op {
 struct Tracked {
     std::string durable;
     std::vector<Op> ops;
+    // Made by this layer and never synced: SQLite syncs the folder with a new log's first
+    // sync, so until then the file's name itself may be lost.
+    bool entryPending = false;
 };
 
 struct Layer {
@@ -37,6 +41,8 @@ struct Layer {
     bool failed = false;
     std::int64_t syncs = 0;
     std::int64_t writes = 0;
+    std::int64_t torn = 0;
+    std::int64_t lostEntries = 0;
 };
 
 Layer& L() {
@@ -117,6 +123,7 @@ int Sync(sqlite3_file* f, int flags) {
         for (const auto& op : file->tracked->ops)
             Apply(file->tracked->durable, op);
         file->tracked->ops.clear();
+        file->tracked->entryPending = false;
         if (file->log)
             ++L().syncs;
     }
@@ -144,6 +151,12 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    // A full disk cannot grow the log's index either; SQLite reports that as this code.
+    auto& l = L();
+    if (extend && l.diskFull && (l.failed || (l.failFrom >= 0 && l.operations >= l.failFrom))) {
+        l.failed = true;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -194,14 +207,18 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     file->tracked = nullptr;
     file->log = (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
     file->base.pMethods = nullptr;
+    std::error_code ec;
+    const bool existed = name && std::filesystem::exists(name, ec);
     int rc = l.base->xOpen(l.base, name, file->real, flags, outFlags);
     if (rc != SQLITE_OK)
         return rc;
     file->base.pMethods = &kMethods;
     if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL))) {
         auto [it, added] = l.files.try_emplace(name);
-        if (added)
+        if (added) {
             it->second.durable = ReadAll(name);
+            it->second.entryPending = !existed && (flags & SQLITE_OPEN_WAL);
+        }
         file->tracked = &it->second;
     }
     (void)vfs;
@@ -256,7 +273,7 @@ void FaultVfs::Install() {
         sqlite3_vfs_register(&l.vfs, 0);
     }
     l.files.clear();
-    l.operations = l.syncs = l.writes = 0;
+    l.operations = l.syncs = l.writes = l.torn = l.lostEntries = 0;
     l.failFrom = -1;
     l.failed = false;
 }
@@ -290,12 +307,36 @@ int FaultVfs::Cut(std::uint32_t seed) {
     std::mt19937 random(seed);
     int dropped = 0;
     for (auto& [path, tracked] : l.files) {
+        if (tracked.entryPending && random() % 2) {
+            // The new log's name never reached the disk: the file is gone with all it held.
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            dropped += static_cast<int>(tracked.ops.size());
+            ++l.lostEntries;
+            continue;
+        }
         std::string image = tracked.durable;
-        for (const auto& op : tracked.ops) {
-            if (random() % 2) {
-                Apply(image, op);
-            } else {
-                ++dropped;
+        if (int mode = random() % 3; mode > 0) {
+            // The cache went out in order, whole (the power went just after) or up to some
+            // write, and that one only in part: cut at a byte, inside a sector.
+            size_t kept = mode == 1 ? tracked.ops.size() : random() % (tracked.ops.size() + 1);
+            for (size_t i = 0; i < kept; ++i)
+                Apply(image, tracked.ops[i]);
+            if (kept < tracked.ops.size() && !tracked.ops[kept].truncateTo &&
+                tracked.ops[kept].bytes.size() > 1 && random() % 2) {
+                Op torn = tracked.ops[kept];
+                torn.bytes.resize(1 + random() % (torn.bytes.size() - 1));
+                Apply(image, torn);
+                ++l.torn;
+            }
+            dropped += static_cast<int>(tracked.ops.size() - kept);
+        } else {
+            for (const auto& op : tracked.ops) {
+                if (random() % 2) {
+                    Apply(image, op);
+                } else {
+                    ++dropped;
+                }
             }
         }
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -305,6 +346,14 @@ int FaultVfs::Cut(std::uint32_t seed) {
     l.failFrom = -1;
     l.failed = false;
     return dropped;
+}
+
+std::int64_t FaultVfs::TornWrites() {
+    return L().torn;
+}
+
+std::int64_t FaultVfs::LostEntries() {
+    return L().lostEntries;
 }
 
 }  // namespace testsupport

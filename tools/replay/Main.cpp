@@ -33,14 +33,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quillrun-replay [--data-dir DIR] FILE\n");
         return 2;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::printf("replay: %s: cannot be read\n", file.c_str());
-        return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    const auto log = rules::MoveLog::FromJson(text, error);
+    const auto log = rules::MoveLog::FromFile(file, error);
     if (!log) {
         std::printf("replay: %s: %s\n", file.c_str(), error.c_str());
         return 1;

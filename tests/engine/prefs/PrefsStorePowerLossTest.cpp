@@ -114,10 +114,16 @@ TEST(PrefsStorePowerLossTest, CutsLoseNothingAcknowledged) {
     }
     std::printf(
         "power loss: %d cuts, %lld acknowledged transactions, none lost; %lld unsynced writes "
-        "dropped; %lld in-flight transactions kept whole; %lld cuts while opening or closing\n",
-        kCuts, acknowledgedWrites, dropped, inFlightKept, cutsInsideOpenOrClose);
+        "dropped, %lld torn, %lld new logs lost from the folder; %lld in-flight transactions kept whole; "
+        "%lld cuts while opening or closing\n",
+        kCuts, acknowledgedWrites, dropped, static_cast<long long>(FaultVfs::TornWrites()),
+        static_cast<long long>(FaultVfs::LostEntries()), inFlightKept, cutsInsideOpenOrClose);
     EXPECT_GT(acknowledgedWrites, kCuts);
     EXPECT_GT(dropped, 0);
+    // Each fault the model has must have come up, or the run proved nothing about it.
+    EXPECT_GT(FaultVfs::TornWrites(), 0);
+    EXPECT_GT(FaultVfs::LostEntries(), 0);
+    EXPECT_GT(inFlightKept, 0);
 }
 
 }  // namespace
