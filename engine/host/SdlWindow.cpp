@@ -41,12 +41,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSi
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    auto renderer = Renderer::ForWindow(window, options.backend, true);
+    auto renderer = Renderer::ForWindow(window, options.backend, options.vsync);
     if (!renderer) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    Log::Debugf("Host: window {}x{} with the {} renderer", width, height, renderer->Name());
+    Log::Debugf("Host: window {}x{} with the {} renderer, vsync {}", width, height, renderer->Name(),
+                options.vsync ? "on" : "off");
     auto result = std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer), canvasSize));
     result->geometryFile_ = options.geometryFile;
     if (fullscreen)
@@ -124,8 +125,16 @@ bool SdlWindow::PumpEvents() {
     return !quit_;
 }
 
+void SdlWindow::WaitForEvent(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 void SdlWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            exposed_ = true;
+            break;
         case SDL_QUIT:
             quit_ = true;
             break;
@@ -230,6 +239,11 @@ void SdlWindow::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    exposed_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (onFocus)
                         onFocus(true);
@@ -245,6 +259,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    exposed_ = true;
                     if (onPause)
                         onPause(false);
                     break;
