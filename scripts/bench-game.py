@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Figures of the running game, measured with its own command line: frames of a whole level
+and of the hint list (headless), frames in play in a 1080 x 1920 window under Xvfb with
+vsync off, the share of a core the home screen uses when left alone, and the time from
+start to the game scene. Writes one JSON object of figures to the file named.
+
+    scripts/bench-game.py OUT.json [BIN_DIR]
+"""
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+out = sys.argv[1]
+bin_dir = sys.argv[2] if len(sys.argv) > 2 else "build/release/bin"
+game = os.path.join(bin_dir, "quillrun")
+# A 10-letter level on the largest dictionary.
+LEVEL = "105"
+CULTURE = "pt-BR"
+START_WAIT_S = 10.0  # the start-up scene's fixed wait
+figures = {}
+STATS = re.compile(r"frame-stats: frames=(\d+) p50=([\d.]+) p99=([\d.]+) max=([\d.]+) "
+                   r"present-p50=([\d.]+) present-p99=([\d.]+)")
+
+
+def note(text):
+    print("bench-game: " + text, file=sys.stderr, flush=True)
+
+
+def data_dir(window=False):
+    folder = tempfile.mkdtemp(prefix="quillrun-bench-game-")
+    if window:
+        # The window opens at the canvas's full size.
+        with open(os.path.join(folder, "window.json"), "w") as f:
+            json.dump({"x": 0, "y": 0, "width": 1080, "height": 1920, "fullscreen": False}, f)
+    return folder
+
+
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1080x1920x24"] if shutil.which("xvfb-run") else None
+WINDOW_ENV = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+
+
+def run(arguments, window=False, timeout=600):
+    folder = data_dir(window)
+    command = [game, "--data-dir", folder] + arguments
+    if window:
+        command = XVFB + command
+    began = time.monotonic()
+    try:
+        done = subprocess.run(command, capture_output=True, text=True, timeout=timeout,
+                              env=WINDOW_ENV if window else None)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    wall = time.monotonic() - began
+    stats = STATS.search(done.stdout)
+    if done.returncode != 0 or (("--frame-stats" in arguments) and not stats):
+        note("%s exited %d: %s" % (" ".join(arguments), done.returncode, (done.stderr or done.stdout)[-400:]))
+        return None, wall
+    return stats, wall
+
+
+def stats_figures(prefix, stats):
+    if stats:
+        figures[prefix + "_p99_ms"] = float(stats.group(3))
+        figures[prefix + "_max_ms"] = float(stats.group(4))
+        figures[prefix + "_present_p99_ms"] = float(stats.group(6))
+
+
+# A whole level, headless: every frame's main-thread work.
+note("a whole level, headless")
+stats, _ = run(["--headless", "--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7",
+                "--frame-stats"])
+stats_figures("level", stats)
+
+# The hint list opened over the level and left to fill.
+note("the hint list, headless")
+stats, _ = run(["--headless", "--language", CULTURE, "--level", LEVEL, "--states", "IN_GAME,MAGNIFIER_JOKER",
+                "--frames", "600", "--frame-stats"])
+stats_figures("hint", stats)
+
+# Start to the game scene: a run that ends on the game scene's first frame.
+note("start to the game scene, headless")
+walls = []
+for _ in range(5):
+    stats, wall = run(["--headless", "--frames", "1"])
+    walls.append(wall)
+figures["start_headless_ms"] = min(walls) * 1000
+
+if XVFB:
+    note("start to the game scene, window")
+    walls = []
+    for _ in range(3):
+        _, wall = run(["--frames", "1"], window=True)
+        walls.append(wall)
+    # xvfb-run's own start (about a second of X server) is in the wall time: taken out by
+    # timing an empty run of it.
+    began = time.monotonic()
+    subprocess.run(XVFB + ["true"], capture_output=True)
+    xvfb = time.monotonic() - began
+    figures["start_window_ms"] = (min(walls) - xvfb - START_WAIT_S) * 1000
+
+    note("a whole level in a 1080 x 1920 window under Xvfb, vsync off")
+    stats, _ = run(["--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7", "--vsync", "off",
+                    "--frame-stats"], window=True)
+    stats_figures("window_level", stats)
+    stats, _ = run(["--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7", "--frame-stats"],
+                   window=True)
+    stats_figures("window_level_vsync", stats)
+
+    # The home screen left alone: processor time of the game over 10 s once it is up.
+    note("the home screen left alone for 10 s in a window")
+    folder = data_dir(True)
+    process = subprocess.Popen(XVFB + [game, "--data-dir", folder], env=WINDOW_ENV,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+    def game_pid():
+        found = subprocess.run(["pgrep", "-s", str(process.pid), "-x", "quillrun"], capture_output=True,
+                               text=True).stdout.split()
+        return int(found[0]) if found else None
+
+    def cpu_seconds(pid):
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    try:
+        time.sleep(START_WAIT_S + 4)
+        pid = game_pid()
+        if pid:
+            before, began = cpu_seconds(pid), time.monotonic()
+            time.sleep(10)
+            used, wall = cpu_seconds(pid) - before, time.monotonic() - began
+            figures["home_idle_core_percent"] = 100 * used / wall
+        else:
+            note("the game in the window did not start")
+    finally:
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+        shutil.rmtree(folder, ignore_errors=True)
+else:
+    note("xvfb-run is not installed: window figures left out")
+
+figures["load_average"] = os.getloadavg()[0]
+with open(out, "w") as f:
+    json.dump(figures, f, indent=1)
