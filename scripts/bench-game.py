@@ -83,26 +83,49 @@ stats, _ = run(["--headless", "--language", CULTURE, "--level", LEVEL, "--states
                 "--frames", "600", "--frame-stats"])
 stats_figures("hint", stats)
 
-# Start to the game scene: a run that ends on the game scene's first frame.
+
+
+def start_to_game_scene(window):
+    """Milliseconds from starting the program to its log line of the game scene loaded."""
+    folder = data_dir(window)
+    command = [game, "--data-dir", folder, "--language", CULTURE, "--frames", "1"]
+    began = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               env=WINDOW_ENV if window else None)
+    seen = None
+    for line in process.stdout:
+        if seen is None and "Scene: Game loaded" in line:
+            seen = time.monotonic() - began
+    process.wait()
+    shutil.rmtree(folder, ignore_errors=True)
+    return seen * 1000 if seen is not None else None
+
+
+# Start to the game scene, the best of a few starts (the machine's other work only adds).
 note("start to the game scene, headless")
-walls = []
-for _ in range(5):
-    stats, wall = run(["--headless", "--frames", "1"])
-    walls.append(wall)
-figures["start_headless_ms"] = min(walls) * 1000
+starts = [t for t in (start_to_game_scene(False) for _ in range(5)) if t is not None]
+if starts:
+    figures["start_headless_ms"] = min(starts)
 
 if XVFB:
     note("start to the game scene, window")
-    walls = []
-    for _ in range(3):
-        _, wall = run(["--frames", "1"], window=True)
-        walls.append(wall)
-    # xvfb-run's own start (about a second of X server) is in the wall time: taken out by
-    # timing an empty run of it.
-    began = time.monotonic()
-    subprocess.run(XVFB + ["true"], capture_output=True)
-    xvfb = time.monotonic() - began
-    figures["start_window_ms"] = (min(walls) - xvfb - START_WAIT_S) * 1000
+    # One X server for the window starts, so its own start is not counted.
+    # -displayfd: the server picks a free display and writes its number once it is ready.
+    display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    saved = WINDOW_ENV.get("DISPLAY")
+    WINDOW_ENV["DISPLAY"] = ":" + display.stdout.readline().strip()
+    try:
+        starts = [t for t in (start_to_game_scene(True) for _ in range(3)) if t is not None]
+        if starts:
+            figures["start_window_ms"] = min(starts) - START_WAIT_S * 1000
+    finally:
+        display.terminate()
+        display.wait()
+        if saved is None:
+            WINDOW_ENV.pop("DISPLAY", None)
+        else:
+            WINDOW_ENV["DISPLAY"] = saved
 
     note("a whole level in a 1080 x 1920 window under Xvfb, vsync off")
     stats, _ = run(["--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7", "--vsync", "off",
