@@ -28,6 +28,9 @@ protected:
     void SetUp() override {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // The window's pixels in plain memory: SDL would otherwise keep them in an OpenGL
+        // texture, and the sanitizer build must not load Mesa's driver.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SdlHost::Options options;
         options.window.hidden = true;
         options.window.backend = Renderer::Backend::Software;
