@@ -41,7 +41,6 @@ struct Mapping {
     void* address = nullptr;
     size_t size = 0;
     ~Mapping() {
-        // The whole range, holes that Release left included: unmapping those is a no-op.
         if (address)
             ::munmap(address, size);
     }
@@ -106,7 +105,7 @@ size_t DictionaryHost::Release(const Bytes& bytes, std::span<const std::byte> pa
     const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto from = (reinterpret_cast<uintptr_t>(part.data()) + page - 1) / page * page;
     const auto to = (reinterpret_cast<uintptr_t>(part.data()) + part.size()) / page * page;
-    if (to <= from || ::munmap(reinterpret_cast<void*>(from), to - from) != 0)
+    if (to <= from || ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0)
         return 0;
     return to - from;
 }

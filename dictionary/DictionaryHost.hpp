@@ -35,10 +35,9 @@ public:
     // A file mapped read-only (mapping is far cheaper than filling fresh memory), read into a
     // buffer where it cannot be mapped; nothing when it is not a readable file.
     static std::optional<Bytes> MapFile(const std::string& file);
-    // Unmaps the whole pages inside `part` of a mapping, for good: advice to drop them would
-    // let any later read bring them back, so what the lists hold would be more than they
-    // count. Nothing may read `part` afterwards. Returns how many bytes that released; a
-    // buffer is left as it is.
+    // Hands the whole pages inside `part` of a mapping back to the system (they are read
+    // again from the file if touched); returns how many bytes that released. A buffer is
+    // left as it is.
     static size_t Release(const Bytes& bytes, std::span<const std::byte> part);
     // A reader of plain files: each root in turn, the exact name first, then with ".dawg".
     static Reader FileReader(std::vector<std::string> roots);
