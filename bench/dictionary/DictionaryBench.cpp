@@ -536,10 +536,10 @@ void BM_PeakMemory(benchmark::State& state) {
         gPeak = before;
         Words::Init(culture);
         Words::LoadWords(kLevelSize);
-        // The word files are mapped, outside the heap: their bytes are held all the same, and
-        // while they are checked they are mapped whole (parts of them are handed back after).
+        // The word files are mapped, outside the heap: their bytes are held all the same. The
+        // parts advised away after the check count too, since a read would bring them back.
         peak = gPeak - before + MappedWhole(culture);
-        held = gLive - before + Words::MappedBytes();
+        held = gLive - before + MappedWhole(culture);
         wordBytes = Words::WordsArray().CharCount() + Words::UsualWordsArray().CharCount();
 
         const size_t baseBefore = gLive;
