@@ -249,6 +249,14 @@ int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn s
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             }
+            // A run that cannot go on says where it stopped instead of hanging.
+            if (player->Stalled()) {
+                std::fprintf(stderr, "%s\n", player->Stalled()->c_str());
+                tournamentRun.reset();
+                player.reset();
+                engine.RequestQuit(1);
+                break;
+            }
         }
         // The result screen is left a second to open (and be captured) before the run ends.
         if (tournamentRun && !options.claim && tournamentRun->Finished() &&
