@@ -23,6 +23,7 @@ game = os.path.join(bin_dir, "quillrun")
 LEVEL = "105"
 CULTURE = "pt-BR"
 START_WAIT_S = 10.0  # the start-up scene's fixed wait
+MAX_FRAMES = "30000"  # a level that never ends still ends the run
 figures = {}
 STATS = re.compile(r"frame-stats: frames=(\d+) p50=([\d.]+) p99=([\d.]+) max=([\d.]+) "
                    r"present-p50=([\d.]+) present-p99=([\d.]+)")
@@ -74,7 +75,7 @@ def stats_figures(prefix, stats):
 # A whole level, headless: every frame's main-thread work.
 note("a whole level, headless")
 stats, _ = run(["--headless", "--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7",
-                "--frame-stats"])
+                "--frames", MAX_FRAMES, "--frame-stats"])
 stats_figures("level", stats)
 
 # The hint list opened over the level and left to fill.
@@ -129,10 +130,10 @@ if XVFB:
 
     note("a whole level in a 1080 x 1920 window under Xvfb, vsync off")
     stats, _ = run(["--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7", "--vsync", "off",
-                    "--frame-stats"], window=True)
+                    "--frames", MAX_FRAMES, "--frame-stats"], window=True)
     stats_figures("window_level", stats)
-    stats, _ = run(["--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7", "--frame-stats"],
-                   window=True)
+    stats, _ = run(["--language", CULTURE, "--level", LEVEL, "--autoplay", "--seed", "7", "--frames", MAX_FRAMES,
+                    "--frame-stats"], window=True)
     stats_figures("window_level_vsync", stats)
 
     # The home screen left alone: processor time of the game over 10 s once it is up.
