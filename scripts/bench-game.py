@@ -89,7 +89,7 @@ stats_figures("hint", stats)
 def start_to_game_scene(window):
     """Milliseconds from starting the program to its log line of the game scene loaded."""
     folder = data_dir(window)
-    command = [game, "--data-dir", folder, "--language", CULTURE, "--frames", "1"]
+    command = [game, "--data-dir", folder, "--language", CULTURE, "--frames", "1"] + ([] if window else ["--headless"])
     began = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                env=WINDOW_ENV if window else None)
