@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictionary/LengthIndex.hpp"
 #include "dictionary/WordArray.hpp"
 
@@ -18,10 +22,12 @@ namespace quillrun {
 // worker thread may go on reading it while the main thread loads new ones.
 class WordRange {
 public:
-    // Steps along the letters and the lengths side by side: a word costs a length read and
-    // two additions, with no look-up of where it starts; a run of words too long for the
-    // level is jumped through the length index. Word lengths are exact (lists hold words of
-    // at most 255 letters).
+    // Reads the lengths 64 words at a time into a mask of the words that fit the level and
+    // steps from one set bit to the next: whether a word is too long is then no branch the
+    // processor must guess for every word (long and short words alternate without a
+    // pattern, and each wrong guess cost more than the rest of the step). A word costs a
+    // bit scan and its end's read; a block without a fitting word is jumped through the
+    // length index. Word lengths are exact (lists hold words of at most 255 letters).
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -37,26 +43,22 @@ public:
               chars_(range.words_ ? range.words_->Chars() : nullptr),
               lengths_(range.index_ ? range.index_->Lengths() : nullptr),
               limit_(range.limit_),
-              last_(lengths_ + range.last_) {
-            MoveTo(at);
+              last_(range.last_) {
+            Seek(at);
         }
-        std::string_view operator*() const { return {word_, *length_}; }
+        std::string_view operator*() const {
+            const uint8_t length = lengths_[at_];
+            return {chars_ + (ends_[at_] - length), length};
+        }
         // Inlined into every walk even where the compiler would not: out of line, its place
         // lives in memory and each word costs a store and a reload.
         [[gnu::always_inline]] Iterator& operator++() {
-            word_ += *length_;
-            ++length_;
-            // Long words come a few at a time among the short ones: stepped over in place;
-            // a longer run is jumped.
-            for (int skipped = 0; length_ != last_ && *length_ > limit_; ++skipped) {
-                if (skipped == 8) {
-                    MoveTo(index_->NextFitting(limit_, static_cast<size_t>(length_ - lengths_),
-                                               static_cast<size_t>(last_ - lengths_)));
-                    break;
-                }
-                word_ += *length_;
-                ++length_;
+            pending_ &= pending_ - 1;
+            if (pending_ != 0) {
+                at_ = block_ + static_cast<size_t>(__builtin_ctzll(pending_));
+                return *this;
             }
+            Seek(block_ + kBlock);
             return *this;
         }
         Iterator operator++(int) {
@@ -64,13 +66,45 @@ public:
             ++*this;
             return before;
         }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.length_ == b.length_; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
 
     private:
-        void MoveTo(size_t at) {
-            length_ = lengths_ + at;
-            if (length_ != last_)
-                word_ = chars_ + (ends_[at] - *length_);
+        static constexpr size_t kBlock = 64;
+
+        // The first fitting word at `from` or after, with the mask of its block's fitting words.
+        void Seek(size_t from) {
+            while (from < last_) {
+                if (const uint64_t fitting = FittingMask(from)) {
+                    block_ = from;
+                    pending_ = fitting;
+                    at_ = from + static_cast<size_t>(__builtin_ctzll(fitting));
+                    return;
+                }
+                from = index_->NextFitting(limit_, std::min(from + kBlock, last_), last_);
+            }
+            at_ = last_;
+            pending_ = 0;
+        }
+        // Bit i: the word at from + i is in the range and fits.
+        uint64_t FittingMask(size_t from) const {
+            const uint8_t* lengths = lengths_ + from;
+            const size_t count = std::min(kBlock, last_ - from);
+            uint64_t mask = 0;
+#if defined(__SSE2__)
+            if (count == kBlock) {
+                // 16 lengths a compare: a length fits when the smaller of it and the limit is it.
+                const __m128i limit = _mm_set1_epi8(static_cast<char>(std::min<size_t>(limit_, 255)));
+                for (size_t i = 0; i < kBlock; i += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + i));
+                    const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)));
+                    mask |= static_cast<uint64_t>(bits) << i;
+                }
+                return mask;
+            }
+#endif
+            for (size_t i = 0; i < count; ++i)
+                mask |= static_cast<uint64_t>(lengths[i] <= limit_) << i;
+            return mask;
         }
 
         // Its own copy of what it reads, so it never depends on the range object's life.
@@ -79,9 +113,10 @@ public:
         const char* chars_ = nullptr;
         const uint8_t* lengths_ = nullptr;
         size_t limit_ = 0;
-        const uint8_t* last_ = nullptr;
-        const uint8_t* length_ = nullptr;  // the current word's
-        const char* word_ = nullptr;       // the current word's letters
+        size_t last_ = 0;
+        size_t at_ = 0;        // the current word
+        size_t block_ = 0;     // where the current block starts
+        uint64_t pending_ = 0; // the block's fitting words from the current one on
     };
 
     using value_type = std::string_view;

@@ -110,9 +110,10 @@ void ConfigureHttp(engine::Engine& engine) {
 }
 
 // The window opens where the player left it.
-engine::SdlHost::Options WindowOptions(const std::filesystem::path& dataDir) {
+engine::SdlHost::Options WindowOptions(const std::filesystem::path& dataDir, bool vsync) {
     engine::SdlHost::Options options;
     options.window.geometryFile = (dataDir / "window.json").string();
+    options.window.vsync = vsync;
     return options;
 }
 
@@ -425,7 +426,7 @@ int RunApplication(const CommandLineOptions& options) {
             host.Step();
             return true;
         });
-    } else if (auto window = engine::SdlHost::Create(WindowOptions(dataDir))) {
+    } else if (auto window = engine::SdlHost::Create(WindowOptions(dataDir, options.vsync))) {
         exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
     } else {
         exitCode = 1;

@@ -9,7 +9,7 @@ namespace quillrun {
 std::string CommandLineUsage() {
     return "usage: quillrun [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--screenshot FILE]\n"
            "                [--language CULTURE] [--states STATE,STATE...] [--realtime] [--settings FILE]\n"
-           "                [--frame-stats] [LINK]\n"
+           "                [--frame-stats] [--vsync on|off] [LINK]\n"
            "  --headless         run the fixed-step headless host instead of a window\n"
            "  --level N          select the level at catalogue index N, unlocked for this run only\n"
            "  --seed N           seed the shared random generator, so a run repeats\n"
@@ -43,8 +43,12 @@ std::string CommandLineUsage() {
            "                     with the same data directory receives it and this one exits\n"
            "  --advert KIND      once the main scene has loaded, show a house advert: banner is\n"
            "                     always on; interstitial or video opens one over the screens\n"
-           "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\": the\n"
-           "                     milliseconds of main-thread work per frame (vsync wait left out)\n"
+           "  --frame-stats      at exit, print \"frame-stats: frames=N p50=X p99=Y max=Z\n"
+           "                     present-p50=A present-p99=B\": the milliseconds of main-thread\n"
+           "                     work per frame (vsync wait left out), then from one present to\n"
+           "                     the next (headless: from one frame's end to the next)\n"
+           "  --vsync on|off     the window waits for the display's refresh (on, the default) or\n"
+           "                     presents each frame as soon as it is drawn (for measuring)\n"
            "  --text-size N      text size in percent for this run: 100, 125 or 150\n"
            "  --export FILE      write the player's progress to FILE and exit (0, or 1 with one line)\n"
            "  --tournament ID    with --autoplay: enter tournament ID through the lobby and its\n"
@@ -191,6 +195,11 @@ engine::Result<CommandLineOptions> ParseCommandLine(const std::vector<std::strin
             if (percent != 100 && percent != 125 && percent != 150)
                 return R::Fail("--text-size needs 100, 125 or 150");
             options.textSize = percent;
+        } else if (argument == "--vsync") {
+            const std::string* text = value();
+            if (!text || (*text != "on" && *text != "off"))
+                return R::Fail("--vsync needs on or off");
+            options.vsync = *text == "on";
         } else if (argument == "--input") {
             const std::string* text = value();
             if (!text || (*text != "drag" && *text != "tap" && *text != "keyboard"))

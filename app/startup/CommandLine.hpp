@@ -30,6 +30,7 @@ struct CommandLineOptions {
     std::string settings;               // deployment settings file (else QUILLRUN_SETTINGS, else the tree's)
     std::string link;         // a deep link handed over by the system (https://... or quillrun://...)
     bool frameStats = false;  // print the main-thread time per frame at exit
+    bool vsync = true;        // the window presents on the display's refresh
     std::optional<std::pair<int, int>> levels;  // with --autoplay: catalogue levels A to B in a row
     std::optional<int> textSize;                // text size in percent for this run (100, 125 or 150)
     std::string input = "drag";                 // how the autoplayer plays: drag, tap or keyboard

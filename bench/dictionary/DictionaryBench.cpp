@@ -6,7 +6,10 @@
 // A query benchmark runs its whole fixed list of queries each iteration (the counter
 // `queries` says how many), so ours and the baseline answer the same queries however fast
 // each is; the baseline's set keeps its nodes in one arena in word order (its best layout),
-// so its speed does not depend on what the heap went through before.
+// so its speed does not depend on what the heap went through before. Word checks are cold
+// (each of a million distinct words asked once an iteration, far more than the caches
+// hold); continuations are measured at each prefix length on its own, against the set and
+// against a sorted vector searched by halves.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include <new>
 #include <random>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -155,8 +159,6 @@ struct Fixture {
     BaselineSet baselineUsualWords;  // the level's usual words
     const ArenaSet& baseline = baselineWords.set;
     const ArenaSet& baselineUsual = baselineUsualWords.set;
-    std::vector<std::string> probes;             // half words, half near misses
-    std::vector<std::string> prefixes;           // 1-3 letters
     std::vector<std::vector<std::string>> rows;  // 4 rows that can continue
 };
 
@@ -170,13 +172,6 @@ Fixture& Prepare(const std::string& culture) {
             f.baselineWords.set.emplace_hint(f.baselineWords.set.end(), word);
         std::mt19937 random(11);
         std::vector<std::string> words(f.baseline.begin(), f.baseline.end());
-        for (int i = 0; i < 4096; ++i) {
-            std::string word = words[random() % words.size()];
-            if (i % 2)
-                word[random() % word.size()] = static_cast<char>('A' + random() % 26);
-            f.probes.push_back(word);
-            f.prefixes.push_back(words[random() % words.size()].substr(0, 1 + random() % 3));
-        }
         for (int i = 0; i < 256; ++i) {
             std::vector<std::string> row;
             for (int r = 0; r < 4; ++r) {
@@ -303,43 +298,148 @@ void EveryQuery(benchmark::State& state, size_t count, Query&& query) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
 }
 
+// A million distinct words (as many valid as the level has, up to half), each asked once
+// an iteration in a shuffled order: the words a game asks about are not the ones it asked
+// a moment ago.
+struct ColdProbes {
+    std::vector<std::string> words;
+    size_t valid = 0;
+};
+
+const ColdProbes& Cold(const std::string& culture, const Fixture& f) {
+    static std::map<std::string, ColdProbes> probes;
+    auto& p = probes[culture];
+    if (!p.words.empty())
+        return p;
+    constexpr size_t kProbes = 1'000'000;
+    std::vector<std::string> valid(f.baseline.begin(), f.baseline.end());
+    std::mt19937 random(23);
+    std::shuffle(valid.begin(), valid.end(), random);
+    valid.resize(std::min(valid.size(), kProbes / 2));
+    std::unordered_set<std::string> seen(valid.begin(), valid.end());
+    p.valid = valid.size();
+    p.words = std::move(valid);
+    // Near misses: a word with one letter changed, one added or one dropped, never a word.
+    for (size_t tries = 0; p.words.size() < kProbes && tries < kProbes * 20; ++tries) {
+        std::string word = p.words[random() % p.valid];
+        switch (random() % 3) {
+            case 0:
+                word[random() % word.size()] = static_cast<char>('A' + random() % 26);
+                break;
+            case 1:
+                word.insert(word.begin() + static_cast<long>(random() % (word.size() + 1)),
+                            static_cast<char>('A' + random() % 26));
+                break;
+            default:
+                word.erase(word.begin() + static_cast<long>(random() % word.size()));
+                break;
+        }
+        if (word.size() > 2 && !f.baseline.count(word) && seen.insert(word).second)
+            p.words.push_back(std::move(word));
+    }
+    std::shuffle(p.words.begin(), p.words.end(), random);
+    return p;
+}
+
+void ColdCounters(benchmark::State& state, const ColdProbes& probes) {
+    state.counters["valid"] = static_cast<double>(probes.valid);
+    SetCulture(state);
+}
+
 void BM_IsValidWord(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    EveryQuery(state, f.probes.size(),
-               [&](size_t i) { benchmark::DoNotOptimize(Words::IsValidWord(f.probes[i])); });
-    SetCulture(state);
+    const auto& probes = Cold(kCultures[state.range(0)], f);
+    EveryQuery(state, probes.words.size(),
+               [&](size_t i) { benchmark::DoNotOptimize(Words::IsValidWord(probes.words[i])); });
+    ColdCounters(state, probes);
 }
 
 void BM_BaselineIsValidWord(benchmark::State& state) {
     auto& f = Prepare(kCultures[state.range(0)]);
-    EveryQuery(state, f.probes.size(),
-               [&](size_t i) { benchmark::DoNotOptimize(f.baseline.count(f.probes[i])); });
+    const auto& probes = Cold(kCultures[state.range(0)], f);
+    EveryQuery(state, probes.words.size(),
+               [&](size_t i) { benchmark::DoNotOptimize(f.baseline.count(probes.words[i])); });
+    ColdCounters(state, probes);
+}
+
+// Prefixes of exactly `length` letters, each the beginning of a longer level word, so every
+// query has continuations to walk.
+const std::vector<std::string>& PrefixesOf(const std::string& culture, const Fixture& f, size_t length) {
+    static std::map<std::pair<std::string, size_t>, std::vector<std::string>> prefixes;
+    auto& list = prefixes[{culture, length}];
+    if (list.empty()) {
+        std::vector<const std::string*> longer;
+        for (const auto& word : f.baseline) {
+            if (word.size() > length)
+                longer.push_back(&word);
+        }
+        std::mt19937 random(static_cast<unsigned>(31 + length));
+        for (size_t i = 0; i < kContinuationQueries && !longer.empty(); ++i)
+            list.push_back(longer[random() % longer.size()]->substr(0, length));
+    }
+    return list;
+}
+
+template <typename Walk>
+void EveryContinuation(benchmark::State& state, Walk&& walk) {
+    const auto& culture = kCultures[state.range(0)];
+    auto& f = Prepare(culture);
+    const auto& prefixes = PrefixesOf(culture, f, static_cast<size_t>(state.range(1)));
+    size_t words = 0;
+    EveryQuery(state, prefixes.size(), [&](size_t i) { words += walk(f, prefixes[i]); });
+    state.counters["words_per_query"] =
+        static_cast<double>(words) / static_cast<double>(state.iterations() * prefixes.size());
     SetCulture(state);
 }
 
+// Each walk reads every word of the range (the letters summed) and counts them.
 void BM_GetPossibleWords(benchmark::State& state) {
-    auto& f = Prepare(kCultures[state.range(0)]);
-    EveryQuery(state, kContinuationQueries, [&](size_t i) {
-        const auto words = Words::GetPossibleWords(f.prefixes[i]);
-        size_t letters = 0;
-        for (std::string_view w : words)
+    EveryContinuation(state, [](const Fixture&, const std::string& prefix) {
+        const auto words = Words::GetPossibleWords(prefix);
+        size_t letters = 0, count = 0;
+        for (std::string_view w : words) {
             letters += w.size();
+            ++count;
+        }
         benchmark::DoNotOptimize(letters);
+        return count;
     });
-    SetCulture(state);
 }
 
 // Walks the set between the two bounds, in place.
 void BM_BaselineGetPossibleWords(benchmark::State& state) {
-    auto& f = Prepare(kCultures[state.range(0)]);
-    EveryQuery(state, kContinuationQueries, [&](size_t i) {
-        auto [first, last] = BaselineRange(f.baseline, f.prefixes[i]);
-        size_t letters = 0;
-        for (auto it = first; it != last; ++it)
+    EveryContinuation(state, [](const Fixture& f, const std::string& prefix) {
+        auto [first, last] = BaselineRange(f.baseline, prefix);
+        size_t letters = 0, count = 0;
+        for (auto it = first; it != last; ++it) {
             letters += it->size();
+            ++count;
+        }
         benchmark::DoNotOptimize(letters);
+        return count;
     });
-    SetCulture(state);
+}
+
+// The same words in a sorted std::vector<std::string>: two binary searches, then a walk.
+void BM_BaselineVectorGetPossibleWords(benchmark::State& state) {
+    static std::map<std::string, std::vector<std::string>> vectors;
+    const auto& culture = kCultures[state.range(0)];
+    auto& sorted = vectors[culture];
+    if (sorted.empty()) {
+        const auto& f = Prepare(culture);
+        sorted.assign(f.baseline.begin(), f.baseline.end());
+    }
+    EveryContinuation(state, [&](const Fixture&, const std::string& prefix) {
+        auto first = std::lower_bound(sorted.begin(), sorted.end(), prefix + "A");
+        auto last = std::upper_bound(first, sorted.end(), prefix + "z");
+        size_t letters = 0, count = 0;
+        for (auto it = first; it != last; ++it) {
+            letters += it->size();
+            ++count;
+        }
+        benchmark::DoNotOptimize(letters);
+        return count;
+    });
 }
 
 void BM_GetPossibleLetters(benchmark::State& state) {
@@ -436,10 +536,10 @@ void BM_PeakMemory(benchmark::State& state) {
         gPeak = before;
         Words::Init(culture);
         Words::LoadWords(kLevelSize);
-        // The word files are mapped, outside the heap: their bytes are held all the same, and
-        // while they are checked they are mapped whole (parts of them are handed back after).
+        // The word files are mapped, outside the heap: their bytes are held all the same. The
+        // parts advised away after the check count too, since a read would bring them back.
         peak = gPeak - before + MappedWhole(culture);
-        held = gLive - before + Words::MappedBytes();
+        held = gLive - before + MappedWhole(culture);
         wordBytes = Words::WordsArray().CharCount() + Words::UsualWordsArray().CharCount();
 
         const size_t baseBefore = gLive;
@@ -478,6 +578,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The largest culture at every prefix length from 1 to 6 letters.
+void PrefixLengths(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(kCultures.size()); ++i) {
+        if (kCultures[i] == Largest()) {
+            for (int length = 1; length <= 6; ++length)
+                b->Args({i, length});
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,8 +605,9 @@ int main(int argc, char** argv) {
     BENCHMARK(BM_BaselineLoadWords)->Apply(Sizes)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_IsValidWord)->Apply(Cultures)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_BaselineIsValidWord)->Apply(Cultures)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_GetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_BaselineGetPossibleWords)->Apply(Cultures)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_GetPossibleWords)->Apply(PrefixLengths)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineGetPossibleWords)->Apply(PrefixLengths)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BaselineVectorGetPossibleWords)->Apply(PrefixLengths)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_GetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_BaselineGetPossibleLetters)->Apply(Cultures)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_GetLetterSuggestion)->Apply(Cultures)->Unit(benchmark::kMillisecond);

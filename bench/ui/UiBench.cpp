@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/host/HeadlessHost.hpp"
@@ -87,29 +89,41 @@ BENCHMARK(BM_EngineFrame)
     ->Args({3334, 1})
     ->Unit(benchmark::kMillisecond);
 
-// What the window host times of a frame: the engine's frame, the draw list and handing it to
-// the renderer (OpenGL on the offscreen driver, a small hidden window, so little is filled);
-// showing it, where a window waits for vsync, is left out as the window's frame statistics
-// leave it out.
+// A window's frame from one present to the next: the engine's frame, the draw list, handing
+// it to OpenGL and presenting it, where Mesa's CPU rasteriser fills the pixels. The window
+// is the canvas's full 1080 x 1920 (hidden, on the offscreen driver), one card moves so every
+// frame is new, and vsync is off. `submit_ms` is the main-thread part before the present.
 void BM_WindowFrame(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    auto renderer = Renderer::Offscreen(Renderer::Backend::OpenGl);
+    SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0
+                             ? SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)
+                             : nullptr;
+    auto renderer = window ? Renderer::ForWindow(window, Renderer::Backend::OpenGl, false) : nullptr;
     if (!renderer || renderer->Name() != "opengl") {
+        renderer.reset();
+        if (window)
+            SDL_DestroyWindow(window);
         state.SkipWithError("renderer unavailable");
         return;
     }
+    GameObject& card = GameObject::FindWithTag("Canvas")->Child(0);
+    float x = 0;
+    double submit = 0;
     for (auto _ : state) {
+        auto began = std::chrono::steady_clock::now();
+        card.transform().localPosition.x = 140.0f + (x = x > 100 ? 0 : x + 1);
         f.host.Step();
-        renderer->DrawFrame(f.host.GetScreen().BuildFrame(1.0f, true), 1080, 1920, {0, 0, 0, 1},
-                            {0, 0, 0, 1});
-        state.PauseTiming();
+        renderer->DrawFrame(f.host.GetScreen().BuildFrame(1.0f, true), 1080, 1920, {0, 0, 0, 1}, {0, 0, 0, 1});
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         renderer->Show();
-        state.ResumeTiming();
     }
+    state.counters["submit_ms"] = submit / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["indices"] =
         static_cast<double>(f.host.GetScreen().BuildFrame(1.0f, true).Indices().size());
+    renderer.reset();
+    SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_WindowFrame)->ArgName("cards")->Arg(100)->Arg(3334)->Unit(benchmark::kMillisecond);
 

@@ -87,11 +87,16 @@ private:
             return;
         }
         // The work a window frame does on the main thread: the frame and its draw list
-        // (the pacing and the wait for workers are the headless host's own).
+        // (the pacing and the wait for workers are the headless host's own). Its "present"
+        // is the frame's end, so the time between two takes every wait in too.
         auto began = std::chrono::steady_clock::now();
         engine_.Frame(kFrame);
         screen_.BuildFrame(1.0f, true);
-        stats_.Add(std::chrono::steady_clock::now() - began);
+        auto ended = std::chrono::steady_clock::now();
+        stats_.Add(ended - began);
+        if (lastEnd_ != std::chrono::steady_clock::time_point{})
+            stats_.AddPresent(ended - lastEnd_);
+        lastEnd_ = ended;
     }
 
     Engine engine_;
@@ -99,6 +104,7 @@ private:
     std::chrono::steady_clock::time_point nextFrame_{};
     Screen screen_{engine_};
     bool measuring_ = false;
+    std::chrono::steady_clock::time_point lastEnd_{};
     FrameStats stats_;
 };
 

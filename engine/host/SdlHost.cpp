@@ -30,24 +30,41 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Step() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto ms = [frequency](Uint64 ticks) { return static_cast<double>(ticks) * 1000.0 / frequency; };
     Uint64 began = SDL_GetPerformanceCounter();
     if (!window_->PumpEvents())
         return false;
     Uint64 now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0)
         lastCounter_ = now - SDL_GetPerformanceFrequency() / 60;
-    Duration delta{std::clamp(
-        static_cast<double>(now - lastCounter_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
-        0.0, 100.0)};
+    Duration delta{std::clamp(ms(now - lastCounter_), 0.0, 100.0)};
     lastCounter_ = now;
     engine_.Frame(delta);
-    Rect viewport = window_->GetRenderer().Viewport(Canvas::kReferenceSize.x, Canvas::kReferenceSize.y);
+    Renderer& renderer = window_->GetRenderer();
+    Rect viewport = renderer.Viewport(Canvas::kReferenceSize.x, Canvas::kReferenceSize.y);
     const DrawList& list = screen_.BuildFrame(Canvas::kReferenceSize.x / std::max(1.0f, viewport.w), true);
-    window_->GetRenderer().DrawFrame(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y,
-                                     screen_.Ui().BackgroundColor(), {0.05f, 0.04f, 0.09f, 1});
-    stats_.Add(Duration{static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
-                        static_cast<double>(SDL_GetPerformanceFrequency())});
-    window_->GetRenderer().Show();
+    const Color background = screen_.Ui().BackgroundColor();
+    if (window_->TakeExposed())
+        gate_.Invalidate();
+    if (!gate_.NeedsDrawing(list, background, viewport)) {
+        const double work = ms(SDL_GetPerformanceCounter() - began);
+        stats_.Add(Duration{work});
+        lastPresent_ = 0;
+        // The frame a vsynced present would have taken, slept instead of spun.
+        constexpr double kIdleFrameMs = 1000.0 / 60.0;
+        if (work + 1.0 < kIdleFrameMs)
+            window_->WaitForEvent(static_cast<int>(kIdleFrameMs - work));
+        return true;
+    }
+    renderer.DrawFrame(list, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y, background, {0.05f, 0.04f, 0.09f, 1});
+    stats_.Add(Duration{ms(SDL_GetPerformanceCounter() - began)});
+    renderer.Show();
+    ++presented_;
+    const Uint64 shown = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0)
+        stats_.AddPresent(Duration{ms(shown - lastPresent_)});
+    lastPresent_ = shown;
     return true;
 }
 

@@ -5,15 +5,18 @@
 #include <string>
 
 #include "engine/host/Engine.hpp"
+#include "engine/host/FrameGate.hpp"
 #include "engine/host/FrameStats.hpp"
 #include "engine/host/Screen.hpp"
 #include "engine/host/SdlWindow.hpp"
 
 namespace engine {
 
-// The desktop host: a real-time frame loop in a window (vsync), the canvas letterboxed
-// into it. Frame time is the real time between frames, capped so a stall does not make
-// one giant step. Quitting flushes the PrefsStore.
+// The desktop host: a real-time frame loop in a window, the canvas letterboxed into it.
+// Frame time is the real time between frames, capped so a stall does not make one giant
+// step. A frame that shows nothing new is neither drawn nor presented: the loop then
+// sleeps out the rest of a 60 Hz frame, waking at once for input. Quitting flushes the
+// PrefsStore.
 class SdlHost {
 public:
     struct Options {
@@ -30,8 +33,10 @@ public:
     Screen& GetScreen() { return screen_; }
     SdlWindow& Window() { return *window_; }
     // Main-thread work of every frame so far (events, engine, draw list, drawing; the
-    // wait for vsync left out).
+    // wait for vsync left out), and the time between presents of frames drawn in a row.
     const FrameStats& Stats() const { return stats_; }
+    // Frames drawn and presented so far; the others showed nothing new.
+    std::uint64_t Presented() const { return presented_; }
 
     // One real-time frame: events, the engine's frame with the time since the last one,
     // drawing and presenting. False once the window was closed.
@@ -48,6 +53,9 @@ private:
     Screen screen_{engine_};
     std::unique_ptr<SdlWindow> window_;
     std::uint64_t lastCounter_ = 0;
+    std::uint64_t lastPresent_ = 0;  // counter at the last present, 0 after a frame left undrawn
+    std::uint64_t presented_ = 0;
+    FrameGate gate_;
     FrameStats stats_;
 };
 

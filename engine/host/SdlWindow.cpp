@@ -63,12 +63,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSi
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
     SetIcon(window);
-    auto renderer = Renderer::ForWindow(window, options.backend, true);
+    auto renderer = Renderer::ForWindow(window, options.backend, options.vsync);
     if (!renderer) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    Log::Debugf("Host: window {}x{} with the {} renderer", width, height, renderer->Name());
+    Log::Debugf("Host: window {}x{} with the {} renderer, vsync {}", width, height, renderer->Name(),
+                options.vsync ? "on" : "off");
     auto result = std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer), canvasSize));
     result->geometryFile_ = options.geometryFile;
     int requestedX = 0, requestedY = 0;
@@ -157,8 +158,16 @@ bool SdlWindow::PumpEvents() {
     return !quit_;
 }
 
+void SdlWindow::WaitForEvent(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 void SdlWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            exposed_ = true;
+            break;
         case SDL_QUIT:
             quit_ = quit_ || Application::AskToClose();
             break;
@@ -263,6 +272,11 @@ void SdlWindow::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    exposed_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (onFocus)
                         onFocus(true);
@@ -278,6 +292,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    exposed_ = true;
                     if (onPause)
                         onPause(false);
                     break;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Product.hpp"
 #include "engine/host/WindowPlacement.hpp"
@@ -14,7 +15,7 @@ union SDL_Event;
 
 namespace engine {
 
-// The desktop window: a resizable portrait window with a vsynced renderer, whose events
+// The desktop window: a resizable portrait window with a renderer (vsynced unless told not), whose events
 // become pointer, text and key input in canvas units, plus focus and pause notices.
 class SdlWindow {
 public:
@@ -24,6 +25,8 @@ public:
         std::string title = Product::Current().name;
         bool hidden = false;
         Renderer::Backend backend = Renderer::Backend::Auto;
+        // Off lets frames go as fast as they are made (for measuring them).
+        bool vsync = true;
         // Where the window's size, position and full-screen state are kept between runs;
         // empty keeps nothing.
         std::string geometryFile;
@@ -38,6 +41,11 @@ public:
     // Reads every pending event into Input; returns false once the window was asked to close.
     bool PumpEvents();
     bool QuitRequested() const { return quit_; }
+    // True once after the window's pixels were lost or went out of date (shown, exposed,
+    // resized, or the renderer's targets reset).
+    bool TakeExposed() { return std::exchange(exposed_, false); }
+    // Sleeps until an event arrives or `milliseconds` pass, leaving the event queued.
+    void WaitForEvent(int milliseconds);
 
     // Application focus (true when gained) and pause (true when the window is hidden or
     // minimised, false when it comes back).
@@ -62,6 +70,7 @@ private:
     Vec2 canvasSize_;
     bool quit_ = false;
     bool textInput_ = false;
+    bool exposed_ = true;
     std::string geometryFile_;
     // The windowed place, kept while full screen so leaving it (and the next start) returns there.
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;

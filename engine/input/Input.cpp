@@ -14,6 +14,7 @@ struct InputState {
     std::map<int, Vec2> down;
     std::map<int, Vec2> last;
     bool textWanted = false;
+    std::uint64_t received = 0;
 };
 
 InputState& State() {
@@ -26,6 +27,7 @@ InputState& State() {
 void Input::PointerDown(int pointerId, Vec2 canvasPosition) {
     auto& s = State();
     s.samples.push_back({PointerAction::Down, pointerId, canvasPosition});
+    ++s.received;
     s.down[pointerId] = canvasPosition;
     s.last[pointerId] = canvasPosition;
 }
@@ -33,6 +35,7 @@ void Input::PointerDown(int pointerId, Vec2 canvasPosition) {
 void Input::PointerMove(int pointerId, Vec2 canvasPosition) {
     auto& s = State();
     s.samples.push_back({PointerAction::Move, pointerId, canvasPosition});
+    ++s.received;
     if (s.down.count(pointerId))
         s.down[pointerId] = canvasPosition;
     s.last[pointerId] = canvasPosition;
@@ -41,15 +44,21 @@ void Input::PointerMove(int pointerId, Vec2 canvasPosition) {
 void Input::PointerUp(int pointerId, Vec2 canvasPosition) {
     auto& s = State();
     s.samples.push_back({PointerAction::Up, pointerId, canvasPosition});
+    ++s.received;
     s.down.erase(pointerId);
     s.last[pointerId] = canvasPosition;
 }
 
 void Input::TextTyped(const std::string& utf8) {
     State().text.push_back(utf8);
+    ++State().received;
 }
 void Input::KeyPressed(Key key) {
     State().keys.push_back(key);
+    ++State().received;
+}
+std::uint64_t Input::Received() {
+    return State().received;
 }
 
 std::vector<Input::PointerSample> Input::TakePointerSamples() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     static void PointerUp(int pointerId, Vec2 canvasPosition);
     static void TextTyped(const std::string& utf8);
     static void KeyPressed(Key key);
+    // How many pointer, text and key events were queued since the last Reset, so a
+    // host can tell a frame that had input from one that had none.
+    static std::uint64_t Received();
 
     // The samples queued for this frame, in order; the event system takes them.
     static std::vector<PointerSample> TakePointerSamples();

@@ -77,6 +77,43 @@ void DrawList::BeginShape(Texture* texture) {
     commands_.push_back({texture, clip_, static_cast<int>(indices_.size()), 0});
 }
 
+bool DrawList::OpensWithOpaqueCover(const Rect& area) const {
+    if (commands_.empty() || commands_[0].texture != nullptr || commands_[0].clip ||
+        commands_[0].indexCount < 6)
+        return false;
+    // Two triangles over four opaque corners of an axis-aligned rectangle (AddQuad's and
+    // AddGradientQuad's shape, unrotated), the rectangle reaching past `area` on every side.
+    const int* triangles = indices_.data() + commands_[0].firstIndex;
+    float x0 = vertices_[triangles[0]].position.x, x1 = x0;
+    float y0 = vertices_[triangles[0]].position.y, y1 = y0;
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Vertex& v = vertices_[triangles[i]];
+        if (v.color.a != 255)
+            return false;
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    auto corner = [&](const SDL_Vertex& v) {
+        return (v.position.x == x0 || v.position.x == x1) && (v.position.y == y0 || v.position.y == y1);
+    };
+    auto area2 = [&](int a, int b, int c) {
+        const auto &p = vertices_[a].position, &q = vertices_[b].position, &r = vertices_[c].position;
+        return std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
+    };
+    for (int i = 0; i < 6; ++i) {
+        if (!corner(vertices_[triangles[i]]))
+            return false;
+    }
+    // Corner triangles that add up to the whole rectangle leave none of it uncovered.
+    const float whole = (x1 - x0) * (y1 - y0);
+    const float covered = (area2(triangles[0], triangles[1], triangles[2]) +
+                           area2(triangles[3], triangles[4], triangles[5])) * 0.5f;
+    return whole > 0 && std::abs(covered - whole) <= whole * 1e-5f && x0 <= area.x && y0 <= area.y &&
+           x1 >= area.XMax() && y1 >= area.YMax();
+}
+
 int DrawList::AddVertex(Vec2 p, SDL_Color color, Vec2 uv) {
     vertices_.push_back({{p.x, p.y}, color, {uv.x, uv.y}});
     return static_cast<int>(vertices_.size()) - 1;

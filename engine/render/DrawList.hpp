@@ -77,6 +77,9 @@ public:
     // commands after `at` are dropped; returns the mark after `other`.
     Mark Recut(const Mark& at, const DrawList& other);
     bool Empty() const { return indices_.empty(); }
+    // Whether the list's first shape is an opaque, untextured, unclipped quad over all of
+    // `area`: whatever was drawn under it is hidden, so it need not be drawn.
+    bool OpensWithOpaqueCover(const Rect& area) const;
     // Changes with every change of the list's contents, and is never shared by two lists'
     // contents (a list kept between frames can be told from one drawn into since).
     std::uint64_t Stamp() const { return stamp_; }

@@ -238,12 +238,24 @@ void Renderer::DrawFrame(const DrawList& list, float canvasWidth, float canvasHe
     SDL_SetRenderTarget(renderer_, nullptr);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, byte(letterbox.r), byte(letterbox.g), byte(letterbox.b), 255);
-    SDL_RenderClear(renderer_);
     Rect viewport = Viewport(canvasWidth, canvasHeight);
-    SDL_FRect area{viewport.x, viewport.y, viewport.w, viewport.h};
-    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
-    SDL_RenderFillRectF(renderer_, &area);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    // Each full-screen pass costs a CPU rasteriser milliseconds at 1080 x 1920: the bars are
+    // cleared only when the canvas leaves some, and the canvas's own colour is laid only
+    // when the list does not open by covering it opaquely (a screen's background does).
+    const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < static_cast<float>(outputWidth) ||
+                      viewport.h < static_cast<float>(outputHeight);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, byte(letterbox.r), byte(letterbox.g), byte(letterbox.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (!list.OpensWithOpaqueCover({0, 0, canvasWidth, canvasHeight})) {
+        SDL_FRect area{viewport.x, viewport.y, viewport.w, viewport.h};
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+        SDL_RenderFillRectF(renderer_, &area);
+    }
     Draw(list, viewport, canvasHeight, viewport.w / canvasWidth);
 }
 

@@ -1,6 +1,8 @@
 // quillrun-load: posts signed scores at a fixed rate to one server node on this machine and
 // reports latency percentiles and errors. Players and the tournament are seeded straight into the
-// node's database so the run measures score posts only.
+// node's database so the run measures score posts only. Each post's time counts from the moment
+// it was due, not from when a connection got round to sending it, so a node that falls behind
+// shows its queue in the figures instead of slowing the tool down.
 #include <fmt/format.h>
 #include <httplib.h>
 
@@ -27,16 +29,29 @@ using namespace quillrun::server;
 
 namespace {
 
-constexpr int kMaxRate = 1000;
+constexpr int kMaxRate = 10000;
 constexpr int kMaxSeconds = 300;
-// Kept-alive connections, each from its own source address's share of the node's limits.
-constexpr int kWorkers = 16;
-constexpr int kSourceAddresses = 16;
+// Each keep-alive connection holds one server thread: stay below the node's --threads.
+constexpr int kDefaultConnections = 16;
+constexpr int kMaxConnections = 250;
+// Posts a second that one source address sends at most by default: half the node's
+// per-address limit, so the limit does not shape the result.
+constexpr int kPerAddressRate = 25;
+
+// The loopback source address of connection i: 127.0.1.2, 127.0.1.3, ...
+std::string SourceAddress(int connection) {
+    return fmt::format("127.0.{}.{}", 1 + connection / 250, 2 + connection % 250);
+}
 
 int Usage(const std::string& error) {
     std::cerr << "quillrun-load: " << error << "\n"
               << "usage: quillrun-load --settings FILE --database URL --port N --ca PEM "
-                 "[--rate 200] [--seconds 60] [--players 1000] [--moves]\n"
+                 "[--rate 200] [--seconds 60] [--players 1000] [--connections N] [--moves]\n"
+                 "  --rate: posts a second, 1 to 10000\n"
+                 "  --connections: keep-alive connections, each from its own 127.0.x.y address\n"
+                 "    (default enough for 25 posts a second each, at least 16, at most 250;\n"
+                 "    the node needs more --threads than this)\n"
+                 "  --players: default enough for one post a second each, at least 1000\n"
                  "  --moves: each post carries a real game's move log (the node verifies it)\n";
     return 2;
 }
@@ -51,7 +66,7 @@ bool ToInt(const std::string& s, int low, int high, int& out) {
 int Run(int argc, char** argv) {
     std::optional<std::string> settingsFlag;
     std::string database, ca;
-    int port = 0, rate = 200, seconds = 60, players = 1000;
+    int port = 0, rate = 200, seconds = 60, players = 0, connections = 0;
     bool withMoves = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -86,6 +101,10 @@ int Run(int argc, char** argv) {
             if (!ToInt(v, 1, kMaxSeconds, seconds)) {
                 return Usage(fmt::format("--seconds is 1 to {}", kMaxSeconds));
             }
+        } else if (a == "--connections") {
+            if (!ToInt(v, 1, kMaxConnections, connections)) {
+                return Usage(fmt::format("--connections is 1 to {}", kMaxConnections));
+            }
         } else if (a == "--players") {
             if (!ToInt(v, 1, 100000, players)) {
                 return Usage("--players is 1 to 100000");
@@ -96,6 +115,13 @@ int Run(int argc, char** argv) {
     }
     if (database.empty() || port == 0 || ca.empty()) {
         return Usage("--database, --port and --ca are required");
+    }
+    if (connections == 0) {
+        connections = std::clamp((rate + kPerAddressRate - 1) / kPerAddressRate, kDefaultConnections, kMaxConnections);
+    }
+    // The node lets a player post 2 a second: one each keeps clear of that.
+    if (players == 0) {
+        players = std::max(1000, rate);
     }
     SettingsLoad settings = LoadDeploymentSettings(ResolveSettingsPath(settingsFlag));
     if (!settings) {
@@ -173,7 +199,7 @@ int Run(int argc, char** argv) {
     std::string firstError;
     auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w) {
+    for (int w = 0; w < connections; ++w) {
         workers.emplace_back([&, w] {
             httplib::SSLClient client("127.0.0.1", port);
             client.set_ca_cert_path(ca.c_str());
@@ -182,10 +208,10 @@ int Run(int argc, char** argv) {
             client.set_tcp_nodelay(true);
             client.set_connection_timeout(5, 0);
             client.set_read_timeout(10, 0);
-            // Spread over loopback source addresses so the per-address limit sees many clients.
-            client.set_interface(fmt::format("127.0.0.{}", 2 + w % kSourceAddresses));
+            // One loopback source address per connection, so the per-address limit sees many clients.
+            client.set_interface(SourceAddress(w));
             std::mt19937 random(static_cast<unsigned>(w) * 7919u + 17u);
-            for (std::int64_t k = w; k < total; k += kWorkers) {
+            for (std::int64_t k = w; k < total; k += connections) {
                 auto due = start + std::chrono::microseconds(k * 1000000 / rate);
                 std::this_thread::sleep_until(due);
                 const std::size_t p = static_cast<std::size_t>(k) % uuids.size();
@@ -208,8 +234,8 @@ int Run(int argc, char** argv) {
                     ++late;
                 }
                 auto res = client.Post("/quillrun/tournament/score", body.dump(), "application/json");
-                auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
-                                .count();
+                auto took =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due).count();
                 latencies[static_cast<std::size_t>(k)] = took;
                 bool ok = res && res->status == 200;
                 if (ok) {
@@ -230,6 +256,7 @@ int Run(int argc, char** argv) {
     for (auto& w : workers) {
         w.join();
     }
+    const auto finished = std::chrono::steady_clock::now();
     std::vector<double> sorted;
     for (double l : latencies) {
         if (l >= 0) {
@@ -242,11 +269,13 @@ int Run(int argc, char** argv) {
                    ? 0.0
                    : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
     };
+    const double wall = std::chrono::duration<double>(finished - start).count();
     std::cout << fmt::format(
-        "posts {} at {}/s for {} s over {} players: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms, errors {}, "
-        "sent late (>10 ms) {}\n",
-        sorted.size(), rate, seconds, uuids.size(), pct(0.50), pct(0.99),
-        sorted.empty() ? 0.0 : sorted.back(), errors.load(), late.load());
+        "posts {} at {}/s for {} s over {} players and {} connections: p50 {:.2f} ms, p99 {:.2f} ms, "
+        "max {:.2f} ms (from each post's due time), errors {}, sent late (>10 ms) {}, achieved {:.0f}/s\n",
+        sorted.size(), rate, seconds, uuids.size(), connections, pct(0.50), pct(0.99),
+        sorted.empty() ? 0.0 : sorted.back(), errors.load(), late.load(),
+        wall > 0 ? static_cast<double>(sorted.size()) / wall : 0.0);
     if (!firstError.empty()) {
         std::cout << "first error: " << firstError << "\n";
     }

@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(o.textSize, 125);
              }},
         Case{"InputUnknown", {"--input", "mouse"}, false, nullptr},
+        Case{"VsyncOff", {"--vsync", "off"}, true, [](const auto& o) { EXPECT_FALSE(o.vsync); }},
+        Case{"VsyncOnByDefault", {"--headless"}, true, [](const auto& o) { EXPECT_TRUE(o.vsync); }},
+        Case{"VsyncNeitherOnNorOff", {"--vsync", "0"}, false, nullptr},
+        Case{"VsyncMissing", {"--vsync"}, false, nullptr},
         Case{"TextSizeNotOffered", {"--text-size", "140"}, false, nullptr},
         Case{
             "Export", {"--export", "p.json"}, true, [](const auto& o) { EXPECT_EQ(o.exportFile, "p.json"); }},
