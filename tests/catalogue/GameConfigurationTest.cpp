@@ -146,14 +146,15 @@ TEST_F(GameConfigurationTest, AnUnreadableCacheIsKeptAsideAndTheShippedOneUsed) 
     EXPECT_TRUE(keptAside);
 }
 
-// A cache far larger than any download could write is refused by its size, never read whole.
+// A cache far larger than any download could write is refused by its size, never read whole;
+// the shipped catalogue serves, so it is a warning, as an unreadable cache is.
 TEST_F(GameConfigurationTest, ACacheOverItsCapIsNotReadAndTheShippedOneUsed) {
     testsupport::WriteFile(Cache(), "[");
     std::filesystem::resize_file(Cache(), 50u * 1024 * 1024);
     quillrun::Deployment::Set(SettingsFor("127.0.0.1:" + std::to_string(testsupport::RefusedPort())));
     MakeService();
     EXPECT_TRUE(quillrun::LevelCatalogue::IsBuilt());
-    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, "more than the 8388608 it may hold"));
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Warning, "more than the 8388608 it may hold"));
 }
 
 constexpr const char* kList = R"([

@@ -1,9 +1,11 @@
 #include "tests/support/TestSupport.hpp"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <random>
+#include <sstream>
 
 namespace testsupport {
 
@@ -25,6 +27,27 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+const std::string& ForeignStoreLog() {
+    static const std::string bytes = [] {
+        TempDir dir;
+        auto path = dir.File("foreign.db");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                     "WITHOUT ROWID; INSERT INTO prefs VALUES ('foreign', 0, 42);",
+                     nullptr, nullptr, nullptr);
+        // Read while the connection is open: closing it would fold the log into the file.
+        std::ifstream in(path + "-wal", std::ios::binary);
+        std::stringstream wal;
+        wal << in.rdbuf();
+        sqlite3_close(db);
+        return wal.str();
+    }();
+    return bytes;
 }
 
 }  // namespace testsupport

@@ -23,4 +23,8 @@ private:
 // Writes text to a file, creating its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
+// The write-ahead log of another store with the player's table that was never folded into
+// its file: laid beside a store, replaying it would bring in a foreign row.
+const std::string& ForeignStoreLog();
+
 }  // namespace testsupport

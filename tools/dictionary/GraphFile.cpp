@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "dictionary/format/WordFileFormat.hpp"
+#include "tools/dictionary/ReplaceFile.hpp"
 
 namespace quillrun::tools {
 namespace {
@@ -157,24 +158,9 @@ bool GraphFile::Write(const std::vector<std::string>& sortedWords, const std::st
     const auto bytes = Build(sortedWords, error);
     if (!bytes)
         return false;
-    // Written beside the target and renamed, so a failed run never leaves half a file behind
-    // and a game that has the old one mapped keeps reading the old one.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot rename " + temporary + ": " + ec.message();
-        return false;
-    }
-    return true;
+    // A game that has the old file mapped keeps reading the old one.
+    return ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                       error);
 }
 
 std::optional<std::vector<std::string>> GraphFile::Read(const std::string& path) {

@@ -3,33 +3,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "tools/dictionary/ReplaceFile.hpp"
 #include "tools/dictionary/SourceReader.hpp"
 
 namespace quillrun::tools {
 
 bool RemovalReport::Write(const std::string& path, const std::vector<DropRules::Removal>& removals,
                           const std::vector<Addition>& additions, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "# Words the drop rules left out, then the reviewed additions: section, word, evidence.\n";
-        for (const auto& removal : removals)
-            out << DropRuleName(removal.rule) << '\t' << removal.word << '\t' << removal.evidence << '\n';
-        for (const auto& addition : additions)
-            out << "added\t" << addition.word << '\t' << addition.source << '\n';
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    return true;
+    std::ostringstream out;
+    out << "# Words the drop rules left out, then the reviewed additions: section, word, evidence.\n";
+    for (const auto& removal : removals)
+        out << DropRuleName(removal.rule) << '\t' << removal.word << '\t' << removal.evidence << '\n';
+    for (const auto& addition : additions)
+        out << "added\t" << addition.word << '\t' << addition.source << '\n';
+    return ReplaceFile(path, out.str(), error);
 }
 
 std::optional<RemovalReport::Sections> RemovalReport::Read(const std::string& path) {

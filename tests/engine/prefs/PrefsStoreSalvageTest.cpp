@@ -76,22 +76,6 @@ const std::string& StoreBytes() {
     return bytes;
 }
 
-// The log of another store that was never folded into its file.
-std::string ForeignLog() {
-    testsupport::TempDir dir;
-    auto path = dir.File("foreign.db");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                 "WITHOUT ROWID; INSERT INTO prefs VALUES ('foreign', 0, 42);",
-                 nullptr, nullptr, nullptr);
-    std::string wal = ReadBytes(path + "-wal");
-    sqlite3_close(db);
-    return wal;
-}
-
 std::string Flip(size_t at) {
     std::string bytes = StoreBytes();
     bytes[at] = static_cast<char>(~bytes[at]);
@@ -118,19 +102,46 @@ struct SalvageCase {
 };
 
 const SalvageCase kCases[] = {
-    {"ForeignLog", [] { return std::map<std::string, std::string>{{"", StoreBytes()}, {"-wal", ForeignLog()}}; }},
-    {"CutAtAPageBoundary", [] { return std::map<std::string, std::string>{{"", StoreBytes().substr(0, HalfWay())}}; }},
+    {"ForeignLog",
+     [] {
+         return std::map<std::string, std::string>{{"", StoreBytes()},
+                                                   {"-wal", testsupport::ForeignStoreLog()}};
+     }},
+    {"CutAtAPageBoundary",
+     [] {
+         return std::map<std::string, std::string>{{"", StoreBytes().substr(0, HalfWay())}};
+     }},
     {"CutInsideAPage",
      [] {
          return std::map<std::string, std::string>{{"", StoreBytes().substr(0, HalfWay() + 1000)}};
      },
      false, false, true},
-    {"HeaderByte0", [] { return std::map<std::string, std::string>{{"", Flip(0)}}; }},
-    {"HeaderByte16", [] { return std::map<std::string, std::string>{{"", Flip(16)}}; }},
-    {"HeaderByte21", [] { return std::map<std::string, std::string>{{"", Flip(21)}}; }},
-    {"HeaderByte47", [] { return std::map<std::string, std::string>{{"", Flip(47)}}; }},
-    {"FullDiskAtStart", [] { return std::map<std::string, std::string>{{"", StoreBytes()}}; }, true},
-    {"ReadOnlyFolder", [] { return std::map<std::string, std::string>{{"", StoreBytes()}}; }, false, true},
+    {"HeaderByte0",
+     [] {
+         return std::map<std::string, std::string>{{"", Flip(0)}};
+     }},
+    {"HeaderByte16",
+     [] {
+         return std::map<std::string, std::string>{{"", Flip(16)}};
+     }},
+    {"HeaderByte21",
+     [] {
+         return std::map<std::string, std::string>{{"", Flip(21)}};
+     }},
+    {"HeaderByte47",
+     [] {
+         return std::map<std::string, std::string>{{"", Flip(47)}};
+     }},
+    {"FullDiskAtStart",
+     [] {
+         return std::map<std::string, std::string>{{"", StoreBytes()}};
+     },
+     true},
+    {"ReadOnlyFolder",
+     [] {
+         return std::map<std::string, std::string>{{"", StoreBytes()}};
+     },
+     false, true},
 };
 
 struct Outcome {
@@ -171,7 +182,8 @@ std::optional<Outcome> OpenInReadOnlyFolder(const std::string& dir, const std::s
     pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
-        bool ok = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        bool ok = unshare(CLONE_NEWNS) == 0 &&
+                  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                   mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
                   mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
         Outcome out;
@@ -223,8 +235,8 @@ TEST_P(PrefsStoreSalvageTest, RecoversEveryValueThatStillReadsWhole) {
         }
         out = OpenAndCount(path_, vfs);
     }
-    std::printf("salvage %-20s recovered %3d of %3d readable (%zu stored), %d dropped\n", c.name, out.recovered,
-                readable, Stored().size(), out.dropped);
+    std::printf("salvage %-20s recovered %3d of %3d readable (%zu stored), %d dropped\n", c.name,
+                out.recovered, readable, Stored().size(), out.dropped);
     EXPECT_EQ(out.recovered, readable);
     EXPECT_EQ(out.altered, 0);
     EXPECT_GT(readable, 100);

@@ -217,26 +217,6 @@ const std::string& GoodStoreBytes() {
     return bytes;
 }
 
-// The write-ahead log of another database that was never checkpointed: replaying it onto
-// an empty file would bring in a foreign row.
-const std::string& ForeignWalBytes() {
-    static const std::string bytes = [] {
-        testsupport::TempDir dir;
-        auto path = dir.File("foreign.db");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                     "WITHOUT ROWID; INSERT INTO prefs VALUES ('foreign', 0, 42);",
-                     nullptr, nullptr, nullptr);
-        std::string wal = ReadBytes(path + "-wal");
-        sqlite3_close(db);
-        return wal;
-    }();
-    return bytes;
-}
-
 // A sound SQLite file that some other program keeps at our path.
 std::string ForeignDatabaseBytes() {
     testsupport::TempDir dir;
@@ -345,12 +325,12 @@ const DamageCase kDamageCases[] = {
      true},
     {"StrayWalWithoutDatabase",
      [] {
-         return std::map<std::string, std::string>{{"-wal", ForeignWalBytes()}};
+         return std::map<std::string, std::string>{{"-wal", testsupport::ForeignStoreLog()}};
      },
      true},
     {"StrayWalBesideEmptyDatabase",
      [] {
-         return std::map<std::string, std::string>{{"", ""}, {"-wal", ForeignWalBytes()}};
+         return std::map<std::string, std::string>{{"", ""}, {"-wal", testsupport::ForeignStoreLog()}};
      },
      true},
     {"ForeignDatabase",
@@ -366,7 +346,7 @@ const DamageCase kDamageCases[] = {
     {"StrayWalAndShmBesideCutFirstPage",
      [] {
          return std::map<std::string, std::string>{{"", GoodStoreBytes().substr(0, 2000)},
-                                                   {"-wal", ForeignWalBytes()},
+                                                   {"-wal", testsupport::ForeignStoreLog()},
                                                    {"-shm", std::string(32768, '\0')}};
      },
      true},
