@@ -26,6 +26,7 @@ public:
     using Clock = std::function<std::int64_t()>;
 
     Api(const DeploymentSettings& settings, Store& store, ScoreVerifier verifier, Clock clock);
+    const DeploymentSettings& Settings() const { return settings_; }
 
     ApiResponse CreateUser(const std::string& body);
     ApiResponse PostScore(const std::string& body);

@@ -94,6 +94,10 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
     std::filesystem::create_directories(options.staticDir, ec);
     mounted_ = http_->set_mount_point("/quillrun", options.staticDir);
     http_->set_file_extension_and_mimetype_mapping("json", "application/json");
+    if (!options.webDir.empty()) {
+        web_ = std::make_unique<WebAssets>(options.webDir, api_.Settings().web_host);
+        web_->Register(*http_);
+    }
     httplib::Server::HandlerWithResponse onError = [json](const httplib::Request& req,
                                                           httplib::Response& res) {
         if (!res.body.empty()) {

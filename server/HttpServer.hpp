@@ -9,6 +9,7 @@
 #include "server/Api.hpp"
 #include "server/Documents.hpp"
 #include "server/ServerOptions.hpp"
+#include "server/WebAssets.hpp"
 
 namespace httplib {
 class SSLServer;
@@ -38,6 +39,7 @@ private:
     Store& store_;
     Documents& documents_;
     std::unique_ptr<httplib::SSLServer> http_;
+    std::unique_ptr<WebAssets> web_;
     std::thread upkeep_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -17,7 +17,7 @@ bool ParseInt(const std::string& text, long long low, long long high, long long&
 
 std::string ServerUsage() {
     return "usage: quillrun-server [--settings FILE] [--listen HOST:PORT] --cert PEM --key PEM\n"
-           "                       [--database URL] --static DIR [--threads N]\n"
+           "                       [--database URL] --static DIR [--web DIR] [--threads N]\n"
            "       quillrun-server admin [--settings FILE] [--database URL] COMMAND\n"
            "\n"
            "  --settings FILE     deployment settings (default: $QUILLRUN_SETTINGS, else "
@@ -27,6 +27,7 @@ std::string ServerUsage() {
            "  --key PEM           private key of the certificate\n"
            "  --database URL      sqlite:PATH (default sqlite:quillrun.db, WAL) or postgresql://...\n"
            "  --static DIR        folder of the generated documents, served under /quillrun/\n"
+           "  --web DIR           the browser build (scripts/web.sh: build/web), served at /play/\n"
            "  --threads N         request threads, 1 to 256 (default 32); each open\n"
            "                      connection holds one while it stays open\n"
            "  --help              this text\n"
@@ -63,7 +64,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         }
         if (a == "--settings" || a == "--database" ||
             (o.admin == AdminCommand::None &&
-             (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads"))) {
+             (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads" ||
+              a == "--web"))) {
             if (!value(v)) {
                 return {std::nullopt, a + " needs a value"};
             }
@@ -90,6 +92,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                 o.key = v;
             } else if (a == "--static") {
                 o.staticDir = v;
+            } else if (a == "--web") {
+                o.webDir = v;
             } else {
                 long long n = 0;
                 if (!ParseInt(v, 1, 256, n)) {

@@ -18,6 +18,7 @@ struct ServerOptions {
     std::string key;
     std::string database = "sqlite:quillrun.db";
     std::string staticDir;
+    std::string webDir;  // the browser build, served at /play/ (empty: not served)
     int threads = 32;
     AdminCommand admin = AdminCommand::None;
     std::vector<std::string> adminArgs;

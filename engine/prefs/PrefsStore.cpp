@@ -20,8 +20,23 @@
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
+
+// In a browser the file lives in the page's memory: the page copies it to IndexedDB after
+// every commit (one copy at a time, again if a commit came meanwhile).
+void Committed() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (Module["quillrunPersist"])
+            Module["quillrunPersist"]();
+    });
+#endif
+}
 
 namespace fs = std::filesystem;
 
@@ -498,6 +513,7 @@ bool Flush(State& s) {
     s.failing = false;
     s.pending.clear();
     s.pendingClear = false;
+    Committed();
     return true;
 }
 
@@ -729,6 +745,7 @@ bool PrefsStore::ReplaceAll(const std::vector<Entry>& entries) {
     for (const auto& entry : entries)
         cache.insert_or_assign(entry.key, entry.value);
     s.cache = std::move(cache);
+    Committed();
     return true;
 }
 

@@ -1,13 +1,12 @@
 #include "presentation/localization/LocalizationManager.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/locale/Cultures.hpp"
 #include "presentation/localization/StringExtension.hpp"
 
 namespace quillrun {
@@ -36,11 +35,7 @@ std::optional<std::string> FromPosixLocale(std::string value) {
 }
 
 std::string LanguageOf(const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    if (U_SUCCESS(status) && locale.getLanguage()[0] != '\0')
-        return locale.getLanguage();
-    return culture.substr(0, culture.find_first_of("-_"));
+    return engine::Cultures::LanguageOf(culture);
 }
 
 // Member names match exactly, else without regard to case.
@@ -117,19 +112,7 @@ std::shared_ptr<DeferredDocument> LocalizationManager::LoadLanguage(const std::s
 }
 
 const std::vector<std::string>& LocalizationManager::CultureCatalogue() {
-    static const std::vector<std::string> catalogue = [] {
-        std::vector<std::string> names;
-        int32_t count = 0;
-        const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i) {
-            UErrorCode status = U_ZERO_ERROR;
-            std::string tag = locales[i].toLanguageTag<std::string>(status);
-            if (U_SUCCESS(status) && !tag.empty())
-                names.push_back(tag);
-        }
-        return names;
-    }();
-    return catalogue;
+    return engine::Cultures::Available();
 }
 
 // The two-letter language of each catalogue entry, in catalogue order.
@@ -258,13 +241,7 @@ std::string LocalizationManager::GetStringInsideBracketValue(const std::string& 
 }
 
 std::string LocalizationManager::ToUpper(const std::string& text, const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    if (U_FAILURE(status))
-        locale = icu::Locale::getRoot();
-    std::string upper;
-    icu::UnicodeString::fromUTF8(text).toUpper(locale).toUTF8String(upper);
-    return upper;
+    return engine::Cultures::ToUpper(text, culture);
 }
 
 void LocalizationManager::OnInstanceCreated() {

@@ -1,0 +1,213 @@
+// The game in a browser page. The page (game/web/shell.html) mounts the data folder over
+// IndexedDB, holds the one-tab lock and calls main; main reads the page's address as the
+// desktop reads its command line, has the page fetch the one culture's word lists it
+// needs, and then runs one frame per animation frame: nothing here waits.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/startup/CommandLine.hpp"
+#include "dictionary/Words.hpp"
+#include "economy/ads/AdsManagerMediation.hpp"
+#include "economy/store/IAPManager.hpp"
+#include "economy/store/StoreCoinPackItem.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Product.hpp"
+#include "engine/host/InstanceLock.hpp"
+#include "engine/host/SdlHost.hpp"
+#include "engine/link/DeepLinks.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "engine/web/BrowserDevice.hpp"
+#include "game/DictionaryWiring.hpp"
+#include "game/GameRun.hpp"
+#include "game/ProductNames.hpp"
+#include "platform/ads/HouseAdNetwork.hpp"
+#include "platform/notifications/NotificationService.hpp"
+#include "platform/purchase/DesktopPurchaseService.hpp"
+#include "player/Deployment.hpp"
+#include "presentation/accessibility/TextSize.hpp"
+#include "presentation/analytics/AnalyticsService.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
+#include "settings/DeploymentSettings.hpp"
+
+namespace quillrun {
+namespace {
+
+constexpr const char* kDataDirectory = "/quillrun/data";
+constexpr const char* kSettingsFile = "/quillrun/deploy/settings.json";
+
+// Strings made by the page are handed over in memory the program frees.
+std::string Take(char* text) {
+    std::string out(text ? text : "");
+    std::free(text);
+    return out;
+}
+
+// The page's address as a command line: ?autoplay=1&level=N&seed=S&lang=C&levels=A-B
+// &input=tap&link=URL; the device's culture is the browser's unless lang says otherwise.
+EM_JS(char*, PageArguments, (), {
+    var query = new URLSearchParams(location.search);
+    var args = [];
+    if (query.get("autoplay") == "1")
+        args.push("--autoplay");
+    [["level", "--level"], ["levels", "--levels"], ["seed", "--seed"], ["input", "--input"],
+     ["states", "--states"], ["text-size", "--text-size"]]
+        .forEach(function(pair) {
+            if (query.has(pair[0]))
+                args.push(pair[1], query.get(pair[0]));
+        });
+    args.push("--language", query.get("lang") || navigator.language || "en-GB");
+    if (query.has("link"))
+        args.push(query.get("link"));
+    var text = args.join("\n");
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(char*, PageHost, (), {
+    var size = lengthBytesUTF8(location.host) + 1;
+    var out = _malloc(size);
+    stringToUTF8(location.host, out, size);
+    return out;
+});
+
+// The page fetches the culture's word lists into the resource folder, showing their
+// progress on its loader, then calls quillrun_start.
+EM_JS(void, FetchWordLists, (const char* culture, const char* folder), {
+    Module["quillrunFetchWords"](UTF8ToString(culture), UTF8ToString(folder));
+});
+
+EM_JS(void, PageShowsGame, (), {
+    if (Module["quillrunStarted"])
+        Module["quillrunStarted"]();
+});
+
+EM_JS(void, PageRunEnded, (int code), {
+    if (Module["quillrunEnded"])
+        Module["quillrunEnded"](code);
+});
+
+// The house stand-ins, as the desktop has them, drawn in the canvas; notifications are
+// kept (and shown) only while the page is open.
+void UseBrowserServices() {
+    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
+    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
+    platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
+    auto store = std::make_shared<platform::DesktopPurchaseService>();
+    store->DescribeProduct = [](const std::string& productId) {
+        auto item = IAPManager::GetBoDescription(productId);
+        if (item && item->remove_ads)
+            return LocalizationManager::GetString("store.confirm.remove-ads");
+        return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
+                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
+    };
+    platform::PurchaseService::Set(store);
+    platform::NotificationService::Set(std::make_shared<platform::MemoryNotificationService>());
+}
+
+struct Page {
+    CommandLineOptions options;
+    std::unique_ptr<engine::InstanceLock> lock;
+    std::unique_ptr<engine::SdlHost> host;
+    std::unique_ptr<GameRun> run;
+    bool ended = false;
+};
+
+Page& ThePage() {
+    static Page page;
+    return page;
+}
+
+void Frame(void*) {
+    Page& page = ThePage();
+    if (page.ended || !page.run)
+        return;
+    if (page.run->Frame())
+        return;
+    page.ended = true;
+    const int code = page.run->Finish();
+    engine::PrefsStore::Save();
+    emscripten_cancel_main_loop();
+    PageRunEnded(code);
+}
+
+}  // namespace
+}  // namespace quillrun
+
+// Called by the page once the word lists are in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillrun_start() {
+    using namespace quillrun;
+    Page& page = ThePage();
+    if (page.run)
+        return;
+    engine::SdlHost::Options window;
+    window.window.title = engine::Product::Current().name;
+    page.host = engine::SdlHost::Create(window);
+    if (!page.host) {
+        engine::Log::Errorf("Application: the page's canvas cannot be drawn on");
+        return;
+    }
+    page.run = std::make_unique<GameRun>(
+        page.host->GetEngine(), page.host->GetScreen(), page.options, 0,
+        [&page] { return page.host->Step(); }, [&page] { return page.host->Stats().Line(); });
+    PageShowsGame();
+    emscripten_set_main_loop_arg(&Frame, nullptr, 0, 0);
+}
+
+// Frame times of the page so far, for the page's measurements.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillrun_frame_stats() {
+    static std::string line;
+    auto& page = quillrun::ThePage();
+    line = page.host ? page.host->Stats().Line() : std::string();
+    return line.c_str();
+}
+
+int main() {
+    using namespace quillrun;
+    Page& page = ThePage();
+    std::vector<std::string> arguments;
+    std::istringstream lines(Take(PageArguments()));
+    for (std::string line; std::getline(lines, line);)
+        arguments.push_back(line);
+    auto options = ParseCommandLine(arguments);
+    if (!options) {
+        std::fprintf(stderr, "quillrun: %s\n", options.Error().c_str());
+        return 2;
+    }
+    page.options = options.Value();
+    engine::Product::Set(QuillrunProduct());
+    const std::filesystem::path dataDir = kDataDirectory;
+    page.lock = std::make_unique<engine::InstanceLock>(dataDir);
+    if (!page.lock->Held()) {
+        std::printf("quillrun: %s\n", page.lock->Problem().c_str());
+        return 1;
+    }
+    if (!page.options.link.empty())
+        engine::DeepLinks::SetLaunchLink(page.options.link);
+    if (auto settings = LoadDeploymentSettings(kSettingsFile)) {
+        // The page talks to the server that served it, whatever host the settings name.
+        const std::string host = Take(PageHost());
+        settings.settings->api_host = settings.settings->static_host = settings.settings->origin_host = host;
+        Deployment::Set(std::move(*settings.settings));
+    } else {
+        engine::Log::Warningf("Application: deployment settings not loaded, playing offline: {}", settings.error);
+    }
+    InstallEngineDictionaryHost();
+    LocalizationManager::SetLanguageOverride(page.options.language);
+    engine::Device::Set(std::make_unique<engine::BrowserDevice>(dataDir));
+    engine::PrefsStore::Open((dataDir / "prefs.db").string());
+    TextSize::Apply(page.options.textSize);
+    engine::Audio::Open("");
+    UseBrowserServices();
+    const std::string culture = Words::GetSupportedCulture(LocalizationManager::GetSystemIsoLanguage(true));
+    FetchWordLists(culture.c_str(), QUILLRUN_GENERATED_RESOURCES "/Dictionnary");
+    return 0;
+}

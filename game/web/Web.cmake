@@ -1,0 +1,39 @@
+# The browser page: index.html (from shell.html), index.js, index.wasm, index.data (the
+# resources but the word lists) and words/<culture>/ (each culture's lists, fetched alone).
+add_executable(quillrun web/Main.cpp)
+target_link_libraries(quillrun PRIVATE quillrun_game)
+set_target_properties(quillrun PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(web_page ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html)
+target_link_options(quillrun PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quillrun_start,_quillrun_frame_stats
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMAX_WEBGL_VERSION=2
+  --shell-file ${web_page}
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/quillrun/resources"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/levels.md"
+  "SHELL:--preload-file ${QUILLRUN_NATIVE_RESOURCES}/fonts@/quillrun/generated/fonts"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/deploy/settings.json@/quillrun/deploy/settings.json")
+set_property(TARGET quillrun APPEND PROPERTY LINK_DEPENDS ${web_page})
+
+# Each culture's word lists beside the page, fetched on demand.
+add_custom_command(TARGET quillrun POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUILLRUN_NATIVE_RESOURCES}/Dictionnary ${CMAKE_BINARY_DIR}/words
+  COMMENT "Copying the word lists beside the page")
+
+# Which lists each culture has, so the page asks only for files that exist.
+file(GLOB web_cultures RELATIVE ${QUILLRUN_NATIVE_RESOURCES}/Dictionnary ${QUILLRUN_NATIVE_RESOURCES}/Dictionnary/*)
+set(web_index "{")
+set(web_separator "")
+foreach(culture ${web_cultures})
+  file(GLOB culture_files RELATIVE ${QUILLRUN_NATIVE_RESOURCES}/Dictionnary/${culture}
+       ${QUILLRUN_NATIVE_RESOURCES}/Dictionnary/${culture}/*)
+  list(JOIN culture_files "\", \"" names)
+  string(APPEND web_index "${web_separator}\"${culture}\": [\"${names}\"]")
+  set(web_separator ", ")
+endforeach()
+string(APPEND web_index "}\n")
+file(WRITE ${CMAKE_BINARY_DIR}/words-index.json "${web_index}")
+add_custom_command(TARGET quillrun POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/words-index.json ${CMAKE_BINARY_DIR}/words/index.json)
