@@ -40,7 +40,7 @@ quillrun_web_library(PkgConfig::LIBNOTIFY)
 
 # Desktop sides of the seams that engine/web and platform/web replace.
 set(QUILLRUN_WEB_REPLACED
-    "/engine/http/Http\\.cpp$|/engine/host/InstanceLock\\.cpp$|/engine/locale/IcuCultures\\.cpp$|/platform/notifications/LibnotifyNotificationService\\.cpp$|/dictionary/IcuCultureName\\.cpp$")
+    "/engine/http/Http\\.cpp$|/engine/host/InstanceLock\\.cpp$|/engine/locale/IcuCultures\\.cpp$|/platform/notifications/LibnotifyNotificationService\\.cpp$|/dictionary/IcuCultureName\\.cpp$|/engine/device/DesktopDevice\\.cpp$")
 set(QUILLRUN_TESTS OFF CACHE BOOL "" FORCE)
 set(QUILLRUN_BENCH OFF CACHE BOOL "" FORCE)
 # What emscripten's libc++ lacks of C++20, named where the standard puts it.

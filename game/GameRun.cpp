@@ -66,11 +66,14 @@ GameRun::GameRun(engine::Engine& engine, engine::Screen& screen, const CommandLi
       statsLine_(std::move(statsLine)) {
     RegisterGameComponents(engine.GetRegistry());
     ConfigureHttp(engine);
-    // Links handed over by a second start arrive once a frame.
+    // Links handed over by a second start arrive once a frame. A page has no second start:
+    // its links come in its address.
+#if !defined(__EMSCRIPTEN__)
     links_ = std::make_unique<engine::LinkListener>(engine::Device::Current().DataDirectory());
     if (!links_->Listening())
         engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links_->Problem());
     connections_.push_back(engine.BeforeUpdate.Connect([this] { links_->Poll(); }));
+#endif
     // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
     if (options_.seed)
         IEnumerableExtension::Seed(*options_.seed);

@@ -8,6 +8,9 @@ namespace engine {
 // the browser's user agent, links open in a new tab.
 class BrowserDevice : public Device {
 public:
+    // Where the page mounts its IndexedDB-backed folder.
+    static constexpr const char* kDataDirectory = "/quillrun/data";
+
     explicit BrowserDevice(std::filesystem::path dataDirectory);
 
     const std::filesystem::path& DataDirectory() const override { return dataDirectory_; }

@@ -11,6 +11,9 @@
 #include <memory>
 #include <sstream>
 
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
 #include "app/startup/CommandLine.hpp"
 #include "dictionary/Words.hpp"
 #include "economy/ads/AdsManagerMediation.hpp"
@@ -27,9 +30,16 @@
 #include "game/DictionaryWiring.hpp"
 #include "game/GameRun.hpp"
 #include "game/ProductNames.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/notifications/NotificationService.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
+#include "play/LetterCell.hpp"
+#include "play/LetterSlot.hpp"
+#include "play/LetterSpawn.hpp"
+#include "play/WordList.hpp"
+#include "play/WordRow.hpp"
 #include "player/Deployment.hpp"
 #include "presentation/accessibility/TextSize.hpp"
 #include "presentation/analytics/AnalyticsService.hpp"
@@ -39,7 +49,6 @@
 namespace quillrun {
 namespace {
 
-constexpr const char* kDataDirectory = "/quillrun/data";
 constexpr const char* kSettingsFile = "/quillrun/deploy/settings.json";
 
 // Strings made by the page are handed over in memory the program frees.
@@ -162,6 +171,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillrun_start() {
     emscripten_set_main_loop_arg(&Frame, nullptr, 0, 0);
 }
 
+// What the page's tests read (the address hooks' counterpart): the card on offer and the
+// rows in CSS pixels of the page, the store's entries, and the frame times so far.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillrun_probe() {
+    static std::string text;
+    auto& page = quillrun::ThePage();
+    nlohmann::json out;
+    if (page.host) {
+        auto& window = page.host->Window();
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window.Sdl(), &ww, &wh);
+        SDL_GetRendererOutputSize(window.GetRenderer().Sdl(), &ow, &oh);
+        const auto canvas = engine::Canvas::kReferenceSize;
+        const engine::Rect viewport = window.GetRenderer().Viewport(canvas.x, canvas.y);
+        const float scale = viewport.w / canvas.x;
+        // The inverse of the window's pointer mapping (canvas units grow upwards).
+        auto css = [&](engine::Vec2 at) {
+            return nlohmann::json::array({(at.x * scale + viewport.x) * static_cast<float>(ww) / static_cast<float>(ow),
+                                          ((canvas.y - at.y) * scale + viewport.y) * static_cast<float>(wh) /
+                                              static_cast<float>(oh)});
+        };
+        if (auto* card = quillrun::LetterSpawn::CurrentLetter.Get())
+            out["card"] = css(card->transform().WorldPosition());
+        out["rows"] = nlohmann::json::array();
+        for (auto* row : quillrun::WordList::Rows()) {
+            auto* slot = row->NextSlot();
+            const auto rect = row->gameObject().transform().WorldRect();
+            out["rows"].push_back({{"next", css(slot ? slot->transform().WorldPosition()
+                                                     : engine::Vec2{rect.x + rect.w / 2, rect.y + rect.h / 2})},
+                                   {"letters", row->GetLetters().size()}});
+        }
+        out["frames"] = page.host->Stats().Line();
+    }
+    out["store"] = nlohmann::json::object();
+    for (const auto& entry : engine::PrefsStore::Entries())
+        std::visit([&](const auto& value) { out["store"][entry.key] = value; }, entry.value);
+    text = out.dump();
+    return text.c_str();
+}
+
 // Frame times of the page so far, for the page's measurements.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quillrun_frame_stats() {
     static std::string line;
@@ -184,7 +232,7 @@ int main() {
     }
     page.options = options.Value();
     engine::Product::Set(QuillrunProduct());
-    const std::filesystem::path dataDir = kDataDirectory;
+    const std::filesystem::path dataDir = engine::BrowserDevice::kDataDirectory;
     page.lock = std::make_unique<engine::InstanceLock>(dataDir);
     if (!page.lock->Held()) {
         std::printf("quillrun: %s\n", page.lock->Problem().c_str());

@@ -6,10 +6,10 @@ set_target_properties(quillrun PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(web_page ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html)
 target_link_options(quillrun PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quillrun_start,_quillrun_frame_stats
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quillrun_start,_quillrun_frame_stats,_quillrun_probe
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMAX_WEBGL_VERSION=2
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0
   --shell-file ${web_page}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/quillrun/resources"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/levels.md"

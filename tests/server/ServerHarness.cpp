@@ -240,7 +240,7 @@ PostgresCluster::~PostgresCluster() = default;
 // --- server process -----------------------------------------------------------------------------
 
 ServerProcess::ServerProcess(std::string settingsFile, std::string database, std::filesystem::path staticDir,
-                             int threads)
+                             int threads, std::vector<std::string> extraArgs)
     : settingsFile_(std::move(settingsFile)),
       database_(std::move(database)),
       staticDir_(std::move(staticDir)) {
@@ -263,6 +263,7 @@ ServerProcess::ServerProcess(std::string settingsFile, std::string database, std
                                          staticDir_.string(),
                                          "--threads",
                                          std::to_string(threads)};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_t pid = fork();
         if (pid == 0) {
             // The server ends with the test program, however that ends.

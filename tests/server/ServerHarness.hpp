@@ -69,8 +69,9 @@ int FreePort();
 // A quillrun-server process on 127.0.0.1.
 class ServerProcess {
 public:
+    // `extraArgs` follow the usual ones (--web DIR).
     ServerProcess(std::string settingsFile, std::string database, std::filesystem::path staticDir,
-                  int threads = 4);
+                  int threads = 4, std::vector<std::string> extraArgs = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -1,0 +1,139 @@
+// The browser build played as a phone player would: headless chromium on a 412 x 915 touch
+// screen against quillrun-server --web on the loopback. Run: node --test tests/web/
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { desktopResult, openPage, phone, probe, persisted, startBrowser, startServer, touchDrag, waitFor,
+         waitForLine } from "./harness.mjs";
+
+const shots = process.env.QUILLRUN_SHOTS;
+async function shot(page, name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, `${name}.png`) });
+}
+
+const kMainScene = /Scene: Game loaded/;
+// The 10 s start-up wait, the download and a level played in real time.
+const kStartMs = 60000;
+const kLevelMs = 180000;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await startBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+function address(query = "") {
+  return server.url + (query ? `?${query}` : "");
+}
+
+describe("the browser game", { concurrency: false }, () => {
+  test("a new player on a phone reaches the game, with the canvas at the screen's density", async () => {
+    const context = await browser.createBrowserContext();
+    const { page, lines, errors } = await openPage(browser, { context });
+    await page.goto(address("lang=en-GB"), { waitUntil: "load" });
+    await waitForLine(lines, kMainScene, kStartMs);
+    const backing = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(backing, [Math.round(phone.width * phone.deviceScaleFactor),
+                               Math.round(phone.height * phone.deviceScaleFactor)]);
+    // A new player's first start opens the first level: its first card comes on offer.
+    await waitFor(async () => (await probe(page)).card, 30000, "the first card on offer");
+    await shot(page, "first-card");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a card dragged by touch lands on a row", async () => {
+    const context = await browser.createBrowserContext();
+    const { page, lines, errors } = await openPage(browser, { context });
+    await page.goto(address("lang=en-GB&level=3&states=IN_GAME"), { waitUntil: "load" });
+    await waitForLine(lines, kMainScene, kStartMs);
+    // The opening serve fills each row once; the card on offer then waits for the finger.
+    const ready = await waitFor(async () => {
+      const board = await probe(page);
+      const placed = board.rows.reduce((sum, row) => sum + row.letters, 0);
+      return board.card && board.rows.length > 0 && placed >= board.rows.length ? board : null;
+    }, 30000, "the opening serve");
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const before = await probe(page);
+    const placedBefore = before.rows.reduce((sum, row) => sum + row.letters, 0);
+    await touchDrag(page, before.card, before.rows[0].next);
+    const afterDrop = await waitFor(async () => {
+      const board = await probe(page);
+      const placed = board.rows.reduce((sum, row) => sum + row.letters, 0);
+      return placed > placedBefore ? board : null;
+    }, 10000, "a letter more on the board");
+    assert.ok(afterDrop.rows[0].letters > before.rows[0].letters || afterDrop.rows[0].letters === 0,
+              "the drop landed on the row it was dragged to");
+    await shot(page, "touch-drop");
+    assert.ok(ready);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // Level, seed, culture: the autoplayer's line is the desktop's for each.
+  for (const [level, seed, culture] of [[0, 7, "en-GB"], [2, 3, "fr-FR"], [5, 11, "de-DE"]]) {
+    test(`autoplay of level ${level}, seed ${seed}, ${culture} prints the desktop's result line`, async () => {
+      const expected = desktopResult(level, seed, culture);
+      assert.match(expected, /^result: (WIN|GAME_OVER) score=\d+ target=\d+$/);
+      const context = await browser.createBrowserContext();
+      const { page, lines, errors } = await openPage(browser, { context });
+      await page.goto(address(`autoplay=1&level=${level}&seed=${seed}&lang=${culture}`), { waitUntil: "load" });
+      const line = await waitForLine(lines, /^result: /, kLevelMs);
+      assert.equal(line, expected);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test("a reload keeps the balance and the progress a won level gave", async () => {
+    const context = await browser.createBrowserContext();
+    const { page, lines, errors } = await openPage(browser, { context });
+    await page.goto(address("autoplay=1&levels=0-0&seed=7&lang=en-GB"), { waitUntil: "load" });
+    await waitForLine(lines, /^result: WIN level=0 /, kLevelMs);
+    // The last commit's copy reaches IndexedDB.
+    await waitFor(async () => {
+      const count = await persisted(page);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      return count > 0 && count === await persisted(page);
+    }, 10000, "the store on IndexedDB");
+    const won = (await probe(page)).store;
+    assert.ok(won.BALANCE > 0, "the win paid coins");
+    const from = lines.length;
+    await page.goto(address("lang=en-GB"), { waitUntil: "load" });
+    await waitForLine(lines, kMainScene, kStartMs, from);
+    const reloaded = (await probe(page)).store;
+    assert.equal(reloaded.BALANCE, won.BALANCE);
+    for (const [key, value] of Object.entries(won)) {
+      if (/^(BALANCE|LEVEL|UNLOCK|STAGE)/.test(key)) assert.deepEqual(reloaded[key], value, key);
+    }
+    await shot(page, "reloaded-home");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a second tab of the game says so and does not play", async () => {
+    const context = await browser.createBrowserContext();
+    const first = await openPage(browser, { context });
+    await first.page.goto(address("lang=en-GB"), { waitUntil: "load" });
+    await waitForLine(first.lines, kMainScene, kStartMs);
+    const second = await openPage(browser, { context });
+    await second.page.goto(address("lang=en-GB"), { waitUntil: "load" });
+    await waitFor(() => second.page.evaluate(() => window.quillrunSecondTab === true), 10000, "the refusal");
+    const text = await second.page.evaluate(() => document.getElementById("status").textContent);
+    assert.match(text, /already open/);
+    assert.equal(await second.page.evaluate(() => typeof Module._quillrun_probe), "undefined");
+    assert.deepEqual(first.errors, []);
+    assert.deepEqual(second.errors, []);
+    await context.close();
+  });
+});
