@@ -7,7 +7,7 @@
 # clone, one folder per package and version ($QUILLRUN_WEB_CACHE, else
 # ~/.cache/quillrun/web-deps). Running it again rebuilds only what changed.
 # Emscripten's own "ports" download from the internet, so none is used.
-# Usage: scripts/web.sh [--deps-only]
+# Usage: scripts/web.sh [--deps-only]   (QUILLRUN_NATIVE_PRESET=dev builds the native half in dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,8 +18,10 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
-# The native half (word graphs, the server, the desktop game the tests compare with).
-scripts/setup.sh release
+# The native half (word graphs, the server, the desktop game the tests compare with), from
+# the release preset unless QUILLRUN_NATIVE_PRESET names another (the tests use dev's).
+native="${QUILLRUN_NATIVE_PRESET:-release}"
+scripts/setup.sh "$native"
 
 packages=(emscripten dpkg-dev tcl xz-utils brotli chromium)
 # npm comes with node where node is not Debian's own.
@@ -137,8 +139,12 @@ done
 [ "${1:-}" = "--deps-only" ] && exit 0
 
 # The native tools the browser build needs: the word graphs, the server.
-cmake --build --preset release -- -l "$jobs" quillrun_word_graphs quillrun-server quillrun
-emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake --build --preset "$native" -- -l "$jobs" quillrun_word_graphs quillrun-server quillrun
+# The build tree stays apart from the page, so the server hands out nothing but the page.
+# Debian's emscripten finds its JavaScript tools (acorn) among Debian's node modules.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S "$root" -B "$root/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUILLRUN_WEB=ON -DQUILLRUN_WEB_SYSROOT="$prefix" -DQUILLRUN_WEB_HEADERS="$headers" \
-  -DQUILLRUN_NATIVE_RESOURCES="$root/build/release/resources" >/dev/null
-cmake --build "$root/build/web" -- -l "$jobs"
+  -DQUILLRUN_NATIVE_RESOURCES="$root/build/$native/resources" -DQUILLRUN_WEB_PAGE="$root/build/web" >/dev/null
+cmake --build "$root/build/web-build" -- -l "$jobs"
+echo "web.sh: the page is in build/web/"

@@ -27,10 +27,12 @@
 namespace engine {
 namespace {
 
-// In a browser the file lives in the page's memory: the page copies it to IndexedDB after
-// every commit (one copy at a time, again if a commit came meanwhile).
-void Committed() {
+// In a browser the file lives in the page's memory. After every commit the log is folded
+// into the file and the page keeps a copy of the file before the write returns (in the
+// browser's synchronous storage, which outlives the tab) and then copies it to IndexedDB.
+void Committed([[maybe_unused]] sqlite3* db) {
 #if defined(__EMSCRIPTEN__)
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     EM_ASM({
         if (Module["quillrunPersist"])
             Module["quillrunPersist"]();
@@ -513,7 +515,7 @@ bool Flush(State& s) {
     s.failing = false;
     s.pending.clear();
     s.pendingClear = false;
-    Committed();
+    Committed(s.db);
     return true;
 }
 
@@ -745,7 +747,7 @@ bool PrefsStore::ReplaceAll(const std::vector<Entry>& entries) {
     for (const auto& entry : entries)
         cache.insert_or_assign(entry.key, entry.value);
     s.cache = std::move(cache);
-    Committed();
+    Committed(s.db);
     return true;
 }
 

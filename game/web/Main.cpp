@@ -35,6 +35,9 @@
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/notifications/NotificationService.hpp"
 #include "platform/purchase/DesktopPurchaseService.hpp"
+#include "economy/store/StoreItem.hpp"
+#include "engine/object/World.hpp"
+#include "platform/purchase/PurchaseConfirmDialog.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
@@ -200,6 +203,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillrun_probe() {
             out["rows"].push_back({{"next", css(slot ? slot->transform().WorldPosition()
                                                      : engine::Vec2{rect.x + rect.w / 2, rect.y + rect.h / 2})},
                                    {"letters", row->GetLetters().size()}});
+        }
+        auto centre = [&](const engine::GameObject& object) {
+            const auto rect = object.transform().WorldRect();
+            return css({rect.x + rect.w / 2, rect.y + rect.h / 2});
+        };
+        out["items"] = nlohmann::json::array();
+        for (auto* item : engine::World::Current().FindObjectsOfType<quillrun::StoreItem>())
+            out["items"].push_back(centre(item->gameObject()));
+        if (auto* dialog = engine::World::Current().FindObjectOfType<platform::PurchaseConfirmDialog>()) {
+            if (auto* confirm = dialog->ConfirmButton.Get())
+                out["confirm"] = centre(confirm->gameObject());
         }
         out["frames"] = page.host->Stats().Line();
     }

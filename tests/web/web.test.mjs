@@ -4,8 +4,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktopResult, openPage, phone, probe, persisted, startBrowser, startServer, touchDrag, waitFor,
-         waitForLine } from "./harness.mjs";
+import { desktopResult, openPage, phone, probe, persisted, startBrowser, startServer, touchDrag, touchTap,
+         waitFor, waitForLine } from "./harness.mjs";
 
 const shots = process.env.QUILLRUN_SHOTS;
 async function shot(page, name) {
@@ -43,8 +43,9 @@ describe("the browser game", { concurrency: false }, () => {
     await page.goto(address("lang=en-GB"), { waitUntil: "load" });
     await waitForLine(lines, kMainScene, kStartMs);
     const backing = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(backing, [Math.round(phone.width * phone.deviceScaleFactor),
-                               Math.round(phone.height * phone.deviceScaleFactor)]);
+    // The backing store is the CSS size at the density, to the pixel (rounded either way).
+    assert.ok(Math.abs(backing[0] - phone.width * phone.deviceScaleFactor) < 1, `width ${backing[0]}`);
+    assert.ok(Math.abs(backing[1] - phone.height * phone.deviceScaleFactor) < 1, `height ${backing[1]}`);
     // A new player's first start opens the first level: its first card comes on offer.
     await waitFor(async () => (await probe(page)).card, 30000, "the first card on offer");
     await shot(page, "first-card");
@@ -117,6 +118,48 @@ describe("the browser game", { concurrency: false }, () => {
       if (/^(BALANCE|LEVEL|UNLOCK|STAGE)/.test(key)) assert.deepEqual(reloaded[key], value, key);
     }
     await shot(page, "reloaded-home");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a reload in the middle of a purchase neither loses nor doubles it", async () => {
+    const context = await browser.createBrowserContext();
+    const { page, lines, errors } = await openPage(browser, { context });
+    const storeAddress = address("lang=en-GB&states=HOME,STORE");
+    const openStore = async (from) => {
+      await page.goto(storeAddress, { waitUntil: "load" });
+      await waitForLine(lines, kMainScene, kStartMs, from);
+      return waitFor(async () => {
+        const board = await probe(page);
+        return board.items.length > 0 ? board : null;
+      }, 20000, "the store's items");
+    };
+    const receipts = (store) => JSON.parse(store.IAP_RECEIPTS || "[]").length;
+    const before = await openStore(0);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await touchTap(page, before.items[0]);
+    await waitFor(async () => (await probe(page)).confirm, 10000, "the purchase's confirmation");
+    await shot(page, "purchase-confirm");
+    // Gone while the confirmation is open: nothing was bought.
+    const cut = await openStore(lines.length);
+    assert.equal(cut.store.BALANCE ?? 0, before.store.BALANCE ?? 0);
+    assert.equal(receipts(cut.store), receipts(before.store));
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await touchTap(page, cut.items[0]);
+    const dialog = await waitFor(async () => (await probe(page)).confirm, 10000, "the confirmation again");
+    await touchTap(page, dialog);
+    const paid = await waitFor(async () => {
+      const board = await probe(page);
+      return (board.store.BALANCE ?? 0) > (before.store.BALANCE ?? 0) ? board : null;
+    }, 10000, "the coins");
+    assert.equal(receipts(paid.store), receipts(before.store) + 1);
+    // Reloaded straight after the coins showed: they are kept, and not paid twice.
+    const again = await openStore(lines.length);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const settled = (await probe(page)).store;
+    assert.equal(again.store.BALANCE, paid.store.BALANCE);
+    assert.equal(settled.BALANCE, paid.store.BALANCE);
+    assert.equal(receipts(settled), receipts(paid.store));
     assert.deepEqual(errors, []);
     await context.close();
   });
