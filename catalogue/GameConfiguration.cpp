@@ -216,21 +216,27 @@ engine::Task<void> GameConfiguration::RefreshCatalogue() {
         engine::Log::Warningf("GameConfiguration: catalogue not refreshed: {}", response.error);
         co_return;
     }
-    // Only a catalogue this game could play next time replaces the cache.
-    auto checked = LevelCatalogue::Read(response.body);
-    if (!checked) {
+    // Only a catalogue this game could play next time replaces the cache. A thousand levels
+    // take milliseconds to check: off the main thread, with the write.
+    auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
+    struct Outcome {
+        std::string refused;
+        std::string error;
+    };
+    auto checkAndWrite = [cache, text = std::move(response.body)]() -> Outcome {
+        if (auto checked = LevelCatalogue::Read(text); !checked)
+            return {checked.Error(), {}};
+        std::string error;
+        return {{}, WriteCacheFile(cache, text, error) ? std::string() : error};
+    };
+    const Outcome outcome = co_await engine::OnWorker(std::move(checkAndWrite));
+    if (!outcome.refused.empty()) {
         engine::Log::Warningf("GameConfiguration: downloaded catalogue refused, cache kept: {}",
-                              checked.Error());
+                              outcome.refused);
         co_return;
     }
-    auto cache = engine::Device::Current().DataDirectory() / kCacheFile;
-    auto write = [cache, text = std::move(response.body)]() -> std::string {
-        std::string error;
-        return WriteCacheFile(cache, text, error) ? std::string() : error;
-    };
-    std::string error = co_await engine::OnWorker(std::move(write));
-    if (!error.empty()) {
-        engine::Log::Warningf("GameConfiguration: catalogue cache not written: {}", error);
+    if (!outcome.error.empty()) {
+        engine::Log::Warningf("GameConfiguration: catalogue cache not written: {}", outcome.error);
     } else {
         engine::Log::Debugf("GameConfiguration: catalogue cache refreshed for the next start");
     }

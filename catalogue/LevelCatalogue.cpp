@@ -24,10 +24,44 @@ CatalogueState& State() {
     return state;
 }
 
-// Why the document cannot be played, or nothing when it can.
-std::optional<std::string> Check(const std::vector<StageLevels>& stages) {
+// A check that the level's board and deck can be dealt; every fault of the level is told.
+void CheckLevel(const LevelDescriptor& level, const std::string& where, std::vector<std::string>& faults) {
+    if (level.LetterCount < LevelCatalogue::kMinLetterCount ||
+        level.LetterCount > LevelCatalogue::kMaxLetterCount) {
+        faults.push_back(fmt::format("{}.LetterCount: {} outside {}..{}", where, level.LetterCount,
+                                     LevelCatalogue::kMinLetterCount, LevelCatalogue::kMaxLetterCount));
+    }
+    if (level.LineCount < 1 || level.LineCount > LevelCatalogue::kMaxLineCount) {
+        faults.push_back(fmt::format("{}.LineCount: {} outside 1..{}", where, level.LineCount,
+                                     LevelCatalogue::kMaxLineCount));
+    }
+    const LevelModifiers& m = level.Modifiers;
+    const int counts[] = {level.CardCount, m.Bomb,    m.Double, m.DoubleWord, m.EvenMoreCards,
+                          m.MoreCards,     m.Mystery, m.Triple, m.Wildcard,   m.Trash};
+    long long total = 0;
+    bool negative = false;
+    for (int count : counts) {
+        negative = negative || count < 0;
+        total += count;
+    }
+    if (negative) {
+        faults.push_back(fmt::format("{}: negative card count", where));
+    } else if (total > LevelCatalogue::kMaxCardsPerLevel) {
+        faults.push_back(
+            fmt::format("{}: {} cards, more than {}", where, total, LevelCatalogue::kMaxCardsPerLevel));
+    }
+    if (level.TargetScore < 0 || level.CoinReward < 0) {
+        faults.push_back(fmt::format("{}: negative target or reward", where));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> LevelCatalogue::Faults(const std::vector<StageLevels>& stages) {
+    std::vector<std::string> faults;
     if (stages.empty()) {
-        return "no stages";
+        faults.push_back("no stages");
+        return faults;
     }
     std::set<std::string> stageIds;
     std::set<std::string> levelIds;
@@ -35,53 +69,38 @@ std::optional<std::string> Check(const std::vector<StageLevels>& stages) {
     for (std::size_t s = 0; s < stages.size(); ++s) {
         const StageLevels& stage = stages[s];
         if (stage.Id.empty() || !stageIds.insert(stage.Id).second) {
-            return fmt::format("[{}].Id: empty or repeated stage id \"{}\"", s, stage.Id);
+            faults.push_back(fmt::format("[{}].Id: empty or repeated stage id \"{}\"", s, stage.Id));
         }
         if (stage.Levels.empty()) {
-            return fmt::format("[{}].Levels: stage {} has no levels", s, stage.Id);
+            faults.push_back(fmt::format("[{}].Levels: stage {} has no levels", s, stage.Id));
         }
         if (stage.FreeCoinCount < 0) {
-            return fmt::format("[{}].FreeCoinCount: negative", s);
+            faults.push_back(fmt::format("[{}].FreeCoinCount: negative", s));
         }
         for (std::size_t l = 0; l < stage.Levels.size(); ++l, ++position) {
             const LevelDescriptor& level = stage.Levels[l];
             auto where = fmt::format("[{}].Levels[{}]", s, l);
             if (level.Id.empty() || !levelIds.insert(level.Id).second) {
-                return fmt::format("{}.Id: empty or repeated level id \"{}\"", where, level.Id);
+                faults.push_back(fmt::format("{}.Id: empty or repeated level id \"{}\"", where, level.Id));
             }
             if (level.Index != position) {
-                return fmt::format("{}.Index: {} where the level's position is {}", where, level.Index,
-                                   position);
+                faults.push_back(fmt::format("{}.Index: {} where the level's position is {}", where,
+                                             level.Index, position));
             }
-            if (level.LetterCount < LevelCatalogue::kMinLetterCount ||
-                level.LetterCount > LevelCatalogue::kMaxLetterCount) {
-                return fmt::format("{}.LetterCount: {} outside {}..{}", where, level.LetterCount,
-                                   LevelCatalogue::kMinLetterCount, LevelCatalogue::kMaxLetterCount);
-            }
-            if (level.LineCount < 1 || level.LineCount > LevelCatalogue::kMaxLineCount) {
-                return fmt::format("{}.LineCount: {} outside 1..{}", where, level.LineCount,
-                                   LevelCatalogue::kMaxLineCount);
-            }
-            const LevelModifiers& m = level.Modifiers;
-            const int counts[] = {level.CardCount, m.Bomb,    m.Double, m.DoubleWord, m.EvenMoreCards,
-                                  m.MoreCards,     m.Mystery, m.Triple, m.Wildcard,   m.Trash};
-            long long total = 0;
-            for (int count : counts) {
-                if (count < 0) {
-                    return fmt::format("{}: negative card count", where);
-                }
-                total += count;
-            }
-            if (total > LevelCatalogue::kMaxCardsPerLevel) {
-                return fmt::format("{}: {} cards, more than {}", where, total,
-                                   LevelCatalogue::kMaxCardsPerLevel);
-            }
-            if (level.TargetScore < 0 || level.CoinReward < 0) {
-                return fmt::format("{}: negative target or reward", where);
-            }
+            CheckLevel(level, where, faults);
         }
     }
-    return std::nullopt;
+    return faults;
+}
+
+namespace {
+
+// Why the document cannot be played, or nothing when it can.
+std::optional<std::string> Check(const std::vector<StageLevels>& stages) {
+    auto faults = LevelCatalogue::Faults(stages);
+    if (faults.empty())
+        return std::nullopt;
+    return faults.front();
 }
 
 }  // namespace

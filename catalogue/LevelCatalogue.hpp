@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // the shipped catalogue.
     static engine::Result<std::vector<StageLevels>> Parse(std::string_view text,
                                                           std::string_view source = "levels");
+    // Every reason a read catalogue cannot be played, one line each; empty when it can.
+    static std::vector<std::string> Faults(const std::vector<StageLevels>& stages);
     // The same read and check without a log line (a download the caller reports itself).
     static engine::Result<std::vector<StageLevels>> Read(std::string_view text);
     // The shipped catalogue, read and checked as above.

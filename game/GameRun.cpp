@@ -194,6 +194,14 @@ bool GameRun::Frame() {
     if (player_) {
         for (const auto& line : player_->TakeLines())
             print(line);
+        // A run that cannot go on says where it stopped instead of hanging.
+        if (player_->Stalled()) {
+            std::fprintf(stderr, "%s\n", player_->Stalled()->c_str());
+            tournamentRun_.reset();
+            player_.reset();
+            engine_.RequestQuit(1);
+            return false;
+        }
     }
     // The result screen is left a second to open (and be captured) before the run ends.
     if (tournamentRun_ && !options_.claim && tournamentRun_->Finished() && ++lingered_ > kTournamentLingerFrames) {

@@ -58,11 +58,13 @@ void LevelCell::ApplyState(CellState state, bool) {
     }
     if (auto* lock = Lock.Get())
         lock->SetActive(state == CellState::DISABLED);
-    // The number stays readable on the pale stage colour as on the strong one.
+    // The number stays readable on the pale stage colour as on the strong one. On a night
+    // stage the selected cell is the bright colour: its number takes the dark one, never the
+    // colour of the cell itself.
+    const engine::Color other = state == CellState::SELECTED ? LevelBackgroundColor : LevelForegroundColor;
     if (auto* object = LevelNumLabel.Get()) {
         if (auto* label = object->GetComponent<engine::Label>())
-            label->color =
-                ColorContrast::ShouldBeDark(background) ? LevelForegroundColor : engine::Color{1, 1, 1, 1};
+            label->color = ColorContrast::ShouldBeDark(background) ? other : engine::Color{1, 1, 1, 1};
     }
     setOpacity(state == CellState::DISABLED ? 0.7f : 1.0f);
 }

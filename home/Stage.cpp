@@ -110,8 +110,17 @@ float Stage::ScaleFor(float distance) {
 }
 
 void Stage::Update() {
-    float s = ScaleFor(DistanceFromCenter());
+    const float distance = DistanceFromCenter();
+    float s = ScaleFor(distance);
     transform().localScale = {s, s};
+    // A panel far out of view keeps its place in the row but neither updates nor draws its
+    // contents: a player deep in the catalogue has a hundred panels built.
+    const bool near = distance < kShowDistance;
+    if (near != contentShown_) {
+        contentShown_ = near;
+        for (size_t i = 0; i < gameObject().ChildCount(); ++i)
+            gameObject().Child(i).SetActive(near);
+    }
     GameLevel* selected = GameManager::Level;
     if (!selected || selected == ActiveLevel)
         return;

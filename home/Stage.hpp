@@ -20,6 +20,8 @@ public:
     // Panels shrink with their distance from the centre down to this scale.
     static constexpr float kMinScale = 0.62f;
     static constexpr float kScaleDistance = 1000.0f;
+    // Beyond this distance from the centre a panel's contents are set inactive.
+    static constexpr float kShowDistance = 2500.0f;
 
     engine::TemplateRef LevelCellTemplate;
     engine::Ref<engine::GameObject> GroupName;
@@ -50,6 +52,8 @@ protected:
 
 private:
     void ShowPoints(int points);
+
+    bool contentShown_ = true;
 };
 
 }  // namespace quillrun

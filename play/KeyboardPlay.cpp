@@ -11,6 +11,7 @@
 #include "play/LetterDragNDrop.hpp"
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
+#include "play/PauseMenu.hpp"
 #include "play/TrashJokerButton.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
@@ -28,7 +29,7 @@ WordRow* RowAt(int index) {
 
 bool KeyboardPlay::BoardOnTop() const {
     // Any popup or screen over the board has the keys.
-    return Navigator::HasState({GameState::IN_GAME}) &&
+    return Navigator::HasState({GameState::IN_GAME}) && !PauseMenu::Shown() &&
            !Navigator::HasState({GameState::MAGNIFIER_JOKER, GameState::OOPS, GameState::STORE,
                                  GameState::WIN, GameState::GAME_OVER, GameState::STEP_REWARD,
                                  GameState::MAGNIFIER_JOKER_TUTO, GameState::TRASH_JOKER_TUTO,

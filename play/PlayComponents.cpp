@@ -15,6 +15,7 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
+#include "play/PauseMenu.hpp"
 #include "play/TargetCenter.hpp"
 #include "play/TextFlipper.hpp"
 #include "play/TrashJokerButton.hpp"
@@ -46,6 +47,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Register<TextFlipper>("TextFlipper");
     registry.Register<GameUIScale>("GameUIScale");
     registry.Register<TrashJokerButton>("TrashJokerButton");
+    registry.Register<PauseMenu>("PauseMenu");
     registry.Register<Wallet>("Wallet");
     registry.Register<AnimatableCoin>("AnimatableCoin");
     registry.Register<AudioPlayer>("AudioPlayer");

@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 void TrashJokerButton::Fields(engine::FieldVisitor& v) {
     v.Field("CountLabel", CountLabel)
         .Field("CounterWidget", CounterWidget)
+        .Field("PriceWidget", PriceWidget)
         .Field("BinImage", BinImage)
         .Field("TrashOpenImage", TrashOpenImage)
         .Field("ClosedTrashImage", ClosedTrashImage);
@@ -30,6 +31,11 @@ void TrashJokerButton::Fields(engine::FieldVisitor& v) {
 void TrashJokerButton::Update() {
     if (auto* label = CountLabel.Get())
         label->SetText(std::to_string(FreeJokerCount));
+    // Free trashes first, then the price: the player sees what the next trash costs.
+    if (auto* badge = CounterWidget.Get(); badge && badge->ActiveSelf() != (FreeJokerCount > 0))
+        badge->SetActive(FreeJokerCount > 0);
+    if (auto* price = PriceWidget.Get(); price && price->ActiveSelf() != (FreeJokerCount <= 0))
+        price->SetActive(FreeJokerCount <= 0);
     auto* image = BinImage.Get();
     auto* button = gameObject().GetComponent<engine::Button>();
     if (!image || TrashOpenImage.empty())
@@ -85,8 +91,8 @@ engine::Task<void> TrashJokerButton::Trash(engine::Ref<TrashJokerButton> self, e
     // Only the card on offer goes, and only when the session would take it: a tap on the bin
     // between a drop and the next deal neither charges nor uses a free trash.
     auto& session = GameManager::Session();
-    if (!card || card.Get() != LetterSpawn::CurrentLetter.Get() || !session.CurrentCard() || session.Pending() ||
-        session.State() != rules::SessionState::Playing)
+    if (!card || card.Get() != LetterSpawn::CurrentLetter.Get() || !session.CurrentCard() ||
+        session.Pending() || session.State() != rules::SessionState::Playing)
         co_return;
     if (self->FreeJokerCount > 0) {
         --self->FreeJokerCount;

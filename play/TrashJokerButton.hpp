@@ -22,8 +22,10 @@ public:
 
     int FreeJokerCount = 0;
     engine::Ref<engine::Label> CountLabel;
-    // The badge holding the count; shown only when the game starts with free trashes.
+    // The badge holding the count; shown while free trashes are left.
     engine::Ref<engine::GameObject> CounterWidget;
+    // The price the bin takes, shown once no free trash is left.
+    engine::Ref<engine::GameObject> PriceWidget;
     // The picture that shows the bin open or closed (the button's own by default).
     engine::Ref<engine::Image> BinImage;
     std::string TrashOpenImage;

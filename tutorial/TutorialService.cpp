@@ -22,6 +22,7 @@
 #include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
+#include "play/PauseMenu.hpp"
 #include "play/WordList.hpp"
 #include "play/WordRow.hpp"
 #include "play/jokers/KeepPlayingForFreeButton.hpp"
@@ -226,7 +227,7 @@ engine::Task<void> TutorialService::CardFlow(engine::Ref<LetterCell> card) {
             handPendingCard_.Reset();
         co_await DisplayWarningGameOverTuto();
     }
-    while (card && !card->GetSlot() && !card->gameObject().IsDestroyPending()) {
+    while (card && !card->GetSlot() && !card->gameObject().IsDestroyPending() && takenCard_ != card) {
         DoHandTuto(card);
         co_await engine::Delay(kHandRepeat);
     }
@@ -242,7 +243,8 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     auto* spawn = LetterSpawn::Instance();
     // Only the card on offer in a game on screen is demonstrated.
     if (!card || !spawn || WordList::GetRowWithValidWord() || Navigator::HasState({GameState::WIN}) ||
-        card->GetSlot() || LetterSpawn::CurrentLetter != card || !Navigator::HasState({GameState::IN_GAME}))
+        card->GetSlot() || LetterSpawn::CurrentLetter != card || !Navigator::HasState({GameState::IN_GAME}) ||
+        PauseMenu::Shown())
         co_return;
     auto* drag = DragOf(*card);
     if (!drag || Distance(card->transform().WorldPosition(), spawn->transform().WorldPosition()) > 1.0f)
@@ -253,16 +255,34 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     }
     auto made = engine::SceneManager::Current().Instantiate(HandTemplate, &card->gameObject());
     engine::Ref<engine::GameObject> hand = made ? made.Value() : engine::Ref<engine::GameObject>();
-    drag->SetDraggable(false);
     engine::Ref<LetterDragNDrop> dragRef(drag);
+    auto& object = card->gameObject();
+    const engine::Vec2 home = object.transform().localPosition;
+    // The card stays the player's: a drag during the demonstration ends it at once, and the
+    // card is dragged from where the deck offers it.
+    bool taken = false;
+    auto playerTakes =
+        LetterDragNDrop::LetterStartedDragging.Connect([&taken, this, card, dragRef, hand, home] {
+            auto* d = dragRef.Get();
+            if (!card || !d || LetterDragNDrop::Playable() != d)
+                return;
+            taken = true;
+            takenCard_ = card;
+            engine::TweenManager::Current().KillAll(card->gameObject());
+            card->SetOpacity(1.0f);
+            d->InitialPos = home;
+            // The demonstration's overlaps are not the player's.
+            d->SetWordRow(nullptr);
+            d->TrashBin.Reset();
+            if (auto* h = hand.Get())
+                engine::GameObject::Destroy(*h);
+        });
     auto giveBack = [dragRef, hand] {
         if (auto* h = hand.Get())
             engine::GameObject::Destroy(*h);
         if (auto* d = dragRef.Get()) {
-            // The demonstration's overlaps are not the player's.
             d->SetWordRow(nullptr);
             d->TrashBin.Reset();
-            d->SetDraggable(true);
         }
     };
     WordRow* target = nullptr;
@@ -288,14 +308,19 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     }
     ++demonstrations_;
     LogShown("hand");
-    auto& object = card->gameObject();
+    // Every step is undone by the player's drag: after each wait, a taken card is left alone.
+    struct Counted {
+        int& count;
+        ~Counted() { --count; }
+    } counted{demonstrations_};
     auto* parent = object.transform().Parent();
     engine::Vec2 to = parent ? parent->InverseTransformPoint(slot->transform().WorldPosition())
                              : slot->transform().WorldPosition();
-    const engine::Vec2 home = object.transform().localPosition;
     engine::Tweens::Move(object, to, kHandMoveSeconds).SetEase(engine::Ease::InOutCubic).SetTarget(object);
     // Waits are timed, not tied to the tweens: a card that goes kills its tweens.
     co_await engine::Delay(std::chrono::duration<double>(kHandMoveSeconds));
+    if (taken)
+        co_return;
     // The card fades out at the row and back in at the deck, as if a copy had been played.
     auto fadeCard = [card](float to, engine::Ease ease) {
         if (!card)
@@ -311,16 +336,19 @@ engine::Task<void> TutorialService::HandDemonstration(engine::Ref<LetterCell> ca
     };
     fadeCard(0.0f, engine::Ease::OutCirc);
     co_await engine::Delay(std::chrono::duration<double>(kHandFadeSeconds));
+    if (taken)
+        co_return;
     if (auto* h = hand.Get())
         engine::GameObject::Destroy(*h);
     if (card)
         card->transform().localPosition = home;
     fadeCard(1.0f, engine::Ease::InCirc);
     co_await engine::Delay(std::chrono::duration<double>(kHandFadeSeconds));
+    if (taken)
+        co_return;
     if (card)
         card->SetOpacity(1.0f);
     giveBack();
-    --demonstrations_;
 }
 
 TutoBubble* TutorialService::DisplayTopTutoBanner(const std::string& textId) {
@@ -359,7 +387,9 @@ TutoBubble* TutorialService::ShowWinScoreTuto(int step,
                                               const std::vector<engine::Ref<ScoreItem>>& scoreItems) {
     if (step < 0 || step > 2)
         return nullptr;
-    const auto line = static_cast<size_t>(step + 1);
+    constexpr size_t kLines[] = {WinOverlay::kLevelRewardLine, WinOverlay::kCardsLeftLine,
+                                 WinOverlay::kScoreBonusLine};
+    const auto line = kLines[static_cast<size_t>(step)];
     if (line >= scoreItems.size() || !scoreItems[line])
         return nullptr;
     auto* label = scoreItems[line]->GetScoreLabel();
@@ -548,8 +578,11 @@ void TutorialService::Update() {
         return;
     const auto& states = Navigator::ActiveSteps();
     const bool alone = states.size() == 1 && states.front() == GameState::IN_GAME;
-    // Idle means a card waits for the player: none does while a win is being cashed.
+    // Idle means a card waits for the player: none does while a win is being cashed. A paused
+    // game is not idle, it waits as it is.
     if (alone && LetterSpawn::CanUseLetter() && getWordSlotWith4Letters()) {
+        if (PauseMenu::Shown())
+            return;
         ElaspedSinceLastLetter += engine::Clock::Current().DeltaTime();
         hintCounting_ = true;
     } else {

@@ -133,6 +133,8 @@ private:
     engine::Ref<LetterCell> handPendingCard_;
     engine::TimePoint handDue_{};
     int demonstrations_ = 0;
+    // The card the player took during a demonstration: it is not demonstrated again.
+    engine::Ref<LetterCell> takenCard_;
     bool hintCounting_ = false;
 };
 

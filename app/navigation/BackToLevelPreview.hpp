@@ -10,6 +10,10 @@ class BackToLevelPreview : public NavigationButton {
 public:
     BackToLevelPreview() : NavigationButton(AttachWhen::FirstEnable) {}
     void Click() override;
+
+    // The preview of what was played, whose PLAY starts it again: the level's preview, or
+    // for a tournament its lobby (the solo preview would replay the spent try's deal).
+    static void NavigateToPreview();
 };
 
 }  // namespace quillrun

@@ -1,11 +1,12 @@
 #include "app/navigation/GameOverCloseButton.hpp"
 
+#include "app/navigation/BackToLevelPreview.hpp"
 #include "app/navigation/Navigator.hpp"
 
 namespace quillrun {
 
 void GameOverCloseButton::Click() {
-    Navigator::AfterInterstitial([] { Navigator::ResetStates({GameState::LEVEL_PREVIEW}); });
+    Navigator::AfterInterstitial(BackToLevelPreview::NavigateToPreview);
 }
 
 }  // namespace quillrun

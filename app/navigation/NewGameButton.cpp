@@ -1,5 +1,6 @@
 #include "app/navigation/NewGameButton.hpp"
 
+#include "app/navigation/BackToLevelPreview.hpp"
 #include "app/navigation/Navigator.hpp"
 
 namespace quillrun {
@@ -11,7 +12,7 @@ void NewGameButton::OnEnable() {
 }
 
 void NewGameButton::Click() {
-    Navigator::AfterInterstitial([] { Navigator::ResetStates({GameState::LEVEL_PREVIEW}); });
+    Navigator::AfterInterstitial(BackToLevelPreview::NavigateToPreview);
 }
 
 }  // namespace quillrun

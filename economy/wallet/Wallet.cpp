@@ -1,5 +1,7 @@
 #include "economy/wallet/Wallet.hpp"
 
+#include <algorithm>
+
 #include "app/navigation/Navigator.hpp"
 #include "economy/wallet/AnimatableCoin.hpp"
 #include "engine/object/GameObject.hpp"
@@ -31,6 +33,7 @@ void Wallet::Reset() {
     AnimatableCoin.Reset();
     Balance = 0;
     shownNumber_ = 0;
+    held_ = 0;
 }
 
 bool Wallet::CanSpend(int amount) {
@@ -66,6 +69,21 @@ engine::Task<void> Wallet::Collect(int amount, engine::Vec2 animationSource) {
         co_await coin->Animate(amount, animationSource, CoinPosition());
 }
 
+void Wallet::CollectShownLater(int amount) {
+    Collect(amount);
+    held_ += amount;
+}
+
+engine::Task<void> Wallet::ShowHeld(int amount, engine::Vec2 animationSource) {
+    const int shown = std::min(amount, held_);
+    if (shown <= 0)
+        co_return;
+    held_ -= shown;
+    AudioPlayer::PlaySound(Clip::CASH_IN);
+    if (auto* coin = AnimatableCoin.Get())
+        co_await coin->Animate(shown, animationSource, CoinPosition());
+}
+
 void Wallet::ShowNumber(int number) {
     shownNumber_ = number;
     if (auto* object = BalanceLabel.Get()) {
@@ -87,7 +105,7 @@ void Wallet::Start() {
     AnimatableCoin = gameObject().GetComponentInChildren<quillrun::AnimatableCoin>(true);
     if (auto* label = gameObject().GetComponentInChildren<engine::Label>(true))
         BalanceLabel = &label->gameObject();
-    Balance = Player::GetBalance();
+    Balance = Player::GetBalance() - held_;
     ShowNumber(Balance);
 }
 
@@ -101,7 +119,10 @@ void Wallet::OnDisable() {
 }
 
 void Wallet::Update() {
-    int stored = Player::GetBalance();
+    // Coins held for a results screen that never showed them are shown once the game is left.
+    if (held_ > 0 && !Navigator::HasState({GameState::IN_GAME, GameState::WIN}))
+        held_ = 0;
+    int stored = Player::GetBalance() - held_;
     if (stored == Balance)
         return;
     auto& object = gameObject();

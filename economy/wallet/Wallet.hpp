@@ -31,6 +31,12 @@ public:
     static engine::Task<bool> Spend(int amount, engine::Vec2 animationTarget);
     static engine::Task<void> Collect(int amount, engine::Vec2 animationSource);
 
+    // Credits now but leaves the coins out of the display until ShowHeld: the win's reward
+    // is paid with the win and shown on its own line of the results.
+    static void CollectShownLater(int amount);
+    // Held coins fly from the source into the display (at most those still held).
+    static engine::Task<void> ShowHeld(int amount, engine::Vec2 animationSource);
+
     // The number the balance label shows now.
     static int ShownNumber() { return shownNumber_; }
     static void Reset();
@@ -45,6 +51,7 @@ protected:
 private:
     static void ShowNumber(int number);
     static inline int shownNumber_ = 0;
+    static inline int held_ = 0;
     engine::Tween count_;
     engine::Tween pulse_;
     engine::ScopedConnection click_;

@@ -6,6 +6,7 @@ namespace {
 struct AppState {
     Event<bool> focus;
     Event<bool> pause;
+    Event<bool&> close;
     bool focused = true;
     bool paused = false;
 };
@@ -22,6 +23,9 @@ Event<bool>& Application::FocusChanged() {
 }
 Event<bool>& Application::PauseChanged() {
     return State().pause;
+}
+Event<bool&>& Application::CloseAsked() {
+    return State().close;
 }
 bool Application::HasFocus() {
     return State().focused;
@@ -42,6 +46,12 @@ void Application::SetPaused(bool paused) {
         return;
     State().paused = paused;
     State().pause.Invoke(paused);
+}
+
+bool Application::AskToClose() {
+    bool hold = false;
+    State().close.Invoke(hold);
+    return !hold;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/host/Application.hpp"
 #include "engine/host/WindowGeometry.hpp"
 #include "engine/input/Input.hpp"
 
@@ -127,7 +128,7 @@ bool SdlWindow::PumpEvents() {
 void SdlWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            quit_ = true;
+            quit_ = quit_ || Application::AskToClose();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {

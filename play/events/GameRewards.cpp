@@ -16,7 +16,8 @@ void GameRewards::Pay(const rules::GameEvent& event) {
     // The record and the coins reach the disk together or not at all.
     engine::PrefsStore::Transaction win;
     GameManager::Level->SaveScore(event.points);
-    Wallet::Collect(GameManager::Level->LevelDescriptor().CoinReward);
+    // Shown on the results' first coin line, not before it.
+    Wallet::CollectShownLater(GameManager::Level->LevelDescriptor().CoinReward);
 }
 
 }  // namespace quillrun

@@ -14,7 +14,10 @@ namespace quillrun {
 
 void MagnifierJokerCountLabel::OnEnable() {
     (void)StartRoutine([this]() -> engine::Task<void> {
-        co_await GameConfiguration::WaitInitialization();
+        // The board's slots carry it too, in games with no catalogue service (tests, tools):
+        // the built-in configuration then serves.
+        if (GameConfiguration::Instance())
+            co_await GameConfiguration::WaitInitialization();
         if (auto* label = gameObject().GetComponent<engine::Label>())
             label->SetText(detail::TranslateFormat("common.coin-format",
                                                    RemoteConfigService::RemoteConfig::HintJokerCost()));

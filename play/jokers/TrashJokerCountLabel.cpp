@@ -1,24 +1,17 @@
 #include "play/jokers/TrashJokerCountLabel.hpp"
 
-#include <string>
-
-#include "catalogue/GameConfiguration.hpp"
-#include "catalogue/GameLevel.hpp"
-#include "catalogue/RemoteConfigService.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/ui/Label.hpp"
-#include "play/GameManager.hpp"
+#include "play/TrashJokerButton.hpp"
 #include "play/score/detail/Text.hpp"
 
 namespace quillrun {
 
 void TrashJokerCountLabel::OnEnable() {
-    (void)StartRoutine([this]() -> engine::Task<void> {
-        co_await GameConfiguration::WaitInitialization();
-        if (auto* label = gameObject().GetComponent<engine::Label>())
-            label->SetText(detail::TranslateFormat("common.coin-format",
-                                                   RemoteConfigService::RemoteConfig::TrashJokerCost()));
-    });
+    // What the bin takes, a fixed price, so the price shown is the price paid: nothing to
+    // wait for.
+    if (auto* label = gameObject().GetComponent<engine::Label>())
+        label->SetText(detail::TranslateFormat("common.coin-format", TrashJokerButton::kPaidTrashCost));
 }
 
 }  // namespace quillrun

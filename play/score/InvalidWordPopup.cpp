@@ -1,10 +1,13 @@
 #include "play/score/InvalidWordPopup.hpp"
 
+#include <fmt/format.h>
+
 #include "catalogue/Theme.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "play/GameManager.hpp"
+#include "presentation/localization/LocalizationManager.hpp"
 
 namespace quillrun {
 namespace {
@@ -24,7 +27,8 @@ void InvalidWordPopup::Fields(engine::FieldVisitor& v) {
     v.Field("GoodLetterTemplate", GoodLetterTemplate)
         .Field("BadLetterTemplate", BadLetterTemplate)
         .Field("WrongWordContainer", WrongWordContainer)
-        .Field("OopsImage", OopsImage);
+        .Field("OopsImage", OopsImage)
+        .Field("Reason", Reason);
 }
 
 void InvalidWordPopup::Init(std::string goodPart, int badPartLen) {
@@ -74,6 +78,9 @@ void InvalidWordPopup::Build() {
             return;
         }
     }
+    if (auto* label = Reason ? Reason->GetComponent<engine::Label>() : nullptr)
+        label->SetText(
+            fmt::format(fmt::runtime(LocalizationManager::GetString("oops.reason")), State().letters));
     if (auto* image = OopsImage.Get()) {
         auto theme = GameManager::Theme();
         if (theme) {

@@ -11,13 +11,15 @@ class Image;
 namespace quillrun {
 
 // The failure screen's word: a box per letter of the failed word, then an empty box per
-// slot left after it, on a picture tinted with the stage colour.
+// slot left after it, on a picture tinted with the stage colour; and why, in words.
 class InvalidWordPopup : public AInGameSingleton<InvalidWordPopup> {
 public:
     engine::TemplateRef GoodLetterTemplate;
     engine::TemplateRef BadLetterTemplate;
     engine::Ref<engine::GameObject> WrongWordContainer;
     engine::Ref<engine::Image> OopsImage;
+    // Says why the word failed ("no word starts with ...").
+    engine::Ref<engine::GameObject> Reason;
 
     // The game flow's call when a card does not fit: kept for the screen, which shows it
     // now if it exists and otherwise when it is next shown.

@@ -58,6 +58,9 @@ void LevelProgressBar::SetScore(int score) {
         if (!opensStep)
             co_return;
         co_await engine::Delay(kStepRewardDelay);
+        // The cash that ends the level opens the results: an offer over them would hide them.
+        if (Score >= MaxScore || Navigator::HasState({GameState::WIN, GameState::GAME_OVER, GameState::OOPS}))
+            co_return;
         Navigator::AddStates({GameState::STEP_REWARD});
     });
 }

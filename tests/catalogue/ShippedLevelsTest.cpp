@@ -30,7 +30,8 @@ std::vector<quillrun::StageLevels>* ShippedLevels::stages_ = nullptr;
 
 TEST_F(ShippedLevels, HasEnoughStagesAndLevelsInIndexOrder) {
     ASSERT_NE(stages_, nullptr);
-    EXPECT_GE(stages_->size(), 8u);
+    // Levels that do not run out: a thousand in a hundred stages.
+    EXPECT_GE(stages_->size(), 100u);
     int position = 0;
     for (const auto& stage : *stages_) {
         EXPECT_FALSE(stage.Levels.empty()) << stage.Id;
@@ -38,7 +39,7 @@ TEST_F(ShippedLevels, HasEnoughStagesAndLevelsInIndexOrder) {
             EXPECT_EQ(level.Index, position++) << level.Id;
         }
     }
-    EXPECT_GE(position, 100);
+    EXPECT_GE(position, 1000);
 }
 
 TEST_F(ShippedLevels, EveryStageIsNamedAndColouredDistinctly) {
@@ -47,8 +48,10 @@ TEST_F(ShippedLevels, EveryStageIsNamedAndColouredDistinctly) {
     std::set<std::pair<std::string, std::string>> pairs;
     std::set<std::string> names;
     for (const auto& stage : *stages_) {
-        for (const char* culture : {"en-US", "en-GB", "fr-FR"}) {
-            EXPECT_FALSE(stage.Name.ForISOLanguageName(culture).empty()) << stage.Id << " " << culture;
+        // Each language its own text, not the English one lent to it.
+        const auto& n = stage.Name;
+        for (const std::string* text : {&n.en, &n.en_GB, &n.fr, &n.de, &n.es, &n.it, &n.pt_BR, &n.pt_PT}) {
+            EXPECT_FALSE(text->empty()) << stage.Id;
         }
         EXPECT_TRUE(names.insert(stage.Name.en).second) << stage.Name.en;
         EXPECT_TRUE(std::regex_match(stage.Theme.BackgroundColor, colour)) << stage.Id;

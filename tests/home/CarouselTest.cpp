@@ -4,6 +4,8 @@
 
 #include "engine/object/World.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "home/LevelCell.hpp"
 #include "home/StageReward.hpp"
 #include "presentation/sound/AudioPlayer.hpp"
@@ -97,6 +99,49 @@ TEST_F(HomeFixture, CellsShowLockedAvailableAndSelectedAndATapSelectsOnlyAnOpenL
     EXPECT_EQ(GameManager::Level, LevelCatalogue::GetLevel(1));
     EXPECT_EQ(cells[1]->State, CellState::SELECTED);
     EXPECT_EQ(cells[0]->State, CellState::AVAILABLE);
+}
+
+// A player deep in a long catalogue has every panel before the selected one built: those far
+// out of view keep their place in the row but neither update nor draw their contents.
+TEST_F(HomeFixture, FarPanelsKeepTheirPlaceButSetTheirContentsAside) {
+    BuildCatalogue(std::vector<int>(12, 10));
+    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(115));
+    LoadHome();
+    host_.RunFor(1500ms);
+    ASSERT_EQ(carousel_->Stages.size(), 12u);
+    auto contentsShown = [](const Stage& stage) {
+        return stage.gameObject().ChildCount() > 0 && stage.gameObject().Child(0).ActiveSelf();
+    };
+    EXPECT_TRUE(contentsShown(*carousel_->Stages[11]));
+    EXPECT_TRUE(contentsShown(*carousel_->Stages[10]));
+    EXPECT_FALSE(contentsShown(*carousel_->Stages[0]));
+    EXPECT_FALSE(contentsShown(*carousel_->Stages[5]));
+    for (size_t i = 1; i < carousel_->Stages.size(); ++i)
+        EXPECT_GT(carousel_->Stages[i]->transform().WorldPosition().x,
+                  carousel_->Stages[i - 1]->transform().WorldPosition().x)
+            << "panel " << i << " lost its place";
+
+    // Back to the first stage: its contents come back, the far end's go.
+    carousel_->SelectStage(*carousel_->Stages[0], true, 0.3f);
+    host_.RunFor(1000ms);
+    EXPECT_LT(carousel_->Stages[0]->DistanceFromCenter(), 1.0f);
+    EXPECT_TRUE(contentsShown(*carousel_->Stages[0]));
+    EXPECT_FALSE(contentsShown(*carousel_->Stages[11]));
+}
+
+// On a night stage (dark background, bright game colour) the selected cell is filled with
+// the bright colour: its number must not be drawn in that same colour.
+TEST_F(HomeFixture, TheSelectedCellsNumberStandsOffItsFillOnANightStage) {
+    BuildCatalogue({4}, gamelevel::Theme("#141a2e", "#f2c14e"));
+    GameManager::SetSelectedLevel(LevelCatalogue::GetLevel(0));
+    LoadHome();
+    host_.RunFor(300ms);
+    auto& cell = *carousel_->Stages[0]->LevelCells[0];
+    ASSERT_EQ(cell.State, CellState::SELECTED);
+    const auto fill = cell.Background->GetComponent<engine::Image>()->color;
+    const auto number = cell.LevelNumLabel->GetComponent<engine::Label>()->color;
+    EXPECT_FALSE(fill.r == number.r && fill.g == number.g && fill.b == number.b);
+    EXPECT_LT(number.r + number.g + number.b, 1.0f) << "a dark number on the bright fill";
 }
 
 // Stage S0 holds levels 0 and 1, stage S1 levels 2 and 3; S0 pays 10 coins when finished.

@@ -11,8 +11,8 @@ namespace quillrun::testing {
 using namespace std::chrono_literals;
 namespace {
 
-// Esc is "back" on the desktop: it leaves the topmost screen only. In a game it leaves the
-// level for its preview (the way out of a level); over a game a popup closes and the game
+// Esc is "back" on the desktop: it leaves the topmost screen only. In a game it pauses (the
+// pause panel is over the board, no screen changes); over a game a popup closes and the game
 // goes on; the preview goes back home. A screen without a way back of its own keeps Esc
 // from the screens under it.
 struct EscapeCase {
@@ -42,7 +42,7 @@ TEST_P(EscapeKeyTest, LeavesOnlyTheTopmostScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, EscapeKeyTest,
-    ::testing::Values(EscapeCase{"game", {GameState::IN_GAME}, {GameState::LEVEL_PREVIEW}},
+    ::testing::Values(EscapeCase{"game", {GameState::IN_GAME}, {GameState::IN_GAME}},
                       EscapeCase{
                           "hint", {GameState::IN_GAME, GameState::MAGNIFIER_JOKER}, {GameState::IN_GAME}},
                       EscapeCase{"step", {GameState::IN_GAME, GameState::STEP_REWARD}, {GameState::IN_GAME}},

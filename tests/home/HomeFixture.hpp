@@ -49,7 +49,8 @@ protected:
         engine::PrefsStore::Close();
     }
 
-    static void BuildCatalogue(const std::vector<int>& sizes) {
+    static void BuildCatalogue(const std::vector<int>& sizes,
+                               const gamelevel::Theme& theme = gamelevel::Theme("#e8f6ef", "#2e9e6b")) {
         std::vector<StageLevels> stages;
         int index = 0;
         for (size_t s = 0; s < sizes.size(); ++s) {
@@ -57,7 +58,7 @@ protected:
             stage.Id = "S" + std::to_string(s);
             stage.FreeCoinCount = 10 * static_cast<int>(s + 1);
             stage.Name.en = stage.Name.en_GB = stage.Name.fr = "Stage " + std::to_string(s);
-            stage.Theme = gamelevel::Theme("#e8f6ef", "#2e9e6b");
+            stage.Theme = theme;
             for (int l = 0; l < sizes[s]; ++l, ++index) {
                 LevelDescriptor d;
                 d.Id = "L" + std::to_string(index);

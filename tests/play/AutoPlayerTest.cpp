@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/Words.hpp"
+#include "play/LetterSpawn.hpp"
 #include "tests/play/PlayFixture.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tools/autoplay/AutoplayStrategy.hpp"
@@ -38,6 +39,24 @@ TEST_F(AutoPlayerTest, ReportsTheFailureWhenTheDeckRunsOutBelowTheTarget) {
     ASSERT_TRUE(host_.RunUntil([&] { return player.Finished(); }, 60000));
     EXPECT_EQ(player.GetOutcome(), autoplay::AutoPlayer::Outcome::GameOver);
     EXPECT_TRUE(player.ResultLine().starts_with("result: GAME_OVER score="));
+}
+
+TEST_F(AutoPlayerTest, ARunThatCannotGoOnSaysWhereAfterAMinuteOfGameTime) {
+    MakeLevel(4, 3, 40, 100000);
+    LoadBoard();
+    autoplay::AutoPlayer player(host_.GetEngine());
+    (void)GameManager::RunFlow([] { return GameManager::StartGame(); });
+    player.StartLevel();
+    ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));
+    // The card on offer is taken away and none follows: nothing can move.
+    LetterSpawn::UnsetCurrentLetter();
+    host_.RunFor(std::chrono::seconds(50));
+    EXPECT_FALSE(player.Stalled()) << "not before a minute without progress";
+    host_.RunFor(std::chrono::seconds(15));
+    ASSERT_TRUE(player.Stalled());
+    EXPECT_NE(player.Stalled()->find("no progress for 60 s"), std::string::npos) << *player.Stalled();
+    EXPECT_NE(player.Stalled()->find("IN_GAME"), std::string::npos) << *player.Stalled();
+    EXPECT_FALSE(player.Finished());
 }
 
 struct DecisionCase {

@@ -133,5 +133,31 @@ TEST_F(GameSceneTest, AutoplayOfARangeGoesThroughTheScreensAndPrintsALinePerLeve
     EXPECT_TRUE(engine::Log::Lines(engine::Log::Level::Error).empty());
 }
 
+TEST_F(GameSceneTest, AutoplayClosesAPopupOverTheResultsAndGoesOn) {
+    (void)engine::SceneManager::Current().LoadSceneAsync(kStartupScene);
+    ASSERT_TRUE(
+        host_.RunUntil([] { return engine::SceneManager::Current().ActiveSceneName() == "Game"; }, 2000));
+    ASSERT_TRUE(host_.RunUntil([] { return Navigator::HasState({GameState::HOME}); }, 200));
+    autoplay::AutoPlayer player(host_.GetEngine());
+    player.RunLevels(0, 1);
+    std::vector<std::string> lines;
+    bool covered = false;
+    ASSERT_TRUE(host_.RunUntil(
+        [&] {
+            // The step reward over the results, as a cash that wins and passes a step opened it.
+            if (!covered && Navigator::HasState({GameState::WIN})) {
+                covered = true;
+                Navigator::AddStates({GameState::STEP_REWARD});
+            }
+            for (auto& line : player.TakeLines())
+                lines.push_back(line);
+            return player.Finished() || player.Stalled();
+        },
+        60000));
+    EXPECT_TRUE(covered);
+    EXPECT_FALSE(player.Stalled()) << *player.Stalled();
+    EXPECT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+}
+
 }  // namespace
 }  // namespace quillrun::testing

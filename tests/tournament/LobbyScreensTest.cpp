@@ -24,6 +24,7 @@
 #include "presentation/localization/LocalizationManager.hpp"
 #include "tests/player/BackendFixture.hpp"
 #include "tests/player/FakeBackend.hpp"
+#include "tests/support/https/HttpsTestServer.hpp"
 #include "tournament/screens/CarouselTournament.hpp"
 #include "tournament/screens/RankerLine.hpp"
 #include "tournament/screens/TournamentButtons.hpp"
@@ -142,7 +143,7 @@ protected:
     }
 
     engine::GameObject* PreviewButton() {
-        auto found = engine::World::Current().FindObjectsOfType<GoToTournamentPreviewButtonTag>();
+        auto found = engine::World::Current().FindObjectsOfType<GoToTournamentPreviewButtonTag>(true);
         return found.empty() ? nullptr : &found.front()->gameObject();
     }
 
@@ -202,6 +203,59 @@ TEST_F(LobbyScreensTest, ATournamentEndingWhileItsCardIsShownStopsOfferingThePla
     EXPECT_FALSE(preview->ActiveInHierarchy()) << "an ended tournament is not played";
     EXPECT_EQ(carousel.Card(3), card) << "the card changed without being rebuilt";
     EXPECT_EQ(card->State(), CardState::Open) << "its layout waits for the next list";
+}
+
+TEST_F(LobbyScreensTest, ATournamentClosedEarlyShowsItIsOverAndAnEmptyRankingSaysSo) {
+    Json closed = TournamentJson(4, kNow + 2 * 86400, 3, 0);
+    closed["Closed"] = 1;
+    Serve(Json::array({TournamentJson(5, kNow + 86400, 0, 0), closed}));
+    auto& carousel = OpenLobby(2);
+    TournamentCard* open = carousel.Card(5);
+    TournamentCard* early = carousel.Card(4);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(early->TournamentEnd());
+    EXPECT_EQ(early->TimerText(), LocalizationManager::GetString("tournament.finished"))
+        << "no countdown for a closed tournament";
+    EXPECT_FALSE(open->TournamentEnd());
+    auto* empty = open->gameObject().FindChild("Ranks/Empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->ActiveInHierarchy());
+    EXPECT_EQ(Text(empty), LocalizationManager::GetString("tournament.no-ranking"));
+    EXPECT_FALSE(early->gameObject().FindChild("Ranks/Empty")->ActiveSelf()) << "three lines ranked";
+}
+
+TEST_F(LobbyScreensTest, OfflineTheLobbySaysSoAndItsRetryListsTheTournaments) {
+    Serve(Json::array({TournamentJson(6, kNow + 86400, 2, 0)}));
+    // The static host points at a port nobody listens on any more.
+    testsupport::HttpsTestServer gone(certificates);
+    gone.Start();
+    const std::string goneHost = gone.Host();
+    gone.Stop();
+    quillrun::Deployment::Set(SettingsFor(goneHost));
+    Start();
+    Navigator::ResetStates({GameState::HOMETOURNOIS});
+    auto* carousel = Carousel();
+    ASSERT_NE(carousel, nullptr);
+    auto* notice = carousel->gameObject().FindChild("Offline");
+    ASSERT_NE(notice, nullptr);
+    auto run = testsupport::RunUntilWall(
+        host, [&] { return notice->ActiveInHierarchy(); }, 8000);
+    ASSERT_TRUE(run.done) << "the lobby never said it is offline";
+    EXPECT_FALSE(carousel->gameObject().FindChild("Loader")->ActiveSelf());
+    ASSERT_NE(PreviewButton(), nullptr);
+    EXPECT_FALSE(PreviewButton()->ActiveInHierarchy()) << "no PLAY without a tournament";
+
+    quillrun::Deployment::Set(SettingsFor(server->Host()));
+    auto* retry = notice->FindChild("Retry");
+    ASSERT_NE(retry, nullptr);
+    Tap(Centre(*retry));
+    EXPECT_FALSE(notice->ActiveSelf()) << "the retry shows the loader while it asks";
+    EXPECT_TRUE(carousel->gameObject().FindChild("Loader")->ActiveSelf());
+    run = testsupport::RunUntilWall(
+        host, [&] { return carousel->Cards().size() == 1 && PreviewButton()->ActiveInHierarchy(); }, 8000);
+    EXPECT_TRUE(run.done) << "the retry never listed the tournament";
+    EXPECT_FALSE(notice->ActiveSelf());
 }
 
 TEST_F(LobbyScreensTest, VerticalDragsScrollTheCentredRankingAndHorizontalOnesTheCarousel) {

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "dictionary/Words.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -8,6 +9,7 @@
 #include "home/Carousel.hpp"
 #include "play/LetterCell.hpp"
 #include "play/LetterDragNDrop.hpp"
+#include "play/LetterSlot.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/ModifierCell.hpp"
 #include "play/WordList.hpp"
@@ -178,7 +180,7 @@ TEST_F(TutorialSteps, TheHandDemonstratesOnTheCardAndGivesItBack) {
     auto steps = TakeSteps();
     ASSERT_EQ(steps, (std::vector<std::string>{"min-word-length", "hand"}));
     auto* drag = card->gameObject().GetComponent<LetterDragNDrop>();
-    EXPECT_FALSE(drag->IsDragable) << "the player cannot take the card mid-demonstration";
+    EXPECT_TRUE(drag->IsDragable) << "the card stays the player's during the demonstration";
     EXPECT_NE(card->gameObject().FindChild("Hand"), nullptr);
     host_->RunFor(2000ms);
     ASSERT_TRUE(ref);
@@ -191,6 +193,40 @@ TEST_F(TutorialSteps, TheHandDemonstratesOnTheCardAndGivesItBack) {
     // Every 8 s while the card waits; the minimum-length banner only once.
     host_->RunFor(8000ms);
     EXPECT_EQ(TakeSteps(), std::vector<std::string>{"hand"});
+}
+
+TEST_F(TutorialSteps, ThePlayersDragMidDemonstrationStopsItAndPlaysTheCard) {
+    StartLevel(0);
+    engine::Ref<LetterCell> card(LetterSpawn::CurrentLetter.Get());
+    ASSERT_TRUE(card);
+    WordRow* row = nullptr;
+    for (auto* r : WordList::Rows()) {
+        if (!row && Words::HasPossibleWords(r->GetWord() + card->GetCharacter()))
+            row = r;
+    }
+    ASSERT_NE(row, nullptr);
+    const engine::Vec2 to = row->NextSlot()->transform().WorldPosition();
+    // Half-way through the hand's move the player takes the card where it is.
+    host_->RunFor(2800ms);
+    ASSERT_EQ(TakeSteps(), (std::vector<std::string>{"min-word-length", "hand"}));
+    ASSERT_NE(card->gameObject().FindChild("Hand"), nullptr);
+    const engine::Vec2 at = card->transform().WorldPosition();
+    host_->GetScreen().PointerDown(at);
+    host_->Step();
+    for (int i = 1; i <= 10; ++i) {
+        const float f = static_cast<float>(i) / 10.0f;
+        host_->GetScreen().PointerMove({at.x + (to.x - at.x) * f, at.y + (to.y - at.y) * f});
+        host_->Step();
+    }
+    EXPECT_EQ(card->gameObject().FindChild("Hand"), nullptr) << "the hand lets go at once";
+    EXPECT_NEAR(card->transform().WorldPosition().x, to.x, 1.0f)
+        << "the card follows the player, not the hand";
+    EXPECT_NEAR(card->transform().WorldPosition().y, to.y, 1.0f);
+    host_->GetScreen().PointerUp(to);
+    host_->RunFor(1500ms);
+    ASSERT_TRUE(card);
+    EXPECT_NE(card->GetSlot(), nullptr) << "the drag played the card";
+    EXPECT_FLOAT_EQ(card->Opacity(), 1.0f);
 }
 
 TEST_F(TutorialSteps, TheFreeRetriesBannerCountsDownThenTheOrdinaryOneIsBack) {

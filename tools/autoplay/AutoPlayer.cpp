@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/navigation/AgreeToTermsButton.hpp"
+#include "app/navigation/BackKey.hpp"
+#include "app/navigation/GameStateNames.hpp"
 #include "app/navigation/LetsGoButton.hpp"
 #include "app/navigation/Navigator.hpp"
 #include "app/navigation/NextLevelButton.hpp"
@@ -98,6 +100,8 @@ BoardView AutoPlayer::ReadBoard() const {
 }
 
 void AutoPlayer::Frame() {
+    if (started_ && !Finished())
+        WatchProgress();
     if (levelsRun_) {
         LevelsFrame();
         return;
@@ -123,6 +127,39 @@ void AutoPlayer::RunLevels(int first, int last) {
     last_ = last;
     phase_ = Phase::Home;
     rewardedConnection_ = WinOverlay::OnWinRewarded().Connect([this](const auto&) { rewarded_ = true; });
+}
+
+void AutoPlayer::WatchProgress() {
+    // Progress is anything a player would see move: a screen, a card dealt or placed, the
+    // score, the next level. A drop that does not take is no progress.
+    int letters = 0;
+    for (auto* row : WordList::Rows())
+        letters += static_cast<int>(row->GetLetters().size());
+    const auto& states = Navigator::ActiveSteps();
+    Progress now{static_cast<int>(phase_),
+                 current_,
+                 {states.begin(), states.end()},
+                 static_cast<int>(LetterSpawn::Cards.size()),
+                 GameManager::CurrentScore,
+                 letters,
+                 linesMade_,
+                 LetterSpawn::CurrentLetter.Get() != nullptr};
+    const auto at = engine::Clock::Current().Now();
+    if (!seen_ || now != progress_) {
+        seen_ = true;
+        progress_ = std::move(now);
+        progressAt_ = at;
+        return;
+    }
+    if (!stalled_ && at - progressAt_ >= kStallLimit) {
+        std::string names;
+        for (auto state : progress_.states)
+            names += fmt::format("{}{}", names.empty() ? "" : ",", GameStateName(state));
+        stalled_ = fmt::format(
+            "autoplay: no progress for {:.0f} s of game time at level {} on {} (score {}, {} cards left)",
+            engine::Duration(kStallLimit).count() / 1000.0, current_, names, GameManager::CurrentScore,
+            progress_.deck);
+    }
 }
 
 std::vector<std::string> AutoPlayer::TakeLines() {
@@ -184,6 +221,8 @@ void AutoPlayer::LevelsFrame() {
                 phase_ = Phase::Playing;
                 return;
             }
+            if (CloseOverlay())
+                return;
             auto* level = LevelCatalogue::GetLevel(current_);
             // A replayed run finds its levels won already: home keeps the last one chosen,
             // and the next one is picked as a player picks it on the carousel.
@@ -203,6 +242,8 @@ void AutoPlayer::LevelsFrame() {
             return;
         }
         case Phase::Preview: {
+            if (CloseOverlay())
+                return;
             auto* button = world.FindObjectOfType<LetsGoButton>();
             held_ = Navigator::HasState({GameState::LEVEL_PREVIEW}) && button ? held_ + 1 : 0;
             if (held_ >= kHoldFrames) {
@@ -231,6 +272,8 @@ void AutoPlayer::LevelsFrame() {
             return;
         }
         case Phase::Results: {
+            if (CloseOverlay())
+                return;
             // The first level's results are explained line by line: a tap for each.
             auto* tutorial = TutorialService::Instance();
             auto* tap = tutorial ? tutorial->WinOverlayTapToContinue.Get() : nullptr;
@@ -247,6 +290,7 @@ void AutoPlayer::LevelsFrame() {
                 return;
             held_ = 0;
             lines_.push_back(LevelLine(Outcome::Win));
+            ++linesMade_;
             if (current_ >= last_) {
                 phase_ = Phase::Done;
                 outcome_ = Outcome::Win;
@@ -263,6 +307,7 @@ void AutoPlayer::LevelsFrame() {
                 return;
             held_ = 0;
             lines_.push_back(LevelLine(Outcome::GameOver));
+            ++linesMade_;
             if (current_ >= last_) {
                 phase_ = Phase::Done;
                 outcome_ = Outcome::GameOver;
@@ -284,35 +329,49 @@ void AutoPlayer::LevelsFrame() {
     }
 }
 
-void AutoPlayer::PlayMoves() {
-    if (hand_.PlayNext())
-        return;
-    // The step reward and the tutorial's joker screens open over the board; a player reads
-    // them and closes them (the hint tutorial may open the hint list, closed the same way).
-    for (auto state : {GameState::STEP_REWARD, GameState::MAGNIFIER_JOKER_TUTO, GameState::TRASH_JOKER_TUTO,
-                       GameState::MAGNIFIER_JOKER}) {
+bool AutoPlayer::CloseOverlay() {
+    // Popups a player meets over the board, the results or the home: each is read, then closed
+    // by its own close button (the hint tutorial may open the hint list, closed the same way).
+    constexpr GameState kPopups[] = {GameState::STEP_REWARD,
+                                     GameState::MAGNIFIER_JOKER_TUTO,
+                                     GameState::TRASH_JOKER_TUTO,
+                                     GameState::MAGNIFIER_JOKER,
+                                     GameState::WARN_ALERT,
+                                     GameState::DAILY_REWARD,
+                                     GameState::STORE};
+    for (auto state : kPopups) {
         if (!Navigator::HasState({state}))
             continue;
         if (++settled_ < kReadFrames)
-            return;
+            return true;
         settled_ = 0;
         auto& world = engine::World::Current();
         const engine::GameObject* target = nullptr;
         for (auto* close : world.FindObjectsOfType<RemoveStateOnClick>()) {
-            if (close->StateToRemove == state)
+            if (close->StateToRemove == state && close->gameObject().ActiveInHierarchy())
                 target = &close->gameObject();
         }
         if (state == GameState::MAGNIFIER_JOKER) {
             if (auto* close = world.FindObjectOfType<CloseMagnifierJokerOnClick>())
                 target = &close->gameObject();
         }
-        if (target) {
-            engine::Vec2 at = Centre(*target);
-            hand_.Clear();
-            hand_.Tap(at);
+        // Otherwise its back button, as Esc would press it.
+        if (!target) {
+            if (auto* back = BackKey::Topmost())
+                target = &back->gameObject();
         }
-        return;
+        if (target)
+            TapOn(*target);
+        return true;
     }
+    return false;
+}
+
+void AutoPlayer::PlayMoves() {
+    if (hand_.PlayNext())
+        return;
+    if (CloseOverlay())
+        return;
     if (!LetterSpawn::CanUseLetter()) {
         settled_ = 0;
         return;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/types/GameTypes.hpp"
+#include "engine/core/Clock.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
@@ -41,6 +44,10 @@ public:
     // "result: WIN score=S target=T" (or GAME_OVER).
     std::string ResultLine() const;
     int MovesMade() const { return moves_; }
+    // A run that shows no progress for this long of game time is stuck: it says so once.
+    static constexpr std::chrono::seconds kStallLimit{60};
+    // The line that says where the run got stuck, once it is; the run is then over.
+    const std::optional<std::string>& Stalled() const { return stalled_; }
 
     // Plays catalogue levels first to last in a row through the screens: home and its play
     // button, the preview, the game, the results (once paid), back home with its unlock.
@@ -54,9 +61,12 @@ private:
     enum class Phase { Home, Preview, Playing, Results, Lost, Done };
 
     void Frame();
+    void WatchProgress();
     // One frame of play on the board; the outcome once the game has ended.
     Outcome PlayFrame();
     void PlayMoves();
+    // Reads, then closes, a popup showing over the game or its screens; false when none shows.
+    bool CloseOverlay();
     void LevelsFrame();
     // A press and release on the object's centre, over the next frames.
     void TapOn(const engine::GameObject& object);
@@ -88,6 +98,23 @@ private:
     int advertHeld_ = 0;
     std::vector<std::string> lines_;
     engine::ScopedConnection rewardedConnection_;
+
+    struct Progress {
+        int phase = 0;
+        int level = 0;
+        std::vector<GameState> states;
+        int deck = 0;
+        int score = 0;
+        int letters = 0;
+        int lines = 0;
+        bool card = false;
+        bool operator==(const Progress&) const = default;
+    };
+    Progress progress_;
+    bool seen_ = false;
+    engine::TimePoint progressAt_{};
+    int linesMade_ = 0;
+    std::optional<std::string> stalled_;
 };
 
 }  // namespace quillrun::autoplay

@@ -14,7 +14,7 @@ std::uint32_t BalanceRunner::SeedOf(const LevelDescriptor& level, int k) {
 
 BalanceRunner::Outcomes BalanceRunner::Run(const std::vector<LevelDescriptor>& levels,
                                            const std::vector<const Strategy*>& strategies, int seeds,
-                                           int jobs, const ProgressFn& progress) const {
+                                           int jobs, const ProgressFn& progress, int firstGame) const {
     Outcomes outcomes(levels.size(),
                       std::vector<std::vector<GameOutcome>>(
                           strategies.size(), std::vector<GameOutcome>(static_cast<size_t>(seeds))));
@@ -38,8 +38,8 @@ BalanceRunner::Outcomes BalanceRunner::Run(const std::vector<LevelDescriptor>& l
         auto work = [&, gamesPtr = &games] {
             for (size_t i = next++; i < gamesPtr->size(); i = next++) {
                 const Game& g = (*gamesPtr)[i];
-                outcomes[g.level][g.strategy][static_cast<size_t>(g.seed)] =
-                    play_(levels[g.level], *strategies[g.strategy], SeedOf(levels[g.level], g.seed));
+                outcomes[g.level][g.strategy][static_cast<size_t>(g.seed)] = play_(
+                    levels[g.level], *strategies[g.strategy], SeedOf(levels[g.level], firstGame + g.seed));
                 ++done;
             }
         };

@@ -25,8 +25,9 @@ public:
 
     BalanceRunner(PlayFn play, PrepareFn prepare) : play_(std::move(play)), prepare_(std::move(prepare)) {}
 
+    // Games firstGame .. firstGame + seeds - 1 of each level (see SeedOf).
     Outcomes Run(const std::vector<LevelDescriptor>& levels, const std::vector<const Strategy*>& strategies,
-                 int seeds, int jobs, const ProgressFn& progress = {}) const;
+                 int seeds, int jobs, const ProgressFn& progress = {}, int firstGame = 0) const;
 
     // The seed of a level's k-th game: the same for every strategy, so they meet the same decks.
     static std::uint32_t SeedOf(const LevelDescriptor& level, int k);

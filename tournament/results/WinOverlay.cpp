@@ -1,5 +1,9 @@
 #include "tournament/results/WinOverlay.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "catalogue/LevelDescriptor.hpp"
 #include "economy/wallet/Wallet.hpp"
 #include "engine/core/Log.hpp"
@@ -21,6 +25,18 @@ std::string Join(const std::vector<std::string>& words, const std::string& separ
     for (const auto& word : words)
         text += (text.empty() ? "" : separator) + word;
     return text;
+}
+
+// "N words" in the player's language. Until the translations carry the plural rules of
+// each language, the two forms these languages need: French and Brazilian Portuguese say
+// "0 mot" as they say "1 mot".
+std::string WordCount(size_t count) {
+    const std::string language = LocalizationManager::GetSystemIsoLanguage(true);
+    const bool zeroIsOne = language.starts_with("fr") || language == "pt-BR" || language == "pt";
+    const bool one = count == 1 || (count == 0 && zeroIsOne);
+    const std::string format = LocalizationManager::GetString(one ? "level-completed.word-count.one"
+                                                                  : "level-completed.word-count.other");
+    return fmt::format(fmt::runtime(format), count);
 }
 }  // namespace
 
@@ -59,6 +75,9 @@ std::vector<WinOverlay::Line> WinOverlay::SoloLines(const LevelDescriptor& level
     std::vector<Line> lines;
     lines.push_back(
         {Type::TARGET, std::to_string(score), "\u2265" + std::to_string(level.TargetScore), false, 0});
+    // Both payments of the level's reward show: the one made at the win, then this screen's.
+    lines.push_back({Type::COIN, "+" + std::to_string(level.CoinReward), "level-completed.level-reward", true,
+                     level.CoinReward, true});
     lines.push_back({Type::COIN, "+" + std::to_string(level.CoinReward), "level-completed.level-completed",
                      true, level.CoinReward});
     lines.push_back({Type::COIN, "+" + std::to_string(cardsLeft),
@@ -93,13 +112,13 @@ ScoreItem* WinOverlay::AddLine(const engine::TemplateRef& which) {
     return made.Value()->GetComponent<ScoreItem>();
 }
 
-engine::Task<engine::Ref<ScoreItem>> WinOverlay::AddSoloLine(const Line& line) {
+engine::Task<engine::Ref<ScoreItem>> WinOverlay::AddSoloLine(const Line& line, float width) {
     engine::Ref<ScoreItem> item(AddLine(SoloScoreItemTemplate));
     if (!item)
         co_return item;
     item->Init(line.type, line.score,
                line.key ? LocalizationManager::GetString(line.description) : line.description);
-    item->transform().SetSizeWithCurrentAnchors(0, kLineWidth);
+    item->transform().SetSizeWithCurrentAnchors(0, width);
     if (line.reward > 0) {
         co_await engine::Delay(200ms);
         engine::Vec2 from = item ? item->transform().WorldPosition() : engine::Vec2{540, 960};
@@ -107,7 +126,10 @@ engine::Task<engine::Ref<ScoreItem>> WinOverlay::AddSoloLine(const Line& line) {
             if (auto* coin = item->gameObject().FindChild("Coin"))
                 from = coin->transform().WorldPosition();
         }
-        co_await Wallet::Collect(line.reward, from);
+        if (line.paidAtWin)
+            co_await Wallet::ShowHeld(line.reward, from);
+        else
+            co_await Wallet::Collect(line.reward, from);
     }
     co_return item;
 }
@@ -135,7 +157,7 @@ engine::Task<void> WinOverlay::Open(engine::Ref<WinOverlay> self) {
         co_return;
     std::vector<engine::Ref<ScoreItem>> lines;
     const std::string words = Join(GameManager::FoundWords, "-");
-    const std::string count = std::to_string(GameManager::FoundWords.size()) + " Quillrun";
+    const std::string count = WordCount(GameManager::FoundWords.size());
     if (tournament) {
         engine::Ref<ScoreItem> line(self->AddLine(self->TournamentScoreItemTemplate));
         if (line) {
@@ -164,10 +186,16 @@ engine::Task<void> WinOverlay::Open(engine::Ref<WinOverlay> self) {
     } else if (GameManager::Level) {
         GameLevel& level = *GameManager::Level;
         int cardsLeft = static_cast<int>(LetterSpawn::Cards.size());
-        for (const auto& line : SoloLines(level.LevelDescriptor(), GameManager::CurrentScore, cardsLeft)) {
+        const auto solo = SoloLines(level.LevelDescriptor(), GameManager::CurrentScore, cardsLeft);
+        // Every line in the row: narrower lines when there are more than the row holds at full width.
+        float width = kLineWidth;
+        if (auto* container = self->ScoreItemsContainer.Get(); container && !solo.empty())
+            width =
+                std::min(kLineWidth, container->transform().LocalRect().w / static_cast<float>(solo.size()));
+        for (const auto& line : solo) {
             if (!self)
                 co_return;
-            lines.push_back(co_await self->AddSoloLine(line));
+            lines.push_back(co_await self->AddSoloLine(line, width));
         }
         if (!self)
             co_return;

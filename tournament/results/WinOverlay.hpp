@@ -43,9 +43,13 @@ public:
         std::string description;
         bool key;
         int reward;
+        // Paid with the win already: the line shows those coins arriving, it pays nothing.
+        bool paidAtWin = false;
         friend bool operator==(const Line&, const Line&) = default;
     };
     static std::vector<Line> SoloLines(const LevelDescriptor& level, int score, int cardsLeft);
+    // Where SoloLines puts each line (the bonus line may be missing).
+    static constexpr size_t kLevelRewardLine = 1, kCardsLeftLine = 3, kScoreBonusLine = 4;
 
     // Raised once per opening with the lines just shown.
     static engine::Event<const std::vector<engine::Ref<ScoreItem>>&>& OnWinRewarded();
@@ -65,7 +69,7 @@ protected:
 
 private:
     static engine::Task<void> Open(engine::Ref<WinOverlay> self);
-    engine::Task<engine::Ref<ScoreItem>> AddSoloLine(const Line& line);
+    engine::Task<engine::Ref<ScoreItem>> AddSoloLine(const Line& line, float width);
     ScoreItem* AddLine(const engine::TemplateRef& which);
     static void SetText(const engine::Ref<engine::GameObject>& object, const std::string& text);
 };

@@ -48,8 +48,36 @@ TournamentCard* CarouselTournament::Card(int tournamentId) const {
     return nullptr;
 }
 
+void CarouselTournament::ShowWaiting() {
+    const bool offline =
+        fetched_ && GameConfiguration::IsOffLine() && engine::Clock::Current().Now() >= retryShownUntil_;
+    SetLoader(!offline);
+    if (auto* notice = gameObject().FindChild("Offline"); notice && notice->ActiveSelf() != offline)
+        notice->SetActive(offline);
+    // No PLAY that looks ready before there is a tournament to play.
+    auto* parent = gameObject().Parent();
+    if (auto* tag = parent ? parent->GetComponentInChildren<GoToTournamentPreviewButtonTag>(true) : nullptr;
+        tag && tag->gameObject().ActiveSelf())
+        tag->gameObject().SetActive(false);
+}
+
+void CarouselTournament::Retry() {
+    auto* configuration = GameConfiguration::Instance();
+    if (!configuration)
+        return;
+    configuration->StopFetchTournament();
+    configuration->LaunchFetchTournament();
+    retryShownUntil_ = engine::Clock::Current().Now() + kRetryShown;
+}
+
 void CarouselTournament::OnEnable() {
     SetLoader(true);
+    if (auto* notice = gameObject().FindChild("Offline"))
+        notice->SetActive(false);
+    if (auto* retry = gameObject().FindChild("Offline/Retry"); retry && !retry_.Connected()) {
+        if (auto* button = retry->GetComponent<engine::Button>())
+            retry_ = button->onClick.Connect([this] { Retry(); });
+    }
     if (auto* content = Content())
         content->SetActive(false);
     fetched_ = false;
@@ -180,8 +208,11 @@ void CarouselTournament::Update() {
     if (!fetched_ || !GameConfiguration::TounamentIsReady()) {
         if (content->ActiveSelf())
             content->SetActive(false);
+        ShowWaiting();
         return;
     }
+    if (auto* notice = gameObject().FindChild("Offline"); notice && notice->ActiveSelf())
+        notice->SetActive(false);
     const auto& list = GameConfiguration::Tournaments();
     // A new list (another fetch) replaces the cards.
     bool stale = cards_.size() > list.size();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/object/Component.hpp"
 #include "engine/object/Object.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -40,6 +43,8 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     std::string TypeName() const override { return "CarouselTournament"; }
+    // How long a retry shows the loader before the offline notice may come back.
+    static constexpr std::chrono::milliseconds kRetryShown{1500};
 
     bool OnBeginDrag(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
@@ -55,6 +60,9 @@ private:
     void ClearCards();
     engine::GameObject* Content() const;
     void SetLoader(bool shown) const;
+    // While the list is not there: the loader, or the offline notice with its retry.
+    void ShowWaiting();
+    void Retry();
 
     std::vector<engine::Ref<TournamentCard>> cards_;
     engine::Ref<TournamentCard> current_;
@@ -67,6 +75,9 @@ private:
     bool dragging_ = false;
     std::uint64_t lastDragFrame_ = 0;
     bool fetched_ = false;
+    // A retry shows the loader for a moment before the answer decides again.
+    engine::TimePoint retryShownUntil_{};
+    engine::ScopedConnection retry_;
 };
 
 }  // namespace quillrun

@@ -101,6 +101,8 @@ void TournamentCard::Init(float width, std::shared_ptr<Tournament> tournament) {
             }
         }
     }
+    // An empty ranking says so instead of showing a blank panel.
+    Show("Ranks/Empty", ranks_.empty());
     state_ = StateOf(t, me);
     if (state_ == CardState::Open)
         SetupCurrentTournament();
@@ -173,7 +175,8 @@ void TournamentCard::SetupTournamentFinish() {
 void TournamentCard::InitTime() {
     if (!tournament_)
         return;
-    tournamentEnd_ = HasEnded(tournament_->End_date, Now());
+    // A tournament closed before its end date is over too: no countdown to a play it refuses.
+    tournamentEnd_ = tournament_->Closed == 1 || HasEnded(tournament_->End_date, Now());
     auto* timer = gameObject().FindChild("Timer/Text");
     auto* label = timer ? timer->GetComponent<engine::Label>() : nullptr;
     if (tournamentEnd_) {

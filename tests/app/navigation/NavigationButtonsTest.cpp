@@ -108,7 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"BackToHomeTournament", Add<BackToHomeButton>(), GameMode::TOURNAMENT, {S::HOMETOURNOIS}},
         ButtonCase{"NewGame", Add<NewGameButton>(), GameMode::NORMAL, {S::LEVEL_PREVIEW}},
         ButtonCase{"BackToLevelPreview", Add<BackToLevelPreview>(), GameMode::NORMAL, {S::LEVEL_PREVIEW}},
-        ButtonCase{"GameOverClose", Add<GameOverCloseButton>(), GameMode::NORMAL, {S::LEVEL_PREVIEW}}),
+        ButtonCase{"GameOverClose", Add<GameOverCloseButton>(), GameMode::NORMAL, {S::LEVEL_PREVIEW}},
+        // A tournament's try is spent: its way back is the lobby, whose PLAY spends the next.
+        ButtonCase{"NewGameTournament", Add<NewGameButton>(), GameMode::TOURNAMENT, {S::HOMETOURNOIS}},
+        ButtonCase{"BackToLevelPreviewTournament",
+                   Add<BackToLevelPreview>(),
+                   GameMode::TOURNAMENT,
+                   {S::HOMETOURNOIS}},
+        ButtonCase{
+            "GameOverCloseTournament", Add<GameOverCloseButton>(), GameMode::TOURNAMENT, {S::HOMETOURNOIS}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationButtonTest, NextLevelClickedTwiceInAFrameNavigatesOnceOnTheNextFrame) {

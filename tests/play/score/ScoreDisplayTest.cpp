@@ -143,11 +143,21 @@ TEST_P(LevelProgressBarTest, StepRewardOpensOncePerPassedStepFromTheConfiguredLe
     EXPECT_FLOAT_EQ(bar->Progress(), std::min(1.0f, static_cast<float>(c.scores.back()) / 300.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, LevelProgressBarTest,
-                         ::testing::Values(StepCase{10, {100}, 1, true}, StepCase{10, {100, 200}, 2, true},
-                                           StepCase{10, {90, 210}, 1, true}, StepCase{10, {50, 99}, 0, true},
-                                           StepCase{10, {100, 150}, 1, true},
-                                           StepCase{9, {100, 200}, 0, false}, StepCase{12, {400}, 1, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LevelProgressBarTest,
+    ::testing::Values(StepCase{10, {100}, 1, true}, StepCase{10, {100, 200}, 2, true},
+                      StepCase{10, {90, 210}, 1, true}, StepCase{10, {50, 99}, 0, true},
+                      StepCase{10, {100, 150}, 1, true}, StepCase{9, {100, 200}, 0, false},
+                      // The cash that reaches the target opens the results, not the offer.
+                      StepCase{12, {400}, 0, true}, StepCase{10, {100, 300}, 1, true}));
+
+TEST_F(LevelProgressBarTest, NoStepRewardOverTheResults) {
+    Load(10);
+    GameManager::CurrentScore = 150;
+    Navigator::AddStates({GameState::WIN});
+    host_.RunFor(1500ms);
+    EXPECT_EQ(openings_, 0);
+}
 
 TEST_F(LevelProgressBarTest, StepRewardWaitsForTheFillAndThen600Ms) {
     Load(10);

@@ -105,7 +105,7 @@ TEST(BalanceTool, WithoutATargetEachGameRunsItsDeckOut) {
 
 TEST(BalanceTool, RefusesABadRunWithExitCode2) {
     testsupport::TempDir dir;
-    EXPECT_EQ(RunTool("--levels 0-500 --seeds 2 --culture en-GB --out " + dir.File("r")), 2);
+    EXPECT_EQ(RunTool("--levels 0-50000 --seeds 2 --culture en-GB --out " + dir.File("r")), 2);
     EXPECT_EQ(RunTool("--levels 0-1 --culture en-GB --out " + dir.File("r")), 2);
     EXPECT_EQ(RunTool("--levels 0-1 --seeds 2 --culture en-GB --strategy lucky --out " + dir.File("r")), 2);
 }
