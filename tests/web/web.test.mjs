@@ -125,18 +125,21 @@ describe("the browser game", { concurrency: false }, () => {
   test("a reload in the middle of a purchase neither loses nor doubles it", async () => {
     const context = await browser.createBrowserContext();
     const { page, lines, errors } = await openPage(browser, { context });
-    const storeAddress = address("lang=en-GB&states=HOME,STORE");
+    // The store opens from the coins on the game's top bar (there on the phone screen).
+    const coins = [339, 134];
     const openStore = async (from) => {
-      await page.goto(storeAddress, { waitUntil: "load" });
+      await page.goto(address("lang=en-GB&level=3"), { waitUntil: "load" });
       await waitForLine(lines, kMainScene, kStartMs, from);
-      return waitFor(async () => {
-        const board = await probe(page);
-        return board.items.length > 0 ? board : null;
-      }, 20000, "the store's items");
+      await waitFor(async () => (await probe(page)).card, 30000, "the game");
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await touchTap(page, coins);
+      await waitFor(async () => (await probe(page)).items.length > 0, 20000, "the store's items");
+      // Read where the items are once the store has finished opening.
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      return probe(page);
     };
     const receipts = (store) => JSON.parse(store.IAP_RECEIPTS || "[]").length;
     const before = await openStore(0);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
     await touchTap(page, before.items[0]);
     await waitFor(async () => (await probe(page)).confirm, 10000, "the purchase's confirmation");
     await shot(page, "purchase-confirm");
@@ -144,7 +147,6 @@ describe("the browser game", { concurrency: false }, () => {
     const cut = await openStore(lines.length);
     assert.equal(cut.store.BALANCE ?? 0, before.store.BALANCE ?? 0);
     assert.equal(receipts(cut.store), receipts(before.store));
-    await new Promise((resolve) => setTimeout(resolve, 1500));
     await touchTap(page, cut.items[0]);
     const dialog = await waitFor(async () => (await probe(page)).confirm, 10000, "the confirmation again");
     await touchTap(page, dialog);
