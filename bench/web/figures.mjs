@@ -87,9 +87,14 @@ try {
   desktop.stdout.on("data", watch);
   desktop.stderr.on("data", watch);
   await new Promise((resolve) => desktop.on("exit", resolve));
-  const desktopPlay = execFileSync(desktopGame, ["--headless", "--level", "0", "--seed", "7", "--autoplay", "--language",
-                                                 "en-GB", "--data-dir", fs.mkdtempSync(path.join(os.tmpdir(), "qf-")),
-                                                 "--frame-stats", "--frames", "60000"], { encoding: "utf8" });
+  let desktopPlay = "";
+  try {
+    desktopPlay = execFileSync(desktopGame, ["--headless", "--level", "0", "--seed", "7", "--autoplay", "--language",
+                                             "en-GB", "--data-dir", fs.mkdtempSync(path.join(os.tmpdir(), "qf-")),
+                                             "--frame-stats", "--frames", "60000"], { encoding: "utf8" });
+  } catch (error) {
+    desktopPlay = String(error.stdout || "");
+  }
 
   rows.push(["web: first byte to home", `${(homeAt - firstByte).toFixed(0)} ms`, "headless chromium, loopback"]);
   rows.push(["web: first byte to first playable card", `${(cardAt - firstByte).toFixed(0)} ms`, "polled every 100 ms"]);

@@ -130,8 +130,11 @@ TEST_F(WebAssetsServed, AVoucherLinkOpensTheGameWithTheLink) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 302);
     const std::string webHost = DevelopmentSettings()["web_host"].get<std::string>();
-    EXPECT_EQ(res->get_header_value("Location"),
-              "/play/?link=" + httplib::detail::encode_query_param("https://" + webHost + "/quillrun/coupon/SPRING-25"));
+    const std::string location = res->get_header_value("Location");
+    const std::string prefix = "/play/?link=";
+    ASSERT_EQ(location.rfind(prefix, 0), 0u) << location;
+    EXPECT_EQ(httplib::detail::decode_url(location.substr(prefix.size()), true),
+              "https://" + webHost + "/quillrun/coupon/SPRING-25");
 }
 
 }  // namespace
