@@ -11,6 +11,8 @@
 #include <iterator>
 #include <mutex>
 
+#include "settings/ProgramFolders.hpp"
+
 namespace quillrun {
 namespace {
 
@@ -111,7 +113,7 @@ size_t DictionaryHost::Release(const Bytes& bytes, std::span<const std::byte> pa
 }
 
 std::vector<std::string> DictionaryHost::DefaultRoots() {
-    return {QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES};
+    return ResourceRoots();
 }
 
 DictionaryHost::Reader DictionaryHost::FileReader(std::vector<std::string> roots) {

@@ -6,7 +6,7 @@ namespace quillrun {
 
 // The product's names, given to the engine before any host starts.
 inline engine::Product QuillrunProduct() {
-    return {"Quillrun", "com.quillrun.game", "quillrun", "QUILLRUN"};
+    return {"Quillrun", "com.quillrun.game", "quillrun", "QUILLRUN", "pictures/app-icon.svg"};
 }
 
 }  // namespace quillrun

@@ -33,6 +33,7 @@ targets=(
   "settings_fuzzer settings 8192"
   "move_log_fuzzer move_log 65536"
   "server_body_fuzzer server_body 65536"
+  "request_headers_fuzzer request_headers 4096"
   "voucher_fuzzer voucher 4096"
   "backend_answer_fuzzer backend_answer 8192"
   "progress_transfer_fuzzer progress_transfer 65536"

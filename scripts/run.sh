@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
-cmake --build --preset release
+# Only what the game needs to run (the game, its word graphs); tests and benchmarks are not built.
+cmake --build --preset release --target quillrun
 exec build/release/bin/quillrun "$@"

@@ -32,6 +32,9 @@ packages=(
   xvfb xauth sox
   # the balance report's plot
   gnuplot-nox
+  # packaging and operations: icons, the .desktop check, the .deb's runtime dependencies, a clean
+  # system to install it on, the balancer of the two-node test and the metrics format check
+  librsvg2-bin desktop-file-utils dpkg-dev debootstrap haproxy prometheus
 )
 
 missing=()

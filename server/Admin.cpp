@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "server/Migrations.hpp"
 #include "server/ServerLog.hpp"
 
 namespace quillrun::server {
@@ -114,6 +115,41 @@ int RunAdmin(const ServerOptions& options, Store& store, std::ostream& out, std:
             }
             return 0;
         }
+        case AdminCommand::RemoveTournament: {
+            std::int64_t id = 0;
+            if (!ParseId(options.adminArgs[0], id)) {
+                return Fail(err, "tournament id must be an integer");
+            }
+            switch (store.RemoveTournament(id)) {
+                case RemoveOutcome::Unknown:
+                    return Fail(err, fmt::format("no tournament {}", id));
+                case RemoveOutcome::Played:
+                    return Fail(
+                        err, fmt::format("tournament {} has scores and is not a test: close it instead", id));
+                case RemoveOutcome::Removed:
+                    break;
+            }
+            out << fmt::format("removed tournament {}\n", id);
+            return 0;
+        }
+        case AdminCommand::ListPlayers: {
+            for (const PlayerListRow& p : store.Players(options.namePattern)) {
+                out << fmt::format("player {} name {} avatar {} created {} scores {}\n", p.uuid, p.username,
+                                   p.avatarId, p.createdAt, p.scores);
+            }
+            return 0;
+        }
+        case AdminCommand::RemovePlayer: {
+            if (!store.RemovePlayer(options.adminArgs[0])) {
+                return Fail(err, "no player " + options.adminArgs[0]);
+            }
+            // The nodes regenerate the documents from the database within seconds.
+            out << fmt::format("removed player {} with their scores, rewards and reports\n",
+                               options.adminArgs[0]);
+            return 0;
+        }
+        case AdminCommand::Migrate:
+        case AdminCommand::Copy:
         case AdminCommand::None:
             break;
     }

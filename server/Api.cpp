@@ -147,12 +147,19 @@ Json TournamentDocument(const TournamentRow& row) {
     return doc;
 }
 
-Api::Api(const DeploymentSettings& settings, Store& store, ScoreVerifier verifier, Clock clock)
-    : settings_(settings), store_(store), verifier_(std::move(verifier)), clock_(std::move(clock)) {}
+Api::Api(const DeploymentSettings& settings, Store& store, ScoreVerifier verifier, Clock clock,
+         const ServerLimits& limits)
+    : settings_(settings),
+      store_(store),
+      verifier_(std::move(verifier)),
+      clock_(std::move(clock)),
+      maxBodyBytes_(limits.maxBodyBytes),
+      addresses_(limits.addressPerSecond, limits.addressBurst),
+      players_(limits.playerPerSecond, limits.playerBurst) {}
 
 ApiResponse Api::CreateUser(const std::string& text) {
     std::string reason;
-    auto body = ParseBody(text, &reason);
+    auto body = ParseBody(text, &reason, maxBodyBytes_);
     if (!body) {
         return ErrorAnswer(400, "invalid_request", "account: " + reason);
     }
@@ -185,7 +192,7 @@ ApiResponse Api::CreateUser(const std::string& text) {
 
 ApiResponse Api::PostScore(const std::string& text) {
     std::string reason;
-    auto body = ParseBody(text, &reason);
+    auto body = ParseBody(text, &reason, maxBodyBytes_);
     if (!body) {
         return ErrorAnswer(400, "invalid_request", "score: " + reason);
     }
@@ -260,7 +267,7 @@ ApiResponse Api::PostScore(const std::string& text) {
 
 ApiResponse Api::ClaimReward(const std::string& text) {
     std::string reason;
-    auto body = ParseBody(text, &reason);
+    auto body = ParseBody(text, &reason, maxBodyBytes_);
     if (!body) {
         return ErrorAnswer(400, "invalid_request", "claim: " + reason);
     }
@@ -368,7 +375,7 @@ ApiResponse Api::RedeemVoucher(const std::string& code) {
 
 ApiResponse Api::ReportWord(const std::string& text) {
     std::string reason;
-    auto body = ParseBody(text, &reason);
+    auto body = ParseBody(text, &reason, maxBodyBytes_);
     if (!body) {
         return ErrorAnswer(400, "invalid_request", "word report: " + reason);
     }

@@ -7,6 +7,7 @@
 
 #include "server/RateLimiter.hpp"
 #include "server/ScoreVerifier.hpp"
+#include "server/ServerLimits.hpp"
 #include "server/Store.hpp"
 #include "settings/DeploymentSettings.hpp"
 
@@ -25,7 +26,8 @@ class Api {
 public:
     using Clock = std::function<std::int64_t()>;
 
-    Api(const DeploymentSettings& settings, Store& store, ScoreVerifier verifier, Clock clock);
+    Api(const DeploymentSettings& settings, Store& store, ScoreVerifier verifier, Clock clock,
+        const ServerLimits& limits = {});
     const DeploymentSettings& Settings() const { return settings_; }
 
     ApiResponse CreateUser(const std::string& body);
@@ -50,8 +52,9 @@ private:
     Store& store_;
     ScoreVerifier verifier_;
     Clock clock_;
-    RateLimiter addresses_{50.0, 100.0};
-    RateLimiter players_{2.0, 10.0};
+    std::size_t maxBodyBytes_;
+    RateLimiter addresses_;
+    RateLimiter players_;
     std::atomic<bool> documentsDirty_{true};
 };
 

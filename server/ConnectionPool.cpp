@@ -31,6 +31,11 @@ ConnectionPool::Lease ConnectionPool::Borrow() {
     }
 }
 
+std::size_t ConnectionPool::InUse() {
+    std::lock_guard lock(mutex_);
+    return open_ - idle_.size();
+}
+
 void ConnectionPool::Return(std::unique_ptr<SqlConnection> connection) {
     std::lock_guard lock(mutex_);
     if (connection) {

@@ -33,6 +33,9 @@ public:
     ConnectionPool(std::string url, std::size_t size);
     Lease Borrow();
     const std::string& Url() const { return url_; }
+    // Connections lent out now, and the most the pool opens.
+    std::size_t InUse();
+    std::size_t Size() const { return size_; }
 
 private:
     void Return(std::unique_ptr<SqlConnection> connection);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "server/Api.hpp"
@@ -55,13 +56,25 @@ bool Documents::Generate(Store& store, std::string* reason) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     Json list = Json::array();
+    std::set<std::string> current;
     for (const TournamentRow& row : store.Tournaments()) {
         Json ranking = RankingDocument(store.Ranking(row.tournament.id, kRankingLines));
         Json doc = TournamentDocument(row);
         doc["Ranking"] = ranking;
         list.push_back(std::move(doc));
-        if (!Write("tournament_" + std::to_string(row.tournament.id) + ".json", ranking.dump(), reason)) {
+        std::string name = "tournament_" + std::to_string(row.tournament.id) + ".json";
+        current.insert(name);
+        if (!Write(name, ranking.dump(), reason)) {
             return false;
+        }
+    }
+    // A tournament the operator removed leaves no ranking behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("tournament_", 0) == 0 && name.size() > 16 &&
+            name.compare(name.size() - 5, 5, ".json") == 0 && !current.count(name)) {
+            std::filesystem::remove(entry.path(), ec);
+            written_.erase(name);
         }
     }
     if (!Write("tournaments.json", list.dump(), reason)) {

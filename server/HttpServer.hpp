@@ -6,22 +6,40 @@
 #include <mutex>
 #include <thread>
 
+#include "server/AccessLog.hpp"
 #include "server/Api.hpp"
+#include "server/CertificateReload.hpp"
 #include "server/Documents.hpp"
+#include "server/ForwardedFor.hpp"
+#include "server/Health.hpp"
+#include "server/Metrics.hpp"
+#include "server/ServerLimits.hpp"
 #include "server/ServerOptions.hpp"
+#include "server/StaticFiles.hpp"
 #include "server/WebAssets.hpp"
 
 namespace httplib {
 class SSLServer;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace quillrun::server {
+
+// What an operator watches and controls on a node, owned by the program and lent to the server.
+struct Operations {
+    const ServerLimits& limits;
+    Metrics& metrics;
+    AccessLog& accessLog;
+    const ForwardedFor& forwarded;
+    CertificateReload& certificates;
+};
 
 // The HTTPS front of the API and the static documents, plus the upkeep every node runs: closing
 // tournaments that have ended (once across all nodes) and regenerating the documents.
 class HttpServer {
 public:
-    HttpServer(const ServerOptions& options, Api& api, Store& store, Documents& documents);
+    HttpServer(const ServerOptions& options, Api& api, Store& store, Documents& documents, Operations ops);
     ~HttpServer();
 
     // Binds the address; false with a reason when it cannot.
@@ -29,8 +47,13 @@ public:
     // Serves until Stop(); requests in flight are answered before it returns.
     void Run();
     void Stop();
+    // Readiness fails from now on, so balancers send no new players; serving goes on.
+    void Drain() { health_.StartDraining(); }
 
 private:
+    std::string ClientOf(const httplib::Request& req) const;
+    void Answered(const httplib::Request& req, const httplib::Response& res);
+
     void Upkeep();
     void RunUpkeepOnce(bool force);
 
@@ -38,6 +61,10 @@ private:
     Api& api_;
     Store& store_;
     Documents& documents_;
+    Operations ops_;
+    Health health_;
+    StaticFiles files_;
+    int listenFd_ = -1;
     std::unique_ptr<httplib::SSLServer> http_;
     std::unique_ptr<WebAssets> web_;
     std::thread upkeep_;

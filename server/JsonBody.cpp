@@ -4,8 +4,9 @@
 
 namespace quillrun::server {
 
-std::optional<nlohmann::ordered_json> ParseBody(std::string_view body, std::string* reason) {
-    if (body.size() > kMaxBodyBytes) {
+std::optional<nlohmann::ordered_json> ParseBody(std::string_view body, std::string* reason,
+                                                std::size_t maxBytes) {
+    if (body.size() > maxBytes) {
         *reason = "body too large";
         return std::nullopt;
     }

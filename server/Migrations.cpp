@@ -1,5 +1,6 @@
 #include "server/Migrations.hpp"
 
+#include <chrono>
 #include <string_view>
 
 namespace quillrun::server {
@@ -71,14 +72,44 @@ CREATE TABLE word_reports (
 );
 CREATE INDEX word_reports_by_word ON word_reports (culture, word);
 )sql",
+    R"sql(
+ALTER TABLE tournaments ADD COLUMN test INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
+// What each version does, for `migrate --dry-run`; one entry per migration above.
+constexpr std::string_view kMigrationNames[] = {
+    "players, tournaments, scores, score posts, rewards and vouchers",
+    "word reports",
+    "tournaments marked as tests",
+};
+static_assert(std::size(kMigrationNames) == std::size(kMigrations));
+
+constexpr std::string_view kCreateVersionTable =
+    "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)";
+
+}  // namespace
+
 int CurrentVersion(SqlConnection& connection) {
+    auto tables = connection.Query(connection.Dialect() == SqlDialect::Postgres
+                                       ? "SELECT COUNT(*) FROM information_schema.tables WHERE table_name = "
+                                         "'schema_migrations' AND table_schema = current_schema()"
+                                       : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                         "'schema_migrations'");
+    if (tables.empty() || tables[0].Int(0) == 0) {
+        return 0;
+    }
     auto rows = connection.Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
     return rows.empty() ? 0 : static_cast<int>(rows[0].Int(0));
 }
 
-}  // namespace
+std::vector<PendingMigration> PendingMigrations(SqlConnection& connection) {
+    std::vector<PendingMigration> pending;
+    for (int v = CurrentVersion(connection); v < LatestSchemaVersion(); ++v) {
+        pending.push_back({v + 1, std::string(kMigrationNames[v])});
+    }
+    return pending;
+}
 
 int LatestSchemaVersion() {
     return static_cast<int>(std::size(kMigrations));
@@ -91,14 +122,15 @@ int ApplyMigrations(SqlConnection& connection) {
         if (connection.Dialect() == SqlDialect::Postgres) {
             connection.Query("SELECT pg_advisory_xact_lock(7318)");
         }
-        connection.ExecuteScript(
-            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT "
-            "NOT NULL)");
+        connection.ExecuteScript(kCreateVersionTable);
         int version = CurrentVersion(connection);
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
         for (int v = version; v < LatestSchemaVersion(); ++v) {
             connection.ExecuteScript(kMigrations[v]);
             connection.Execute("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
-                               {std::int64_t{v + 1}, std::int64_t{0}});
+                               {std::int64_t{v + 1}, now});
         }
         connection.Commit();
     } catch (...) {

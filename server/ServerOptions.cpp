@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "server/ForwardedFor.hpp"
 #include "server/SqlConnection.hpp"
 
 namespace quillrun::server {
@@ -17,19 +18,24 @@ bool ParseInt(const std::string& text, long long low, long long high, long long&
 
 std::string ServerUsage() {
     return "usage: quillrun-server [--settings FILE] [--listen HOST:PORT] --cert PEM --key PEM\n"
-           "                       [--database URL] --static DIR [--web DIR] [--threads N]\n"
+           "                       [--database URL] [--create] --static DIR [--web DIR] [--threads N]\n"
+           "                       [--trusted-proxy CIDR]...\n"
            "       quillrun-server admin [--settings FILE] [--database URL] COMMAND\n"
            "\n"
-           "  --settings FILE     deployment settings (default: $QUILLRUN_SETTINGS, else "
-           "deploy/settings.json)\n"
+           "  --settings FILE     deployment settings (default: $QUILLRUN_SETTINGS, else the\n"
+           "                      settings installed beside the program)\n"
            "  --listen HOST:PORT  address to serve HTTPS on (default 127.0.0.1:8443)\n"
            "  --cert PEM          certificate chain of the server\n"
            "  --key PEM           private key of the certificate\n"
            "  --database URL      sqlite:PATH (default sqlite:quillrun.db, WAL) or postgresql://...\n"
            "  --static DIR        folder of the generated documents, served under /quillrun/\n"
            "  --web DIR           the browser build (scripts/web.sh: build/web), served at /play/\n"
-           "  --threads N         request threads, 1 to 256 (default 32); each open\n"
-           "                      connection holds one while it stays open\n"
+           "  --create            make the SQLite file when it does not exist (else refused)\n"
+           "  --threads N         request threads, 1 to 256 (default: the settings file's\n"
+           "                      server.threads, else 32); each open connection holds one\n"
+           "  --trusted-proxy CIDR  a balancer in front (repeatable): the client of its requests\n"
+           "                      is the right-most address of X-Forwarded-For outside these\n"
+           "                      blocks; the header of anyone else is ignored\n"
            "  --help              this text\n"
            "\n"
            "admin commands (on the same database; exit 0, or 1 with one line):\n"
@@ -37,7 +43,14 @@ std::string ServerUsage() {
            "  close-tournament ID   close a tournament now: final ranks and rewards\n"
            "  add-voucher CODE COINS\n"
            "  list                  tournaments and vouchers\n"
-           "  word-reports          disputed words by culture, most reported first\n";
+           "  word-reports          disputed words by culture, most reported first\n"
+           "  migrate [--dry-run]   apply the schema migrations (--dry-run: list them only)\n"
+           "  copy --from URL --to URL  copy a whole deployment into an empty database\n"
+           "  remove-tournament ID  remove an unplayed tournament, or one marked as a test\n"
+           "  list-players [--name PATTERN]  accounts (* and ? match any text, any letter)\n"
+           "  remove-player UUID    erase an account with its scores, rewards and reports\n"
+           "\n"
+           "The admin commands never create a database.\n";
 }
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
@@ -62,10 +75,30 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
             o.help = true;
             return {o, {}};
         }
+        if (a == "--create" && o.admin == AdminCommand::None) {
+            o.create = true;
+            continue;
+        }
+        if (haveCommand && o.admin == AdminCommand::Migrate && a == "--dry-run") {
+            o.dryRun = true;
+            continue;
+        }
+        if (haveCommand && ((o.admin == AdminCommand::Copy && (a == "--from" || a == "--to")) ||
+                            (o.admin == AdminCommand::ListPlayers && a == "--name"))) {
+            if (!value(v)) {
+                return {std::nullopt, a + " needs a value"};
+            }
+            std::string reason;
+            if (a != "--name" && !IsDatabaseUrl(v, &reason)) {
+                return {std::nullopt, reason};
+            }
+            (a == "--from" ? o.copyFrom : a == "--to" ? o.copyTo : o.namePattern) = v;
+            continue;
+        }
         if (a == "--settings" || a == "--database" ||
             (o.admin == AdminCommand::None &&
              (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads" ||
-              a == "--web"))) {
+              a == "--trusted-proxy" || a == "--web"))) {
             if (!value(v)) {
                 return {std::nullopt, a + " needs a value"};
             }
@@ -94,6 +127,11 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                 o.staticDir = v;
             } else if (a == "--web") {
                 o.webDir = v;
+            } else if (a == "--trusted-proxy") {
+                if (!AddressBlock::Parse(v)) {
+                    return {std::nullopt, "--trusted-proxy needs an address or ADDRESS/BITS, not " + v};
+                }
+                o.trustedProxies.push_back(v);
             } else {
                 long long n = 0;
                 if (!ParseInt(v, 1, 256, n)) {
@@ -119,6 +157,18 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                 o.admin = AdminCommand::List;
             } else if (a == "word-reports") {
                 o.admin = AdminCommand::WordReports;
+            } else if (a == "migrate") {
+                o.admin = AdminCommand::Migrate;
+            } else if (a == "copy") {
+                o.admin = AdminCommand::Copy;
+            } else if (a == "remove-tournament") {
+                o.admin = AdminCommand::RemoveTournament;
+                wanted = 1;
+            } else if (a == "list-players") {
+                o.admin = AdminCommand::ListPlayers;
+            } else if (a == "remove-player") {
+                o.admin = AdminCommand::RemovePlayer;
+                wanted = 1;
             } else {
                 return {std::nullopt, "unknown admin command " + a};
             }
@@ -135,6 +185,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     if (o.admin != AdminCommand::None) {
         if (!haveCommand) {
             return {std::nullopt, "admin needs a command"};
+        }
+        if (o.admin == AdminCommand::Copy && (o.copyFrom.empty() || o.copyTo.empty())) {
+            return {std::nullopt, "copy needs --from URL and --to URL"};
         }
         return {o, {}};
     }

@@ -6,7 +6,19 @@
 
 namespace quillrun::server {
 
-enum class AdminCommand { None, AddTournament, CloseTournament, AddVoucher, List, WordReports };
+enum class AdminCommand {
+    None,
+    AddTournament,
+    CloseTournament,
+    AddVoucher,
+    List,
+    WordReports,
+    Migrate,
+    Copy,
+    RemoveTournament,
+    ListPlayers,
+    RemovePlayer
+};
 
 // The command line of quillrun-server and of its `admin` commands.
 struct ServerOptions {
@@ -19,9 +31,15 @@ struct ServerOptions {
     std::string database = "sqlite:quillrun.db";
     std::string staticDir;
     std::string webDir;  // the browser build, served at /play/ (empty: not served)
-    int threads = 32;
+    std::optional<int> threads;               // else the settings file's, else 32
+    std::vector<std::string> trustedProxies;  // address blocks whose X-Forwarded-For is believed
+    bool create = false;                      // a missing SQLite file may be made
     AdminCommand admin = AdminCommand::None;
     std::vector<std::string> adminArgs;
+    bool dryRun = false;      // migrate: list, change nothing
+    std::string copyFrom;     // copy
+    std::string copyTo;       // copy
+    std::string namePattern;  // list-players
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "server/SqlConnection.hpp"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "server/PostgresConnection.hpp"
@@ -42,6 +43,18 @@ bool IsDatabaseUrl(const std::string& url, std::string* reason) {
     }
     *reason = "database must be sqlite:PATH or postgresql://...";
     return false;
+}
+
+std::string MissingSqliteFile(const std::string& url) {
+    if (url.rfind("sqlite:", 0) != 0) {
+        return {};
+    }
+    std::error_code ec;
+    std::string path = url.substr(7);
+    if (std::filesystem::exists(path, ec)) {
+        return {};
+    }
+    return "no database at " + path;
 }
 
 std::unique_ptr<SqlConnection> OpenSqlConnection(const std::string& url) {

@@ -51,5 +51,8 @@ struct SqlConflict : SqlError {
 std::unique_ptr<SqlConnection> OpenSqlConnection(const std::string& url);
 // Whether the text names a database this server can open; the reason when not.
 bool IsDatabaseUrl(const std::string& url, std::string* reason);
+// Why the database cannot be used without being made: the SQLite file does not exist. Empty when
+// it exists or is not SQLite.
+std::string MissingSqliteFile(const std::string& url);
 
 }  // namespace quillrun::server

@@ -35,6 +35,7 @@ TournamentRow ReadTournament(const SqlRow& row) {
     t.tournament.endDate = row.Int(2);
     t.tournament.coinCost = row.Int(3);
     t.closed = row.Int(4) != 0;
+    t.test = row.Int(6) != 0;
     t.tournament.record = nlohmann::ordered_json::parse(row.Text(5), nullptr, false);
     if (t.tournament.record.is_discarded()) {
         t.tournament.record = nlohmann::ordered_json::object();
@@ -43,7 +44,25 @@ TournamentRow ReadTournament(const SqlRow& row) {
 }
 
 constexpr std::string_view kTournamentColumns =
-    "tournament_id, start_date, end_date, coin_cost, closed, record FROM tournaments";
+    "tournament_id, start_date, end_date, coin_cost, closed, record, test FROM tournaments";
+
+// A name pattern as a LIKE pattern on the lower-cased name: the user's % and _ are plain letters.
+std::string LikePattern(const std::string& pattern) {
+    std::string like;
+    for (char c : pattern.empty() ? std::string("*") : pattern) {
+        if (c == '*') {
+            like += '%';
+        } else if (c == '?') {
+            like += '_';
+        } else if (c == '%' || c == '_' || c == '\\') {
+            like += '\\';
+            like += c;
+        } else {
+            like += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return like;
+}
 
 }  // namespace
 
@@ -111,12 +130,13 @@ std::optional<PlayerRow> Store::FindPlayer(const std::string& uuid) {
     });
 }
 
-bool Store::AddTournament(const TournamentRecord& t) {
+bool Store::AddTournament(const TournamentRecord& t, bool test) {
     return WithConnection([&](SqlConnection& c) {
         return c.Execute(
-                   "INSERT INTO tournaments (tournament_id, start_date, end_date, coin_cost, closed, record) "
-                   "VALUES ($1, $2, $3, $4, 0, $5) ON CONFLICT DO NOTHING",
-                   {t.id, t.startDate, t.endDate, t.coinCost, t.record.dump()}) == 1;
+                   "INSERT INTO tournaments (tournament_id, start_date, end_date, coin_cost, closed, record, "
+                   "test) VALUES ($1, $2, $3, $4, 0, $5, $6) ON CONFLICT DO NOTHING",
+                   {t.id, t.startDate, t.endDate, t.coinCost, t.record.dump(), std::int64_t{test ? 1 : 0}}) ==
+               1;
     });
 }
 
@@ -385,6 +405,50 @@ std::vector<WordReportCount> Store::WordReportCounts() {
         }
         return counts;
     });
+}
+
+RemoveOutcome Store::RemoveTournament(std::int64_t id) {
+    return InTransaction([&](SqlConnection& c) {
+        auto rows = c.Query("SELECT test FROM tournaments WHERE tournament_id = $1", {id});
+        if (rows.empty()) {
+            return RemoveOutcome::Unknown;
+        }
+        auto played = c.Query("SELECT COUNT(*) FROM score_posts WHERE tournament_id = $1", {id});
+        if (rows[0].Int(0) == 0 && played.at(0).Int(0) > 0) {
+            return RemoveOutcome::Played;
+        }
+        for (std::string_view table : {"rewards", "scores", "score_posts", "tournaments"}) {
+            c.Execute(fmt::format("DELETE FROM {} WHERE tournament_id = $1", table), {id});
+        }
+        return RemoveOutcome::Removed;
+    });
+}
+
+std::vector<PlayerListRow> Store::Players(const std::string& pattern) {
+    return WithConnection([&](SqlConnection& c) {
+        std::vector<PlayerListRow> list;
+        for (const auto& row :
+             c.Query("SELECT p.uuid, p.username, p.avatar_id, p.created_at, "
+                     "(SELECT COUNT(*) FROM scores s WHERE s.user_uuid = p.uuid) FROM players p "
+                     "WHERE LOWER(p.username) LIKE $1 ESCAPE '\\' ORDER BY LOWER(p.username), p.uuid",
+                     {LikePattern(pattern)})) {
+            list.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4)});
+        }
+        return list;
+    });
+}
+
+bool Store::RemovePlayer(const std::string& uuid) {
+    return InTransaction([&](SqlConnection& c) {
+        for (std::string_view table : {"rewards", "scores", "score_posts", "word_reports"}) {
+            c.Execute(fmt::format("DELETE FROM {} WHERE user_uuid = $1", table), {uuid});
+        }
+        return c.Execute("DELETE FROM players WHERE uuid = $1", {uuid}) == 1;
+    });
+}
+
+int Store::SchemaVersion() {
+    return WithConnection([](SqlConnection& c) { return CurrentVersion(c); });
 }
 
 }  // namespace quillrun::server

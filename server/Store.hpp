@@ -20,7 +20,19 @@ struct PlayerRow {
 struct TournamentRow {
     TournamentRecord tournament;
     bool closed = false;
+    bool test = false;  // made by a load test: removable whatever it holds
 };
+
+// An account as the operator lists it.
+struct PlayerListRow {
+    std::string uuid;
+    std::string username;
+    std::int64_t avatarId = 0;
+    std::int64_t createdAt = 0;
+    std::int64_t scores = 0;  // tournaments with a score
+};
+
+enum class RemoveOutcome { Removed, Unknown, Played };
 
 struct RankRow {
     std::string username;
@@ -100,8 +112,14 @@ public:
     std::optional<PlayerRow> CreatePlayer(const std::string& username, const std::string& usernameKey,
                                           std::int64_t avatarId, std::int64_t now);
     std::optional<PlayerRow> FindPlayer(const std::string& uuid);
+    // Accounts whose name matches the pattern (* any text, ? one letter, without case), by name.
+    std::vector<PlayerListRow> Players(const std::string& pattern);
+    // Erases an account with its scores, posts, rewards and word reports; false when unknown.
+    bool RemovePlayer(const std::string& uuid);
 
-    bool AddTournament(const TournamentRecord& tournament);
+    bool AddTournament(const TournamentRecord& tournament, bool test = false);
+    // Removes a tournament nobody has played, or one marked as a test with all it holds.
+    RemoveOutcome RemoveTournament(std::int64_t id);
     std::optional<TournamentRow> FindTournament(std::int64_t id);
     std::vector<TournamentRow> Tournaments();
 
@@ -134,6 +152,11 @@ public:
     bool AddWordReport(const WordReport& report, std::int64_t now);
     // Reports grouped by culture and word, most reported first.
     std::vector<WordReportCount> WordReportCounts();
+
+    // The schema version the database is at (a query, so it also tells the database answers).
+    int SchemaVersion();
+    std::size_t ConnectionsInUse() { return pool_.InUse(); }
+    std::size_t ConnectionsMax() const { return pool_.Size(); }
 
 private:
     template <typename Work>

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "settings/JsonDepth.hpp"
+#include "settings/ProgramFolders.hpp"
 
 namespace quillrun {
 
@@ -139,7 +140,7 @@ std::filesystem::path ResolveSettingsPath(const std::optional<std::string>& flag
         return *flag;
     if (const char* env = std::getenv("QUILLRUN_SETTINGS"); env && *env)
         return env;
-    return std::filesystem::path(QUILLRUN_SOURCE_DIR) / "deploy" / "settings.json";
+    return ShippedSettingsFile();
 }
 
 }  // namespace quillrun

@@ -41,7 +41,7 @@ SettingsLoad LoadDeploymentSettings(const std::filesystem::path& file);
 SettingsLoad ParseDeploymentSettings(std::string_view text, std::string_view origin);
 
 // The file to read: the `--settings` value when given, else QUILLRUN_SETTINGS, else the
-// development settings of the source tree.
+// settings shipped beside the program.
 std::filesystem::path ResolveSettingsPath(const std::optional<std::string>& flag);
 
 }  // namespace quillrun

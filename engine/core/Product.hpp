@@ -13,6 +13,7 @@ struct Product {
     std::string applicationId = "org.example.application";
     std::string folderName = "application";
     std::string environmentPrefix = "APPLICATION";
+    std::string icon;  // resource path of the window's icon; empty for none
 
     // "<prefix>_<suffix>".
     std::string Variable(std::string_view suffix) const {

@@ -7,8 +7,17 @@
 namespace engine {
 namespace {
 
+// Found from the program's own place: the installed folder beside it, else the build tree it was
+// built in. The build gives the two layouts, relative to the program's folder.
 std::vector<std::string> DefaultRoots() {
-    return {QUILLRUN_SOURCE_RESOURCES, QUILLRUN_GENERATED_RESOURCES};
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path folder = ec ? std::filesystem::current_path(ec) : self.parent_path();
+    std::filesystem::path installed = (folder / QUILLRUN_INSTALLED_RESOURCES).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return {installed.string()};
+    std::vector<std::string> roots;
+    for (const char* root : QUILLRUN_BUILD_RESOURCES) roots.push_back((folder / root).lexically_normal().string());
+    return roots;
 }
 
 std::vector<std::string>& RootList() {

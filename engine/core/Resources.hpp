@@ -13,7 +13,8 @@ namespace engine {
 // name wins over one with an extension (.json, .txt, .dawg, .png, .svg, .wav, .ogg).
 class Resources {
 public:
-    // The roots in search order; by default the source resources, then those built at build time.
+    // The roots in search order; by default those installed beside the program, else the build
+    // tree's (the source resources, then those built at build time).
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
 

@@ -80,9 +80,31 @@ std::filesystem::path DesktopDevice::ResolveDocumentsDirectory(const std::filesy
     // Only an absolute home: a relative one would put the file wherever the game was started.
     if (!home || home->empty() || home->front() != '/' || !std::filesystem::is_directory(*home, ec))
         return dataDirectory;
-    auto documents = std::filesystem::path(*home) / "Documents";
-    if (std::filesystem::is_directory(documents, ec))
-        return documents.lexically_normal();
+    // As xdg-user-dir DOCUMENTS answers: the user-dirs file of the config home, else the
+    // environment's XDG_DOCUMENTS_DIR, else the home itself. The folder is named in the
+    // desktop's language ("Dokumente"), so it is never guessed.
+    auto configHome = environment("XDG_CONFIG_HOME");
+    std::filesystem::path config = configHome && !configHome->empty() && configHome->front() == '/'
+                                       ? std::filesystem::path(*configHome)
+                                       : std::filesystem::path(*home) / ".config";
+    std::optional<std::string> named = environment("XDG_DOCUMENTS_DIR");
+    std::ifstream dirs(config / "user-dirs.dirs");
+    for (std::string line; std::getline(dirs, line);) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        named = value;
+    }
+    if (named && named->rfind("$HOME", 0) == 0)
+        named = *home + named->substr(5);
+    if (named && !named->empty() && named->front() == '/' && std::filesystem::is_directory(*named, ec))
+        return std::filesystem::path(*named).lexically_normal();
     return std::filesystem::path(*home).lexically_normal();
 }
 

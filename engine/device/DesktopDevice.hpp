@@ -22,7 +22,8 @@ public:
                                                       const Environment& environment = ProcessEnvironment);
     // PRETTY_NAME from the text of an os-release file, unquoted; empty if absent.
     static std::string PrettyNameFromOsRelease(std::string_view osRelease);
-    // ~/Documents when it exists, else the home folder, else the data directory.
+    // The desktop's documents folder (as `xdg-user-dir DOCUMENTS` finds it) when it exists,
+    // else the home folder, else the data directory.
     static std::filesystem::path ResolveDocumentsDirectory(
         const std::filesystem::path& dataDirectory, const Environment& environment = ProcessEnvironment);
 

@@ -1,13 +1,33 @@
 #include "engine/host/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/host/Application.hpp"
 #include "engine/host/WindowGeometry.hpp"
 #include "engine/input/Input.hpp"
 
 namespace engine {
+namespace {
+
+// The product's picture in the title bar and the task switcher; the window goes on without it.
+void SetIcon(SDL_Window* window) {
+    const std::string& icon = Product::Current().icon;
+    if (icon.empty())
+        return;
+    auto file = Resources::Find(icon);
+    SDL_Surface* picture = file ? IMG_Load(file->c_str()) : nullptr;
+    if (picture == nullptr) {
+        Log::Warningf("Host: no window icon {}: {}", icon, file ? IMG_GetError() : "not found");
+        return;
+    }
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSize) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -42,6 +62,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSi
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    SetIcon(window);
     auto renderer = Renderer::ForWindow(window, options.backend, true);
     if (!renderer) {
         SDL_DestroyWindow(window);
@@ -50,6 +71,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Vec2 canvasSi
     Log::Debugf("Host: window {}x{} with the {} renderer", width, height, renderer->Name());
     auto result = std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer), canvasSize));
     result->geometryFile_ = options.geometryFile;
+    int requestedX = 0, requestedY = 0;
+    SDL_GetWindowPosition(window, &requestedX, &requestedY);
+    result->placement_.Requested(requestedX, requestedY);
     if (fullscreen)
         result->ToggleFullscreen();
     return result;
@@ -82,6 +106,8 @@ void SdlWindow::KeepGeometry() {
         SDL_GetWindowPosition(window_, &g.x, &g.y);
         SDL_GetWindowSize(window_, &g.width, &g.height);
     }
+    g.x = placement_.RequestX(g.x);
+    g.y = placement_.RequestY(g.y);
     if (g.width >= WindowGeometry::kMinWidth && g.height >= WindowGeometry::kMinHeight)
         g.Save(geometryFile_);
 }
@@ -122,6 +148,12 @@ bool SdlWindow::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Handle(event);
+    if (settlingFrames_ > 0 && !IsFullscreen()) {
+        --settlingFrames_;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        placement_.Settled(x, y);
+    }
     return !quit_;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Product.hpp"
+#include "engine/host/WindowPlacement.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/VecMath.hpp"
 
@@ -64,6 +65,8 @@ private:
     std::string geometryFile_;
     // The windowed place, kept while full screen so leaving it (and the next start) returns there.
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+    WindowPlacement placement_;
+    int settlingFrames_ = 30;
 };
 
 }  // namespace engine

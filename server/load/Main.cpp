@@ -16,6 +16,7 @@
 
 #include "server/NameRules.hpp"
 #include "server/Signatures.hpp"
+#include "server/SqlConnection.hpp"
 #include "server/Store.hpp"
 #include "server/load/GreedyGame.hpp"
 #include "settings/DeploymentSettings.hpp"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
+    if (std::string missing = MissingSqliteFile(database); !missing.empty()) {
+        return Usage(missing + ": give the database the node serves");
+    }
     Store store(database, 2);
     store.Migrate();
     std::int64_t tournamentId = 900000 + now % 90000;
@@ -108,7 +112,9 @@ int main(int argc, char** argv) {
     t.endDate = now + seconds + 3600;
     t.record =
         nlohmann::ordered_json{{"Tournament_id", t.id}, {"Start_date", t.startDate}, {"End_date", t.endDate}};
-    store.AddTournament(t);
+    // Marked as a test, and removed with its players when the run ends, so no load test stays in
+    // the published documents.
+    store.AddTournament(t, true);
     std::vector<std::string> uuids;
     for (int p = 0; p < players; ++p) {
         std::string name = fmt::format("load{}x{}", tournamentId % 10000, p);
@@ -118,6 +124,22 @@ int main(int argc, char** argv) {
             uuids.push_back(row->uuid);
         }
     }
+    struct Cleanup {
+        Store& store;
+        std::int64_t tournament;
+        const std::vector<std::string>& players;
+        ~Cleanup() {
+            try {
+                store.RemoveTournament(tournament);
+                for (const std::string& uuid : players) {
+                    store.RemovePlayer(uuid);
+                }
+            } catch (const std::exception& e) {
+                std::cerr << "quillrun-load: could not remove test tournament " << tournament << ": "
+                          << e.what() << "\n";
+            }
+        }
+    } cleanup{store, tournamentId, uuids};
     if (uuids.empty()) {
         return Usage("no players could be created");
     }

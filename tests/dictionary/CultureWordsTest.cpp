@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "dictionary/Words.hpp"
 
 namespace quillrun::testing {
@@ -65,6 +67,86 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string name = info.param.culture;
         name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+// Each drop rule on the generated lists: what it must remove, beside the real words that look
+// like its targets and must stay.
+struct RuleWords {
+    std::string culture;
+    std::string rule;
+    std::vector<std::string> kept;
+    std::vector<std::string> dropped;
+    friend std::ostream& operator<<(std::ostream& os, const RuleWords& c) {
+        return os << c.culture << " " << c.rule;
+    }
+};
+
+class DropRuleWordsTest : public ::testing::TestWithParam<RuleWords> {
+protected:
+    void TearDown() override { Words::Reset(); }
+};
+
+TEST_P(DropRuleWordsTest, DropsItsWordsAndKeepsTheLookAlikes) {
+    const auto& c = GetParam();
+    ASSERT_TRUE(Words::Init(c.culture));
+    Words::LoadWords(10);
+    for (const auto& word : c.kept)
+        EXPECT_TRUE(Words::IsValidWord(word)) << c.culture << " " << c.rule << " keeps " << word;
+    for (const auto& word : c.dropped) {
+        EXPECT_FALSE(Words::IsValidWord(word)) << c.culture << " " << c.rule << " drops " << word;
+        // The hint list never shows a removed word either.
+        const std::string prefix = word.substr(0, word.size() - 1);
+        for (std::string_view hint : Words::GetPossibleWords(prefix))
+            EXPECT_NE(hint, word) << c.culture << " hint " << word;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DropRuleWordsTest,
+    ::testing::Values(
+        RuleWords{"en-GB",
+                  "abbreviation",
+                  {"CWM", "NTH", "CRWTH", "AFT", "COLA", "RAM", "AIDS", "GYM", "RHYTHM", "DEFOREST", "GIB"},
+                  {"BLDG", "LTD", "ACCT", "CML", "WMK", "BPM", "AEQ", "QRS", "ADJ", "AWK", "ACC", "ATM", "AKA",
+                   "HTTP", "NASA", "CFOS"}},
+        RuleWords{"en-GB",
+                  "numeral",
+                  {"MIX", "DID", "CIVIL", "LIVID", "VIVID", "MILD", "DIM"},
+                  {"XIV", "CCCL", "CDXL", "XXIV", "MCM"}},
+        RuleWords{"en-GB", "symbol", {"BAR", "DAM"}, {"KWH", "MHZ", "GEV", "KPA", "NACL"}},
+        RuleWords{"en-GB",
+                  "offensive",
+                  {"ASS", "COCK", "TIT", "SNATCH", "GROPE", "ASSESS", "COCKPIT", "CLASS"},
+                  {"FAG", "SPIC", "KIKE", "WOP", "DAGO", "FUCK", "FUCKING", "CUNT", "NIGGERS"}},
+        RuleWords{"en-GB", "added", {"WIFI", "SATNAV", "VLOGS", "EMAIL", "APP"}, {}},
+        RuleWords{"en-US", "added and offensive", {"YALL", "WIFI", "MIX", "NTH"}, {"FAG", "SPIC", "XIV", "HTTP", "FUCKER", "SHITS"}},
+        RuleWords{"fr-FR",
+                  "symbol and numeral",
+                  {"DIX", "MIX", "BAR", "LIVRE"},
+                  {"CBQ", "KWH", "MHZ", "ZWB", "MOL", "KMOL", "XIV", "CCCL"}},
+        RuleWords{"fr-FR",
+                  "abbreviation",
+                  {"SEPT", "PAPA", "MAMAN", "MADAME", "BAC", "TEL", "LONG", "MES"},
+                  {"SNCF", "HTTP", "CNRS", "ETC", "NOV", "ATM"}},
+        RuleWords{"fr-FR", "offensive and added", {"CHATTE", "BAISER", "PEDALE", "FOUS", "TRINGLES", "WEEKEND", "EMAIL", "ELEVE"},
+                  {"PUTAIN", "MERDE", "ENCULE"}},
+        RuleWords{"it-IT",
+                  "numeral and offensive",
+                  {"DICI", "MILLE", "DIVI", "PESCE", "FINOCCHIO", "TIRARE", "CHIAVI", "TROMBA", "WEEKEND"},
+                  {"XIV", "CCCL", "CDXL", "CAZZO", "STRONZO"}},
+        RuleWords{"de-DE",
+                  "abbreviation, offensive and added",
+                  {"GRAD", "HAUS", "ROSETTE", "NACKT", "EMAIL", "APP", "APPS", "AZUBI"},
+                  {"GMBH", "HTTP", "LKW", "AFD", "FICKEN", "SCHEISSE"}},
+        RuleWords{"pt-BR",
+                  "abbreviation, offensive and added",
+                  {"DOR", "COMER", "CERVEJA", "EMAIL"},
+                  {"HTTP", "RPM", "KBPS", "XIV", "CARALHO", "PORRA"}}),
+    [](const auto& info) {
+        std::string name = info.param.culture + "_" + info.param.rule;
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }),
+                   name.end());
         return name;
     });
 

@@ -6,7 +6,9 @@
 #include "engine/host/Application.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/object/World.hpp"
+#include "dictionary/Words.hpp"
 #include "engine/ui/Button.hpp"
+#include "play/LetterCell.hpp"
 #include "play/LetterSpawn.hpp"
 #include "play/PauseMenu.hpp"
 #include "play/WordList.hpp"
@@ -31,11 +33,23 @@ protected:
         dealt_ = Letters();
         for (int placed = 0; placed < 2; ++placed) {
             ASSERT_TRUE(host_.RunUntil([] { return LetterSpawn::CanUseLetter(); }, 600));
-            Press(static_cast<Key>(static_cast<int>(Key::Digit1) + placed));
+            Press(FittingKey());
             host_.RunFor(1500ms);
         }
         board_ = Board();
         ASSERT_EQ(Letters(), dealt_ + 2);
+    }
+    // The key of the first row the dealt card fits: which letter comes depends on the word lists.
+    static Key FittingKey() {
+        const char letter = LetterSpawn::CurrentLetter ? LetterSpawn::CurrentLetter->GetCharacter() : ' ';
+        const auto rows = Board();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const std::string word = rows[row] + letter;
+            if (Words::IsValidWord(word) || Words::HasPossibleWords(word))
+                return static_cast<Key>(static_cast<int>(Key::Digit1) + static_cast<int>(row));
+        }
+        ADD_FAILURE() << "the card " << letter << " fits no row";
+        return Key::Digit1;
     }
     void Press(Key key) {
         engine::Input::KeyPressed(key);
@@ -81,7 +95,7 @@ TEST_F(PauseMenuTest, PausingAndResumingKeepsTheGameAndTheBoardWaitsMeanwhile) {
     host_.RunFor(1000ms);
     EXPECT_EQ(States(), std::vector<GameState>{GameState::IN_GAME});
     EXPECT_EQ(Board(), board_);
-    Press(Key::Digit3);
+    Press(FittingKey());
     host_.RunFor(1500ms);
     EXPECT_EQ(Letters(), dealt_ + 3);
 }

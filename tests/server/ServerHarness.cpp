@@ -262,7 +262,8 @@ ServerProcess::ServerProcess(std::string settingsFile, std::string database, std
                                          "--static",
                                          staticDir_.string(),
                                          "--threads",
-                                         std::to_string(threads)};
+                                         std::to_string(threads),
+                                         "--create"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_t pid = fork();
         if (pid == 0) {
@@ -325,6 +326,28 @@ int ServerProcess::Terminate() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+void ServerProcess::Signal(int sig) const {
+    if (pid_ > 0) {
+        kill(pid_, sig);
+    }
+}
+
+int ServerProcess::WaitForExit(int seconds) {
+    if (pid_ <= 0) {
+        return -1;
+    }
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 std::string ServerProcess::Log() const {
     return ReadAll(logFile_);
 }
@@ -359,8 +382,13 @@ Reply Send(httplib::SSLClient& client, const std::string& method, const std::str
 
 AdminRun RunAdmin(const std::string& settingsFile, const std::string& database,
                   const std::vector<std::string>& args) {
-    std::string command = fmt::format("'{}' admin --settings '{}' --database '{}'", QUILLRUN_SERVER_BINARY,
-                                      settingsFile, database);
+    std::vector<std::string> all = {"admin", "--settings", settingsFile, "--database", database};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunServerCommand(all);
+}
+
+AdminRun RunServerCommand(const std::vector<std::string>& args) {
+    std::string command = fmt::format("'{}'", QUILLRUN_SERVER_BINARY);
     for (const auto& a : args) {
         command += " '" + a + "'";
     }
@@ -405,7 +433,10 @@ std::string BackendName(Backend backend) {
 std::string NewDatabaseUrl(Backend backend, const ScratchDir& dir) {
     if (backend == Backend::Sqlite) {
         static int count = 0;
-        return "sqlite:" + dir.File(fmt::format("quillrun-{}.db", count++));
+        // Made empty here, as an operator makes one: the server and admin commands never do unasked.
+        std::string file = dir.File(fmt::format("quillrun-{}.db", count++));
+        std::ofstream{file};
+        return "sqlite:" + file;
     }
     PostgresCluster* cluster = PostgresCluster::Get();
     return cluster ? cluster->NewDatabase() : std::string();

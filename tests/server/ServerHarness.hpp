@@ -69,7 +69,7 @@ int FreePort();
 // A quillrun-server process on 127.0.0.1.
 class ServerProcess {
 public:
-    // `extraArgs` follow the usual ones (--web DIR).
+    // Started with --create, so a new SQLite file is made; extraArgs go at the end.
     ServerProcess(std::string settingsFile, std::string database, std::filesystem::path staticDir,
                   int threads = 4, std::vector<std::string> extraArgs = {});
     ~ServerProcess();
@@ -81,6 +81,10 @@ public:
     const std::string& Database() const { return database_; }
     // SIGTERM, then waits; the exit status.
     int Terminate();
+    void Signal(int sig) const;
+    pid_t Pid() const { return pid_; }
+    // The exit status once the process ends within the time; -1 when it is still running.
+    int WaitForExit(int seconds);
     std::string Log() const;
     std::unique_ptr<httplib::SSLClient> Client(const std::string& sourceAddress = {}) const;
 
@@ -108,6 +112,8 @@ struct AdminRun {
 };
 AdminRun RunAdmin(const std::string& settingsFile, const std::string& database,
                   const std::vector<std::string>& args);
+// quillrun-server with these arguments, to its end; standard output and error together.
+AdminRun RunServerCommand(const std::vector<std::string>& args);
 
 // Hand-built digests of the game's signed texts with the development salts.
 std::string Sha256(const std::string& text);

@@ -4,9 +4,13 @@
 
 #include "tests/support/TestSupport.hpp"
 #include "tools/dictionary/DictionaryCompiler.hpp"
+#include "tools/dictionary/DropRules.hpp"
 #include "tools/dictionary/EntryFilter.hpp"
 #include "tools/dictionary/GraphFile.hpp"
+#include "tools/dictionary/RemovalReport.hpp"
+#include "tools/dictionary/RomanNumeral.hpp"
 #include "tools/dictionary/SourceReader.hpp"
+#include "tools/dictionary/Symbols.hpp"
 #include "tools/dictionary/WordNormaliser.hpp"
 
 namespace quillrun::testing {
@@ -103,6 +107,61 @@ TEST(SourceReader, HunspellStemsDropCountCommentsFlagsAndFields) {
     EXPECT_EQ(tools::SourceReader::ReadHunspellStems(dir.File("missing.dic")), std::nullopt);
 }
 
+struct Numeral {
+    std::string word;
+    bool numeral;
+};
+
+TEST(RomanNumeral, OnlyTheStandardFormIsANumeral) {
+    // DID, CIVIL, LIVID and DICI are made of numeral letters but break the subtractive form.
+    for (const auto& [word, numeral] :
+         std::vector<Numeral>{{"XIV", true},    {"CCCL", true},  {"CDXL", true},   {"MIX", true},
+                              {"MCMXCIX", true}, {"MMMCMXCIX", true}, {"VIII", true}, {"DID", false},
+                              {"CIVIL", false}, {"LIVID", false}, {"DICI", false},  {"MILLE", false},
+                              {"IIII", false},  {"IC", false},    {"VX", false},    {"MMMM", false},
+                              {"XM", false},    {"", false}}) {
+        EXPECT_EQ(tools::IsRomanNumeral(word), numeral) << word;
+    }
+}
+
+struct Judged {
+    std::string entry;
+    tools::EntryOrigin origin;
+    bool keepCapitalised;
+    std::optional<tools::DropRule> rule;
+    friend std::ostream& operator<<(std::ostream& os, const Judged& c) { return os << "\"" << c.entry << "\""; }
+};
+
+class JudgeEntryTest : public ::testing::TestWithParam<Judged> {};
+
+TEST_P(JudgeEntryTest, TheSourcesOwnMarksName) {
+    static const tools::WordNormaliser normaliser;
+    tools::DropRules rules(normaliser);
+    rules.keepCapitalised = GetParam().keepCapitalised;
+    const auto judged = rules.JudgeEntry(GetParam().entry, GetParam().origin);
+    EXPECT_EQ(judged ? std::optional(judged->first) : std::nullopt, GetParam().rule);
+}
+
+using tools::DropRule;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JudgeEntryTest,
+    ::testing::Values(
+        Judged{"house", {}, false, std::nullopt}, Judged{"Paris", {}, false, DropRule::ProperNoun},
+        Judged{"Haus", {}, true, std::nullopt},  // German nouns
+        Judged{"Grad", {}, true, std::nullopt},  // a degree, not gigaradians
+        Judged{"ATM", {}, false, DropRule::Abbreviation}, Judged{"CFOs", {}, false, DropRule::Abbreviation},
+        Judged{"acc.", {}, false, DropRule::Abbreviation}, Judged{"AfD", {}, true, DropRule::Abbreviation},
+        Judged{"DeForest", {}, false, DropRule::ProperNoun}, Judged{"iPhone", {}, false, DropRule::ProperNoun},
+        Judged{"GmbH", {}, true, DropRule::Abbreviation}, Judged{"kWh", {}, false, DropRule::Symbol},
+        Judged{"MHz", {}, true, DropRule::Symbol}, Judged{"cBq", {}, false, DropRule::Symbol},
+        Judged{"NaCl", {}, true, DropRule::Symbol}, Judged{"mol", {}, false, std::nullopt},
+        Judged{"bar", {}, false, std::nullopt},
+        Judged{"adsl", {"ADSL", "Initialism of Asymmetric Digital Subscriber Line", false}, false,
+               DropRule::Abbreviation},
+        Judged{"xiv", {"XIV", "po:nbro is:epi", false}, false, DropRule::Numeral},
+        Judged{"kmol", {"mol", "po:nom is:fem", true}, false, DropRule::Symbol},
+        Judged{"maison", {"maison", "po:nom is:fem", false}, false, std::nullopt}));
+
 class CompilerTest : public ::testing::Test {
 protected:
     int Run(const Strings& args) {
@@ -168,6 +227,65 @@ TEST_F(CompilerTest, FormsOnlyBeforeAHyphenatedPronounAreLeftOut) {
               0)
         << err_.str();
     EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")), (Strings{"ALEGAMOS", "AMA", "GUARDA"}));
+}
+
+TEST_F(CompilerTest, RulesDropWhatTheyNameAndTheReportSaysWhy) {
+    // ram beside RAM stays as a common word; atm beside ATM goes; a keep line spares aft and mix;
+    // an offensive stem takes its forms with it, from every source; our own lists outrank the
+    // common words (mol).
+    const auto list = List("l.txt",
+                           "ram\nRAM\natm\nATM\naft\nAFT\nacc\nacc.\nbldg\ncwm\nxiv\nmix\nlivid\nParis\n"
+                           "kWh\nmol\ncat\nslurs\nslur\n");
+    List("h.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    List("h.dic", "2\nslur/S\ndog/S\n");
+    const auto common = List("common.txt", "ram\ncat\nmol\n");
+    const auto symbols = List("symbols.txt", "mol\n");
+    const auto offensive = List("off.json", R"(["slur", "two words"])");
+    const auto keep = List("keep.txt", "# spared\naft abbreviation\nCWM abbreviation\nmix numeral\n");
+    const auto own = List("abbr.txt", "livid  # not really, but a table entry\n");
+    const auto added = List("added.tsv", "# word, source\nwifi\tCollins: wifi\n");
+    ASSERT_EQ(Run({"--output", dir_.File("g"), "--report", dir_.File("removed.tsv"), "--vowels", "AEIOUY",
+                   "--common", common, "--offensive", offensive, "--keep", keep, "--abbreviations", own, "--symbols",
+                   symbols, "--add", added, "--list", list, "--hunspell", dir_.File("h")}),
+              0)
+        << err_.str();
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")),
+              (Strings{"AFT", "CAT", "CWM", "DOG", "DOGS", "MIX", "RAM", "WIFI"}));
+    const auto report = tools::RemovalReport::Read(dir_.File("removed.tsv"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(*report, (tools::RemovalReport::Sections{{"abbreviation", {"ACC", "ATM", "BLDG", "LIVID"}},
+                                                        {"numeral", {"XIV"}},
+                                                        {"proper-noun", {"PARIS"}},
+                                                        {"offensive", {"SLUR", "SLURS"}},
+                                                        {"symbol", {"KWH", "MOL"}},
+                                                        {"added", {"WIFI"}}}));
+}
+
+TEST_F(CompilerTest, OffensiveFormsComeFromADictionaryThatAddsNoWord) {
+    const auto list = List("l.txt", "slurs\ndog\n");
+    List("h.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    List("h.dic", "2\nslur/S\ncat/S\n");
+    const auto offensive = List("off.txt", "slur\n");
+    ASSERT_EQ(Run({"--output", dir_.File("g"), "--offensive", offensive, "--offensive-forms", dir_.File("h"), "--list",
+                   list}),
+              0)
+        << err_.str();
+    EXPECT_EQ(tools::GraphFile::Read(dir_.File("g")), (Strings{"DOG"}));
+}
+
+TEST_F(CompilerTest, BadRuleTablesAreRefused) {
+    const auto list = List("l.txt", "chat\n");
+    const auto badKeep = List("keep.txt", "chat sometimes\n");
+    const auto badAdd = List("add.tsv", "wifi\n");
+    const auto badJson = List("off.json", "{\"not\": \"a list\"}");
+    for (const Strings& args : {Strings{"--keep", badKeep}, Strings{"--add", badAdd}, Strings{"--offensive", badJson},
+                                Strings{"--offensive", dir_.File("missing.json")}}) {
+        Strings all = {"--output", dir_.File("g"), "--list", list};
+        all.insert(all.end(), args.begin(), args.end());
+        EXPECT_EQ(Run(all), 1) << args[1];
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("g")));
+    }
+    EXPECT_EQ(Run({"--output", dir_.File("g"), "--vowels", "aeiou", "--list", list}), 2);
 }
 
 TEST_F(CompilerTest, MisuseExitsWithTwoAndOneLine) {

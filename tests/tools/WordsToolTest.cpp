@@ -42,14 +42,29 @@ TEST(WordsTool, AnswersOnTheRealLists) {
     EXPECT_EQ(culture.out, "en-GB\n");
     EXPECT_EQ(std::count(culture.err.begin(), culture.err.end(), '\n'), 1) << culture.err;
 
+    // Input is spelled as the lists are: accents folded, any case.
+    const auto accented = RunTool("check fr-FR 5 élève Élève ELEVE \"l'eau\"");
+    EXPECT_EQ(accented.status, 0) << accented.err;
+    EXPECT_EQ(accented.out, "ELEVE yes\nELEVE yes\nELEVE yes\nl'eau no\n");
+    EXPECT_EQ(RunTool("next fr-FR 10 chév").out, RunTool("next fr-FR 10 CHEV").out);
+
     const auto first = RunTool("suggest fr-FR 10 CHEV --seed 4");
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(RunTool("suggest fr-FR 10 CHEV --seed 4").out, first.out);
 }
 
+TEST(WordsTool, HelpListsEveryCommand) {
+    const auto help = RunTool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const std::string command : {"culture NAME", "check CULTURE", "words CULTURE", "next CULTURE",
+                                      "suggest CULTURE", "--help"})
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
 TEST(WordsTool, MisuseExitsWithTwoAndOneLineOnStderr) {
     for (const std::string args :
-         {"", "bogus", "check en-GB ten CAT", "words en-GB 10", "next en-GB", "check xx-QQ 10 CAT",
+         {"", "bogus", "words en-GB 10 \"l'e\"", "next en-GB 10 C3", "check en-GB ten CAT", "words en-GB 10", "next en-GB", "check xx-QQ 10 CAT",
           "check '' 10 CAT", "culture ''", "check en-GB 0 CAT", "check en-GB -3 CAT", "words en-GB 11 CA",
           "suggest en-GB 99999999999 CA"}) {
         const auto outcome = RunTool(args);

@@ -40,6 +40,7 @@ protected:
         dir_ = pattern;
         serverSettings_ = servertest::WriteSettings(dir_, true, true);
         database_ = "sqlite:" + (dir_ / "db.sqlite").string();
+        std::ofstream{dir_ / "db.sqlite"};  // the admin commands never make the database
         const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();

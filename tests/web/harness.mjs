@@ -56,7 +56,7 @@ export async function startServer() {
     const log = fs.openSync(path.join(dir, `server-${port}.log`), "w");
     const child = spawn(serverProgram, ["--listen", `127.0.0.1:${port}`, "--cert", path.join(dir, "cert.pem"),
                                         "--key", path.join(dir, "key.pem"), "--database", `sqlite:${dir}/quillrun.db`,
-                                        "--static", path.join(dir, "www"), "--web", webDir, "--threads", "8"],
+                                        "--static", path.join(dir, "www"), "--web", webDir, "--threads", "8", "--create"],
                         { cwd: dir, stdio: ["ignore", log, log] });
     try {
       await waitForPort(port, child, 20000);

@@ -15,6 +15,18 @@ bool Has(const std::vector<AffixFlag>& flags, AffixFlag flag) {
     return flag != 0 && std::binary_search(flags.begin(), flags.end(), flag);
 }
 
+// The morphological fields after a .dic line's stem and flags.
+std::string Fields(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.remove_suffix(1);
+    const size_t gap = line.find_first_of("\t ");
+    if (gap == std::string_view::npos)
+        return {};
+    line.remove_prefix(gap);
+    const size_t start = line.find_first_not_of("\t ");
+    return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
+}
+
 }  // namespace
 
 bool AffixExpander::SplitLine(std::string_view line, std::string& stem, std::string& flags) {
@@ -146,16 +158,18 @@ void AffixExpander::ExpandEntry(const std::u32string& stem, const std::vector<Af
 }
 
 bool AffixExpander::ExpandFile(const std::string& dicPath, const Sink& sink, std::string& error) const {
+    return ExpandFileEntries(
+        dicPath, [&](std::string_view form, const DicEntry&) { sink(form); }, error);
+}
+
+bool AffixExpander::ExpandFileEntries(const std::string& dicPath, const EntrySink& sink,
+                                      std::string& error) const {
     std::ifstream in(dicPath, std::ios::binary);
     if (!in) {
         error = "cannot read " + dicPath;
         return false;
     }
-    struct Entry {
-        std::u32string stem;
-        std::vector<AffixFlag> flags;
-    };
-    std::vector<Entry> entries;
+    std::vector<DicEntry> entries;
     std::string line, stem, flagField;
     bool first = true;
     while (std::getline(in, line)) {
@@ -170,7 +184,8 @@ bool AffixExpander::ExpandFile(const std::string& dicPath, const Sink& sink, std
         }
         if (!SplitLine(line, stem, flagField))
             continue;
-        entries.push_back({rules_.ToDictionarySpelling(Utf::Decode(stem)), rules_.ParseFlags(flagField)});
+        entries.push_back({rules_.ToDictionarySpelling(Utf::Decode(stem)), rules_.ParseFlags(flagField),
+                           Fields(line)});
     }
 
     // Forbidden entries first: their forms are held back from everything the others make.
@@ -183,6 +198,7 @@ bool AffixExpander::ExpandFile(const std::string& dicPath, const Sink& sink, std
         });
     }
     std::string utf8;
+    const DicEntry* current = nullptr;
     const Emit emit = [&](const std::u32string& form) {
         if (longest_ && form.size() > longest_ && form.find(U'-') == std::u32string::npos)
             return;
@@ -190,9 +206,10 @@ bool AffixExpander::ExpandFile(const std::string& dicPath, const Sink& sink, std
         Utf::AppendEncoded(rules_.ToOutputSpelling(form), utf8);
         if (!forbidden.empty() && forbidden.contains(utf8))
             return;
-        sink(utf8);
+        sink(utf8, *current);
     };
     for (const auto& entry : entries) {
+        current = &entry;
         if (!Has(entry.flags, rules_.forbiddenWord))
             ExpandEntry(entry.stem, entry.flags, emit);
     }

@@ -32,6 +32,17 @@ public:
     using Sink = std::function<void(std::string_view form)>;
     bool ExpandFile(const std::string& dicPath, const Sink& sink, std::string& error) const;
 
+    // A .dic entry as read: the stem (dictionary spelling), its sorted flags and the
+    // morphological fields after them.
+    struct DicEntry {
+        std::u32string stem;
+        std::vector<AffixFlag> flags;
+        std::string fields;
+    };
+    // The same, telling with each form the entry it comes from.
+    using EntrySink = std::function<void(std::string_view form, const DicEntry& entry)>;
+    bool ExpandFileEntries(const std::string& dicPath, const EntrySink& sink, std::string& error) const;
+
     // Splits a .dic line into stem and flag field; false for comments and blank lines.
     static bool SplitLine(std::string_view line, std::string& stem, std::string& flags);
 

@@ -17,6 +17,7 @@
 #include "tools/dictionary/AffixExpander.hpp"
 #include "tools/dictionary/EntryFilter.hpp"
 #include "tools/dictionary/GraphFile.hpp"
+#include "tools/dictionary/RemovalReport.hpp"
 #include "tools/dictionary/SourceReader.hpp"
 #include "tools/dictionary/Utf.hpp"
 #include "tools/dictionary/WordNormaliser.hpp"
@@ -34,6 +35,7 @@ struct Culture {
     std::string hunspell;
     std::vector<std::string> lists;
     EntryFilter filter;
+    std::string removed;  // the compiler's removal report, or empty
 };
 
 struct Row {
@@ -45,6 +47,7 @@ struct Row {
     std::vector<std::string> rejectedSample;
     size_t sampleChecked = 0;
     std::vector<std::string> sampleRejected;
+    RemovalReport::Sections removals;
 };
 
 // The lines `hunspell -l` prints for these entries: the ones it rejects.
@@ -102,6 +105,20 @@ std::optional<Row> Measure(const Culture& culture, size_t sampleSize, const Word
         return std::nullopt;
     }
     row.words = dictionary->size();
+    // Words a rule removed on purpose are no loss of coverage: the share counts the others.
+    std::unordered_set<std::string> removed;
+    if (!culture.removed.empty()) {
+        auto sections = RemovalReport::Read(culture.removed);
+        if (!sections) {
+            error = "cannot read the removal report " + culture.removed;
+            return std::nullopt;
+        }
+        for (const auto& [section, words] : *sections) {
+            if (section != "added")
+                removed.insert(words.begin(), words.end());
+        }
+        row.removals = std::move(*sections);
+    }
     auto rules = AffixRules::Read(culture.hunspell + ".aff", error);
     if (!rules)
         return std::nullopt;
@@ -127,7 +144,7 @@ std::optional<Row> Measure(const Culture& culture, size_t sampleSize, const Word
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
 
     for (const auto& form : forms) {
-        if (form.size() < kShortest || form.size() > kLongest)
+        if (form.size() < kShortest || form.size() > kLongest || removed.contains(form))
             continue;
         ++row.hunspellForms;
         row.held += std::binary_search(dictionary->begin(), dictionary->end(), form);
@@ -219,7 +236,7 @@ int CoverageReport::Run(const std::vector<std::string>& args, std::ostream& out,
             return misuse(arg + " needs a value");
         const std::string& value = args[++i];
         if (arg == "--culture") {
-            cultures.push_back({value, {}, {}, {}, {}});
+            cultures.push_back({value, {}, {}, {}, {}, {}});
         } else if (arg == "--sample") {
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), sampleSize);
             if (ec != std::errc() || end != value.data() + value.size())
@@ -232,6 +249,8 @@ int CoverageReport::Run(const std::vector<std::string>& args, std::ostream& out,
             cultures.back().hunspell = value;
         } else if (arg == "--list") {
             cultures.back().lists.push_back(value);
+        } else if (arg == "--removed") {
+            cultures.back().removed = value;
         } else {
             return misuse("unknown argument " + arg);
         }
@@ -261,6 +280,23 @@ int CoverageReport::Run(const std::vector<std::string>& args, std::ostream& out,
                            row->sampleChecked);
         out.flush();
         rows.push_back(std::move(*row));
+    }
+    out << "\nWords each rule removed (the lists are in the removal reports):\n\n| culture |";
+    for (DropRule rule : kDropRules)
+        out << ' ' << DropRuleName(rule) << " |";
+    out << " added |\n|---|";
+    for (size_t i = 0; i <= std::size(kDropRules); ++i)
+        out << "---:|";
+    out << '\n';
+    for (const auto& row : rows) {
+        out << "| " << row.culture << " |";
+        auto count = [&](std::string_view section) {
+            const auto it = row.removals.find(std::string(section));
+            return it == row.removals.end() ? size_t{0} : it->second.size();
+        };
+        for (DropRule rule : kDropRules)
+            out << ' ' << count(DropRuleName(rule)) << " |";
+        out << ' ' << count("added") << " |\n";
     }
     out << "\nSample of words hunspell rejects:\n";
     for (const auto& row : rows) {

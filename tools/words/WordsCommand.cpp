@@ -6,12 +6,13 @@
 
 #include "dictionary/IEnumerableExtension.hpp"
 #include "dictionary/Words.hpp"
+#include "tools/dictionary/WordNormaliser.hpp"
 
 namespace quillrun::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillrun-words culture NAME | check CULTURE LENGTH WORD... | words CULTURE LENGTH PREFIX | "
+    "usage: quillrun-words --help | culture NAME | check CULTURE LENGTH WORD... | words CULTURE LENGTH PREFIX | "
     "next CULTURE LENGTH PREFIX... | suggest CULTURE LENGTH [PREFIX...] [--seed N]";
 
 // The word lengths a level may have.
@@ -31,14 +32,21 @@ std::optional<Number> ParseNumber(const std::string& text) {
     return value;
 }
 
-// Rows and words are upper-cased (ASCII), as the cards carry them.
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
+constexpr const char* kHelp =
+    "quillrun-words: asks the game's word lists what a game would, after choosing CULTURE and\n"
+    "narrowing to words of at most LENGTH (3 to 10) letters. Words and prefixes are read as the\n"
+    "lists are written: accents folded, capitals (élève is ELEVE, Straße is STRASSE).\n"
+    "\n"
+    "commands:\n"
+    "  culture NAME                               the supported culture chosen for NAME\n"
+    "  check CULTURE LENGTH WORD...               WORD yes or WORD no, one line per word\n"
+    "  words CULTURE LENGTH PREFIX                the words that continue PREFIX ('' for all)\n"
+    "  next CULTURE LENGTH PREFIX...              the possible next letters of those rows\n"
+    "  suggest CULTURE LENGTH [PREFIX...] [--seed N]\n"
+    "                                             one suggested letter for the next card\n"
+    "  --help                                     this text\n"
+    "\n"
+    "exit status: 0 answered, 1 the lists cannot answer, 2 misuse\n";
 
 }  // namespace
 
@@ -63,6 +71,10 @@ int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out,
     if (args.empty())
         return misuse("no command");
     const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kHelp;
+        return 0;
+    }
 
     if (command == "culture") {
         if (args.size() != 2 || args[1].empty())
@@ -82,9 +94,16 @@ int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out,
     }
     if (args[1].empty() || !Words::IsKnownCulture(args[1]))
         return misuse("unknown culture \"" + args[1] + "\"");
+    // Spelled as the lists are; a word with a character outside them is no word, and a
+    // prefix with one is a mistake.
+    const WordNormaliser normaliser;
     std::vector<std::string> rest;
-    for (size_t i = 3; i < args.size(); ++i)
-        rest.push_back(Upper(args[i]));
+    for (size_t i = 3; i < args.size(); ++i) {
+        auto spelled = args[i].empty() ? std::optional<std::string>("") : normaliser.Normalise(args[i]);
+        if (!spelled && command != "check")
+            return misuse("\"" + args[i] + "\" is not made of letters");
+        rest.push_back(spelled ? *spelled : args[i]);
+    }
     if ((command == "check" || command == "next") && rest.empty()) {
         return misuse(command + " needs at least one " + (command == "check" ? "WORD" : "PREFIX"));
     }
@@ -101,7 +120,7 @@ int WordsCommand::Run(const std::vector<std::string>& argsIn, std::ostream& out,
 
     if (command == "check") {
         for (const auto& word : rest)
-            out << word << (Words::IsValidWord(word) ? " yes" : " no") << '\n';
+            out << word << (normaliser.Normalise(word) && Words::IsValidWord(word) ? " yes" : " no") << '\n';
     } else if (command == "words") {
         for (std::string_view word : Words::GetPossibleWords(rest[0]))
             out << word << '\n';

@@ -12,6 +12,8 @@ namespace quillrun::tools {
 //   words CULTURE LENGTH PREFIX
 //   next CULTURE LENGTH PREFIX...
 //   suggest CULTURE LENGTH [PREFIX...] [--seed N]
+//   --help
+// Words and prefixes are normalised as the lists are (accents folded, upper case).
 // Returns the exit status: 0 done, 1 the dictionary could not answer, 2 misuse.
 class WordsCommand {
 public:

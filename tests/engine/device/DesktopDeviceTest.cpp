@@ -143,28 +143,57 @@ TEST_F(LaunchTest, MissingOpenerIsAnErrorNotACrash) {
     EXPECT_TRUE(Log::Contains(Log::Level::Error, "Device: cannot start"));
 }
 
-// Where an exported progress goes: a home's Documents folder, else the home, never a relative one.
-TEST(DesktopDeviceTest, DocumentsFolderIsTheHomesDocumentsOrTheHomeOrTheDataFolder) {
+// Where an exported progress goes: the desktop's documents folder as xdg-user-dir finds it, else
+// the home, never a relative one.
+TEST(DesktopDeviceTest, DocumentsFolderIsTheDesktopsDocumentsOrTheHomeOrTheDataFolder) {
     testsupport::TempDir dir;
     const fs::path data = dir.Path() / "data";
     const fs::path withDocuments = dir.Path() / "ann";
+    const fs::path german = dir.Path() / "dora";
+    const fs::path absolute = dir.Path() / "eve";
+    const fs::path gone = dir.Path() / "fay";
     const fs::path bare = dir.Path() / "bob";
+    const fs::path ownConfig = dir.Path() / "config";
     fs::create_directories(withDocuments / "Documents");
-    fs::create_directories(bare);
+    fs::create_directories(german / "Dokumente");
+    fs::create_directories(german / "Documents");
+    fs::create_directories(absolute / "papers");
+    fs::create_directories(gone);
+    fs::create_directories(bare / "Documents");
+    fs::create_directories(ownConfig);
+    auto userDirs = [](const fs::path& config, const std::string& line) {
+        fs::create_directories(config);
+        testsupport::WriteFile(
+            config / "user-dirs.dirs",
+            "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + line + "\n");
+    };
+    userDirs(withDocuments / ".config", R"(XDG_DOCUMENTS_DIR="$HOME/Documents")");
+    userDirs(german / ".config", R"(XDG_DOCUMENTS_DIR="$HOME/Dokumente")");
+    userDirs(ownConfig, "XDG_DOCUMENTS_DIR=\"" + (absolute / "papers").string() + "\"");
+    userDirs(gone / ".config", R"(XDG_DOCUMENTS_DIR="$HOME/Missing")");
     struct {
         std::optional<std::string> home;
+        std::optional<std::string> configHome;
         fs::path expected;
     } cases[] = {
-        {withDocuments.string(), withDocuments / "Documents"},
-        {bare.string(), bare},
-        {(dir.Path() / "nobody").string(), data},
-        {std::string("relative/home"), data},
-        {std::string(), data},
-        {std::nullopt, data},
+        {withDocuments.string(), std::nullopt, withDocuments / "Documents"},
+        {german.string(), std::nullopt, german / "Dokumente"},
+        {absolute.string(), ownConfig.string(), absolute / "papers"},
+        {gone.string(), std::nullopt, gone},
+        // No user-dirs file: the home, as xdg-user-dir says, even beside a folder named Documents.
+        {bare.string(), std::nullopt, bare},
+        {(dir.Path() / "nobody").string(), std::nullopt, data},
+        {std::string("relative/home"), std::nullopt, data},
+        {std::string(), std::nullopt, data},
+        {std::nullopt, std::nullopt, data},
     };
     for (const auto& c : cases) {
         auto environment = [&](const char* name) -> std::optional<std::string> {
-            return std::string(name) == "HOME" ? c.home : std::nullopt;
+            if (std::string(name) == "HOME")
+                return c.home;
+            if (std::string(name) == "XDG_CONFIG_HOME")
+                return c.configHome;
+            return std::nullopt;
         };
         EXPECT_EQ(DesktopDevice::ResolveDocumentsDirectory(data, environment), c.expected)
             << c.home.value_or("(unset)");

@@ -12,7 +12,7 @@ namespace {
 // variables, id and lock.
 TEST(Product, NamesComeFromTheGame) {
     const engine::Product game = engine::Product::Current();
-    engine::Product::Set({"Other", "org.other.app", "other", "OTHER"});
+    engine::Product::Set({"Other", "org.other.app", "other", "OTHER", ""});
     const std::map<std::string, std::string> env = {
         {"QUILLRUN_DATA_DIR", "/quillrun/data"}, {"OTHER_DATA_DIR", "/other/data"}, {"HOME", "/home/p"}};
     auto lookup = [&env](const char* name) -> std::optional<std::string> {
