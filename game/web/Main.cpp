@@ -53,6 +53,8 @@ namespace quillrun {
 namespace {
 
 constexpr const char* kSettingsFile = "/quillrun/deploy/settings.json";
+// Where the installed layout keeps the word lists (the page packs its resources that way).
+constexpr const char* kWordListFolder = "/share/quillrun/resources/Dictionnary";
 
 // Strings made by the page are handed over in memory the program frees.
 std::string Take(char* text) {
@@ -270,6 +272,6 @@ int main() {
     engine::Audio::Open("");
     UseBrowserServices();
     const std::string culture = Words::GetSupportedCulture(LocalizationManager::GetSystemIsoLanguage(true));
-    FetchWordLists(culture.c_str(), QUILLRUN_GENERATED_RESOURCES "/Dictionnary");
+    FetchWordLists(culture.c_str(), kWordListFolder);
     return 0;
 }

@@ -6,6 +6,8 @@ target_link_libraries(quillrun PRIVATE quillrun_game)
 set_target_properties(quillrun PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                       RUNTIME_OUTPUT_DIRECTORY ${QUILLRUN_WEB_PAGE})
 set(web_page ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html)
+# The page's file system has the installed layout: a program in / finds ../share/quillrun.
+set(web_resources /share/quillrun/resources)
 target_link_options(quillrun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quillrun_start,_quillrun_frame_stats,_quillrun_probe
@@ -14,9 +16,9 @@ target_link_options(quillrun PRIVATE
   # SDL's audio callback calls dynCall; the list is in a file, as its '$' would not survive the build tool.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-functions.json
   --shell-file ${web_page}
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/quillrun/resources"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@${web_resources}"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/levels.md"
-  "SHELL:--preload-file ${QUILLRUN_NATIVE_RESOURCES}/fonts@/quillrun/generated/fonts"
+  "SHELL:--preload-file ${QUILLRUN_NATIVE_RESOURCES}/fonts@${web_resources}/fonts"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/deploy/settings.json@/quillrun/deploy/settings.json")
 set_property(TARGET quillrun APPEND PROPERTY LINK_DEPENDS ${web_page})
 
