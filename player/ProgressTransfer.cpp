@@ -1,7 +1,6 @@
 #include "player/ProgressTransfer.hpp"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "player/Crypto.hpp"
 #include "settings/JsonDepth.hpp"
 
 namespace quillrun {
@@ -24,13 +24,7 @@ using Entry = engine::PrefsStore::Entry;
 constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
 
 std::string Sha256Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned i = 0; i < size; ++i)
-        hex += fmt::format("{:02x}", digest[i]);
-    return hex;
+    return Crypto::Signature(bytes);
 }
 
 // JSON has no NaN or infinity: those floats travel as texts.

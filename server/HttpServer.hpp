@@ -16,6 +16,7 @@
 #include "server/ServerLimits.hpp"
 #include "server/ServerOptions.hpp"
 #include "server/StaticFiles.hpp"
+#include "server/WebAssets.hpp"
 
 namespace httplib {
 class SSLServer;
@@ -65,6 +66,7 @@ private:
     StaticFiles files_;
     int listenFd_ = -1;
     std::unique_ptr<httplib::SSLServer> http_;
+    std::unique_ptr<WebAssets> web_;
     std::thread upkeep_;
     std::mutex mutex_;
     std::condition_variable wake_;
