@@ -9,6 +9,13 @@ function(quillrun_library target)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
+  # A web/ folder holds the browser's side of a platform seam; the browser build leaves out
+  # the desktop side it replaces.
+  if(QUILLRUN_WEB)
+    list(FILTER sources EXCLUDE REGEX "${QUILLRUN_WEB_REPLACED}")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/web/")
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC quillrun_options ${ARG_DEPS})

@@ -15,7 +15,11 @@ namespace {
 // next index as it finishes one.
 template <typename Job>
 void Share(size_t count, Job&& job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const size_t threads = 1;  // a page without threads
+#else
     const size_t threads = std::min<size_t>({count, 4, std::max(1u, std::thread::hardware_concurrency())});
+#endif
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < count; i = next++)

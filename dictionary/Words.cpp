@@ -1,8 +1,6 @@
 #include "dictionary/Words.hpp"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "dictionary/CultureName.hpp"
 #include "dictionary/CultureWords.hpp"
 #include "dictionary/DictionaryHost.hpp"
 #include "dictionary/IEnumerableExtension.hpp"
@@ -144,49 +143,6 @@ void PublishLevel(LevelWords level) {
 namespace wordlists {
 
 // --- cultures -------------------------------------------------------------------------------
-
-struct Culture {
-    std::string name;    // canonical tag, "fr-CA"; empty for the invariant culture
-    std::string parent;  // "fr" for fr-CA, empty for a neutral culture
-};
-
-bool InList(const char* const* list, const char* code) {
-    for (; *list; ++list) {
-        if (std::strcmp(*list, code) == 0)
-            return true;
-    }
-    return false;
-}
-
-std::string TagOf(const icu::Locale& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::string tag = locale.toLanguageTag<std::string>(status);
-    return U_FAILURE(status) || tag == "und" ? std::string() : tag;
-}
-
-// The culture ICU knows by this name: its language (and region, if given) must be real codes.
-std::optional<Culture> ResolveCulture(std::string_view name) {
-    if (name.empty())
-        return Culture{};
-    std::string tag(name);
-    std::replace(tag.begin(), tag.end(), '_', '-');
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
-    if (U_FAILURE(status) || locale.isBogus() || *locale.getLanguage() == '\0')
-        return std::nullopt;
-    if (!InList(uloc_getISOLanguages(), locale.getLanguage()))
-        return std::nullopt;
-    if (*locale.getCountry() != '\0' && !InList(uloc_getISOCountries(), locale.getCountry())) {
-        return std::nullopt;
-    }
-    Culture culture{TagOf(locale), {}};
-    char parent[ULOC_FULLNAME_CAPACITY] = {};
-    status = U_ZERO_ERROR;
-    uloc_getParent(locale.getName(), parent, sizeof(parent), &status);
-    if (U_SUCCESS(status) && parent[0] != '\0')
-        culture.parent = TagOf(icu::Locale(parent));
-    return culture;
-}
 
 // --- lists ----------------------------------------------------------------------------------
 
@@ -353,11 +309,11 @@ WordRange Words::UsualLevelWordsArray() {
 }
 
 bool Words::IsKnownCulture(std::string_view name) {
-    return ResolveCulture(name).has_value();
+    return ResolveCultureName(name).has_value();
 }
 
 std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
-    const auto suggestion = ResolveCulture(languageSuggestion);
+    const auto suggestion = ResolveCultureName(languageSuggestion);
     if (!suggestion) {
         DictionaryHost::Error(fmt::format("Dictionary: unknown culture \"{}\", using {}", languageSuggestion,
                                           DEFAULT_LANGUAGE));
@@ -370,7 +326,7 @@ std::string Words::GetSupportedCulture(std::string_view languageSuggestion) {
     static const std::vector<Supported> supported = [] {
         std::vector<Supported> list;
         for (auto name : SupportedCultures)
-            list.push_back({name, ResolveCulture(name).value_or(Culture{}).parent});
+            list.push_back({name, ResolveCultureName(name).value_or(CultureName{}).parent});
         return list;
     }();
     auto first = [&](auto matches) -> std::optional<std::string> {
@@ -429,7 +385,7 @@ std::optional<CultureWords> CultureWords::Load(std::string_view language) {
     // The usual list is read and indexed beside the main one; its failure is logged here,
     // after the join. The jthread joins on every way out.
     std::string usualError;
-    std::jthread usualLoader([&lists, &usualPath, &usualError] {
+    auto loadUsual = [&lists, &usualPath, &usualError] {
         if (auto usualBytes = DictionaryHost::Read(usualPath)) {
             std::string error;
             // Only walked: its graph's pages go back once checked.
@@ -442,13 +398,24 @@ std::optional<CultureWords> CultureWords::Load(std::string_view language) {
         else
             lists->usualByLength.Build(lists->usual);
         lists->usualByTwo = TwoLetterStarts(lists->usual);
-    });
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads reads the lists one after the other.
+    loadUsual();
+    struct {
+        bool joinable() const { return false; }
+        void join() {}
+    } usualLoader;
+#else
+    std::jthread usualLoader(loadUsual);
+#endif
 
     std::string error = "missing";
     if (auto mainBytes = DictionaryHost::Read(mainPath))
         lists->main = WordFile::Open(std::move(*mainBytes), error);
     if (!lists->main) {
-        usualLoader.join();
+        if (usualLoader.joinable())
+            usualLoader.join();
         DictionaryHost::Error(fmt::format("Dictionary: {}: {}", mainPath, error));
         return std::nullopt;
     }
@@ -456,7 +423,8 @@ std::optional<CultureWords> CultureWords::Load(std::string_view language) {
     ViewList(*lists->main, lists->words, lists->wordsByLength);
     lists->wordsByTwo = TwoLetterStarts(lists->words);
     lists->shortest = ShortestOf(lists->wordsByTwo, lists->wordsByLength);
-    usualLoader.join();
+    if (usualLoader.joinable())
+        usualLoader.join();
     if (!usualError.empty()) {
         // The game goes on with the full list only.
         DictionaryHost::Error(fmt::format("Dictionary: {}: {}", usualPath, usualError));

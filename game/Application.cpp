@@ -29,6 +29,7 @@
 #include "engine/task/Awaitables.hpp"
 #include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
+#include "game/GameRun.hpp"
 #include "game/ProductNames.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
@@ -84,235 +85,12 @@ void DropDesktopServices() {
     platform::SocialSdk::Reset();
 }
 
-// The level at this catalogue index becomes the selected one, unlocked for this run only;
-// false when the catalogue has none there.
-bool SelectLevelForRun(int index) {
-    GameLevel* level = LevelCatalogue::GetLevel(index);
-    if (!level)
-        return false;
-    // Levels the player has earned are opened now, as the home would: its opening
-    // sequence would otherwise select the player's next level instead of this one.
-    for (const auto& earned : LevelCatalogue::Levels()) {
-        if (earned->CanUnlock())
-            earned->Unlock();
-    }
-    level->Unlocked = true;
-    GameManager::SetSelectedLevel(level);
-    GameManager::CurrentGameMode = GameMode::NORMAL;
-    return true;
-}
-
-// Requests trust the deployment's own authority beside the system's.
-void ConfigureHttp(engine::Engine& engine) {
-    auto options = engine.GetHttp().Options();
-    options.caFile = Deployment::Settings().ca_file;
-    engine.GetHttp().SetOptions(options);
-}
-
 // The window opens where the player left it.
 engine::SdlHost::Options WindowOptions(const std::filesystem::path& dataDir, bool vsync) {
     engine::SdlHost::Options options;
     options.window.geometryFile = (dataDir / "window.json").string();
     options.window.vsync = vsync;
     return options;
-}
-
-// Runs the scenes on a host until quit; `step` runs one frame and is false once the window closed.
-
-template <typename Host, typename StepFn>
-int Run(Host& host, const CommandLineOptions& options, int earlyErrors, StepFn step) {
-    auto& engine = host.GetEngine();
-    RegisterGameComponents(engine.GetRegistry());
-    ConfigureHttp(engine);
-    // Links handed over by a second start arrive once a frame.
-    engine::LinkListener links(engine::Device::Current().DataDirectory());
-    if (!links.Listening())
-        engine::Log::Warningf("Application: links from a second start cannot arrive: {}", links.Problem());
-    auto linkPoll = engine.BeforeUpdate.Connect([&links] { links.Poll(); });
-    // --seed, --level and --autoplay: a repeatable run of one level, played to its end.
-    if (options.seed)
-        IEnumerableExtension::Seed(*options.seed);
-    GameManager::RecordPath = options.record;
-    // A level the catalogue does not have ends the run at once: one line, exit 2.
-    bool refusedLevel = false;
-    auto choose = [&engine, &refusedLevel](const char* flag, int index) {
-        if (refusedLevel || SelectLevelForRun(index))
-            return;
-        std::fprintf(stderr, "quillrun: %s %d: the catalogue has no level at that index\n", flag, index);
-        refusedLevel = true;
-        engine.RequestQuit(2);
-    };
-    auto levelChoice = GameConfiguration::LevelSelected().Connect([&options, &choose](GameLevel&) {
-        if (options.level)
-            choose("--level", *options.level);
-        if (options.autoplay && options.levels)
-            choose("--levels", options.levels->first);
-    });
-    std::unique_ptr<autoplay::AutoPlayer> player;
-    // --tournament and --claim: the lobby is walked through first.
-    std::unique_ptr<autoplay::TournamentRun> tournamentRun;
-    engine::ScopedConnection autoplayStart;
-    if (options.autoplay || options.claim) {
-        const auto input = options.input == "tap"        ? autoplay::AutoPlayer::InputMode::Tap
-                           : options.input == "keyboard" ? autoplay::AutoPlayer::InputMode::Keyboard
-                                                         : autoplay::AutoPlayer::InputMode::Drag;
-        player = std::make_unique<autoplay::AutoPlayer>(engine, input);
-        if (options.tournament || options.claim) {
-            const bool claim = options.claim.has_value();
-            tournamentRun = std::make_unique<autoplay::TournamentRun>(
-                engine, *player,
-                claim ? autoplay::TournamentRun::Goal::Claim : autoplay::TournamentRun::Goal::Play,
-                claim ? *options.claim : *options.tournament, options.player);
-        }
-        autoplayStart = engine.GetScenes().SceneLoaded.Connect(
-            [&player, &options, &tournamentRun](const std::string& name) {
-                if (name != Initialization::kMainScene)
-                    return;
-                (void)engine::Launch([&player, &options, &tournamentRun]() -> engine::Task<void> {
-                    // Until the main scene carries the navigator service, its class-wide states serve.
-                    if (Navigator::Instance())
-                        co_await Navigator::WaitInitialization();
-                    if (tournamentRun) {
-                        tournamentRun->Start();
-                        co_return;
-                    }
-                    if (!player)
-                        co_return;
-                    if (options.levels) {
-                        player->RunLevels(options.levels->first, options.levels->second);
-                    } else {
-                        player->StartLevel();
-                    }
-                });
-            });
-    }
-
-    // --level with the automatic player on: straight into the level, as the debug jump does.
-    engine::ScopedConnection debugJump;
-    if (options.level && !options.autoplay && DebugService::RunSwitches.EnableOriven.value_or(false)) {
-        debugJump = engine.GetScenes().SceneLoaded.Connect([](const std::string& name) {
-            if (name != Initialization::kMainScene)
-                return;
-            (void)engine::Launch([]() -> engine::Task<void> {
-                co_await engine::NextFrame();
-                engine::GameObject::Create("DebugJumpToScene").AddComponent<DebugJumpToScene>();
-            });
-        });
-    }
-
-    // With --frames, the first error line ends the run.
-    int observer = 0;
-    if (options.frames) {
-        observer = engine::Log::AddObserver([&engine](engine::Log::Level level, std::string_view) {
-            if (level == engine::Log::Level::Error)
-                engine.RequestQuit(1);
-        });
-        // Errors of the start-up before the rule was in place count as well.
-        if (earlyErrors > 0)
-            engine.RequestQuit(1);
-    }
-    const std::string first = options.scene.empty() ? kStartupScene : options.scene;
-    const std::string counted = options.scene.empty() ? Initialization::kMainScene : options.scene;
-    bool counting = false;
-    auto loaded = engine.GetScenes().SceneLoaded.Connect([&](const std::string& name) {
-        if (name == counted)
-            counting = true;
-    });
-    // --advert shows a house advert over the screens once they are up.
-    auto advertLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-        if (name != Initialization::kMainScene || options.advert.empty())
-            return;
-        (void)engine::Launch([kind = options.advert]() -> engine::Task<void> {
-            co_await Navigator::WaitInitialization();
-            co_await engine::Delay(500ms);
-            auto& network = platform::AdNetwork::Current();
-            if (kind == "video") {
-                network.LoadRewardedVideo();
-                network.ShowRewardedVideo("CommandLine");
-            } else {
-                network.LoadInterstitial();
-                network.ShowInterstitial();
-            }
-        });
-    });
-    // --states replaces the start-up states once the navigator has set them.
-    auto statesLoaded = engine.GetScenes().SceneLoaded.Connect([&options](const std::string& name) {
-        if (name != Initialization::kMainScene || options.states.empty())
-            return;
-        (void)engine::Launch([states = options.states]() -> engine::Task<void> {
-            co_await Navigator::WaitInitialization();
-            Navigator::ResetStates(states);
-        });
-    });
-    (void)engine.GetScenes().LoadSceneAsync(first);
-
-    std::uint64_t countedFrames = 0;
-    constexpr int kResultLingerFrames = 60;
-    // The tournament results fade their score in 2 s after the lines: 4 s shows them whole.
-    constexpr int kTournamentLingerFrames = 240;
-    int lingered = 0;
-    while (!engine.QuitRequested()) {
-        if (int signal = engine::StopSignal::Received()) {
-            engine::Log::Debugf("Application: stopping on signal {}", signal);
-            engine.RequestQuit(0);
-            break;
-        }
-        if (!step())
-            break;
-        if (player) {
-            for (const auto& line : player->TakeLines()) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            }
-            // A run that cannot go on says where it stopped instead of hanging.
-            if (player->Stalled()) {
-                std::fprintf(stderr, "%s\n", player->Stalled()->c_str());
-                tournamentRun.reset();
-                player.reset();
-                engine.RequestQuit(1);
-                break;
-            }
-        }
-        // The result screen is left a second to open (and be captured) before the run ends.
-        if (tournamentRun && !options.claim && tournamentRun->Finished() &&
-            ++lingered > kTournamentLingerFrames) {
-            std::printf("%s\n", tournamentRun->ResultLine().c_str());
-            tournamentRun.reset();
-            player.reset();
-            engine.RequestQuit(0);
-        }
-        if (!tournamentRun && !options.claim && player && player->Finished() &&
-            ++lingered > kResultLingerFrames) {
-            if (!options.levels)
-                std::printf("%s\n", player->ResultLine().c_str());
-            player.reset();
-            engine.RequestQuit(0);
-        }
-        if (counting && options.frames && ++countedFrames >= *options.frames)
-            engine.RequestQuit(0);
-    }
-    if (refusedLevel) {
-        tournamentRun.reset();
-        player.reset();
-    }
-    if (tournamentRun && !options.claim)
-        std::printf("%s\n", tournamentRun->ResultLine().c_str());
-    else if (player && !options.claim && !options.levels)
-        std::printf("%s\n", player->ResultLine().c_str());
-    tournamentRun.reset();
-    int exitCode = engine.QuitRequested() ? engine.ExitCode() : 0;
-    if (options.frameStats)
-        std::printf("%s\n", host.Stats().Line().c_str());
-    // A game left before its end is recorded as it stands.
-    if (!options.record.empty() && GameManager::Moves().rules.rowCount > 0 && !GameManager::WriteMoveLog())
-        exitCode = 1;
-    if (!options.screenshot.empty() && !host.GetScreen().SaveScreenshot(options.screenshot))
-        exitCode = 1;
-    if (observer)
-        engine::Log::RemoveObserver(observer);
-    engine::Log::Debugf("Application: stopped after {} frames, exit code {}", engine.GetClock().FrameCount(),
-                        exitCode);
-    return exitCode;
 }
 
 }  // namespace
@@ -422,12 +200,19 @@ int RunApplication(const CommandLineOptions& options) {
         host.SetRealtime(options.realtime);
         if (options.frameStats)
             host.MeasureFrames();
-        exitCode = Run(host, options, earlyErrors, [&host] {
-            host.Step();
-            return true;
-        });
+        GameRun run(
+            host.GetEngine(), host.GetScreen(), options, earlyErrors,
+            [&host] {
+                host.Step();
+                return true;
+            },
+            [&host] { return host.Stats().Line(); });
+        exitCode = run.Loop();
     } else if (auto window = engine::SdlHost::Create(WindowOptions(dataDir, options.vsync))) {
-        exitCode = Run(*window, options, earlyErrors, [&window] { return window->Step(); });
+        GameRun run(
+            window->GetEngine(), window->GetScreen(), options, earlyErrors, [&window] { return window->Step(); },
+            [&window] { return window->Stats().Line(); });
+        exitCode = run.Loop();
     } else {
         exitCode = 1;
     }

@@ -1,9 +1,17 @@
 #include "player/Crypto.hpp"
 
+#if defined(__EMSCRIPTEN__)
+// The page carries libmd's SHA-2 instead of all of libcrypto; random bytes are the
+// browser's crypto.getRandomValues behind getentropy.
+#include <libmd/sha2.h>
+#include <unistd.h>
+#else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#endif
 
 #include <cctype>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Assert.hpp"
@@ -11,6 +19,14 @@
 namespace quillrun {
 
 std::string Crypto::ComputeSHA256Hash(std::string_view text) {
+#if defined(__EMSCRIPTEN__)
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    const unsigned int length = SHA256_DIGEST_LENGTH;
+    SHA2_CTX context;
+    SHA256Init(&context);
+    SHA256Update(&context, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    SHA256Final(digest, &context);
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
@@ -18,6 +34,7 @@ std::string Crypto::ComputeSHA256Hash(std::string_view text) {
               EVP_DigestUpdate(context.get(), text.data(), text.size()) == 1 &&
               EVP_DigestFinal_ex(context.get(), digest, &length) == 1;
     ENGINE_ASSERT(ok, "SHA-256 through OpenSSL failed: the library is not usable");
+#endif
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve(length * 2);
@@ -37,8 +54,12 @@ std::string Crypto::Signature(std::string_view text) {
 
 std::string Crypto::RandomId() {
     unsigned char bytes[16];
+#if defined(__EMSCRIPTEN__)
+    ENGINE_ASSERT(getentropy(bytes, sizeof bytes) == 0, "no random bytes from the browser");
+#else
     ENGINE_ASSERT(RAND_bytes(bytes, sizeof bytes) == 1,
                   "no random bytes from OpenSSL: the library is not usable");
+#endif
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;
     for (unsigned char b : bytes) {

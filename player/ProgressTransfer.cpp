@@ -1,7 +1,6 @@
 #include "player/ProgressTransfer.hpp"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/CappedFile.hpp"
+#include "player/Crypto.hpp"
 #include "settings/JsonDepth.hpp"
 
 namespace quillrun {
@@ -25,13 +25,7 @@ using Entry = engine::PrefsStore::Entry;
 constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
 
 std::string Sha256Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned i = 0; i < size; ++i)
-        hex += fmt::format("{:02x}", digest[i]);
-    return hex;
+    return Crypto::Signature(bytes);
 }
 
 // JSON has no NaN or infinity: those floats travel as texts.

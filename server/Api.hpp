@@ -28,6 +28,7 @@ public:
 
     Api(const DeploymentSettings& settings, Store& store, ScoreVerifier verifier, Clock clock,
         const ServerLimits& limits = {});
+    const DeploymentSettings& Settings() const { return settings_; }
 
     ApiResponse CreateUser(const std::string& body);
     ApiResponse PostScore(const std::string& body);

@@ -215,6 +215,10 @@ HttpServer::HttpServer(const ServerOptions& options, Api& api, Store& store, Doc
     std::error_code ec;
     std::filesystem::create_directories(options.staticDir, ec);
     mounted_ = std::filesystem::is_directory(options.staticDir, ec);
+    if (!options.webDir.empty()) {
+        web_ = std::make_unique<WebAssets>(options.webDir, api_.Settings().web_host);
+        web_->Register(*http_);
+    }
     httplib::Server::HandlerWithResponse onError = [this, json](const httplib::Request& req,
                                                                 httplib::Response& res) {
         if (!res.body.empty()) {

@@ -17,6 +17,7 @@
 #include "server/ServerLimits.hpp"
 #include "server/ServerOptions.hpp"
 #include "server/StaticFiles.hpp"
+#include "server/WebAssets.hpp"
 
 namespace httplib {
 class Server;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     std::unique_ptr<FrontStage> front_;
     std::string tlsProblem_;
+    std::unique_ptr<WebAssets> web_;
     std::thread upkeep_;
     std::mutex mutex_;
     std::condition_variable wake_;

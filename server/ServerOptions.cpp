@@ -18,7 +18,7 @@ bool ParseInt(const std::string& text, long long low, long long high, long long&
 
 std::string ServerUsage() {
     return "usage: quillrun-server [--settings FILE] [--listen HOST:PORT] --cert PEM --key PEM\n"
-           "                       [--database URL] [--create] --static DIR [--threads N]\n"
+           "                       [--database URL] [--create] --static DIR [--web DIR] [--threads N]\n"
            "                       [--trusted-proxy CIDR]... [--connections-per-address N]\n"
            "       quillrun-server admin [--settings FILE] [--database URL] COMMAND\n"
            "\n"
@@ -29,6 +29,7 @@ std::string ServerUsage() {
            "  --key PEM           private key of the certificate\n"
            "  --database URL      sqlite:PATH (default sqlite:quillrun.db, WAL) or postgresql://...\n"
            "  --static DIR        folder of the generated documents, served under /quillrun/\n"
+           "  --web DIR           the browser build (scripts/web.sh: build/web), served at /play/\n"
            "  --create            make the SQLite file when it does not exist (else refused)\n"
            "  --threads N         request threads, 1 to 256 (default: the settings file's\n"
            "                      server.threads, else 32); a thread is taken only by a\n"
@@ -101,7 +102,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         if (a == "--settings" || a == "--database" ||
             (o.admin == AdminCommand::None &&
              (a == "--listen" || a == "--cert" || a == "--key" || a == "--static" || a == "--threads" ||
-              a == "--trusted-proxy" || a == "--connections-per-address"))) {
+              a == "--trusted-proxy" || a == "--connections-per-address" || a == "--web"))) {
             if (!value(v)) {
                 return {std::nullopt, a + " needs a value"};
             }
@@ -128,6 +129,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
                 o.key = v;
             } else if (a == "--static") {
                 o.staticDir = v;
+            } else if (a == "--web") {
+                o.webDir = v;
             } else if (a == "--trusted-proxy") {
                 if (!AddressBlock::Parse(v)) {
                     return {std::nullopt, "--trusted-proxy needs an address or ADDRESS/BITS, not " + v};

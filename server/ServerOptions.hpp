@@ -30,6 +30,7 @@ struct ServerOptions {
     std::string key;
     std::string database = "sqlite:quillrun.db";
     std::string staticDir;
+    std::string webDir;  // the browser build, served at /play/ (empty: not served)
     std::optional<int> threads;               // else the settings file's, else 32
     std::vector<std::string> trustedProxies;  // address blocks whose X-Forwarded-For is believed
     bool create = false;                      // a missing SQLite file may be made

@@ -2,7 +2,11 @@
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/BrowserDevice.hpp"
+#else
 #include "engine/device/DesktopDevice.hpp"
+#endif
 
 namespace engine {
 namespace {
@@ -66,7 +70,11 @@ bool Device::OpenUrl(std::string_view url) {
 Device& Device::Current() {
     auto& device = Slot();
     if (!device)
+#if defined(__EMSCRIPTEN__)
+        device = std::make_unique<BrowserDevice>(BrowserDevice::kDataDirectory);
+#else
         device = std::make_unique<DesktopDevice>();
+#endif
     return *device;
 }
 

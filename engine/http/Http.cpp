@@ -75,29 +75,6 @@ Http::~Http() {
     curl_multi_cleanup(Multi(multi_));
 }
 
-Task<HttpResponse> Http::Get(std::string url) {
-    HttpRequest request;
-    request.url = std::move(url);
-    return Send(std::move(request));
-}
-
-Task<HttpResponse> Http::PostJson(std::string url, std::string body) {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.body = std::move(body);
-    request.headers.emplace_back("Content-Type", "application/json");
-    return Send(std::move(request));
-}
-
-Task<HttpResponse> Http::PostForm(std::string url) {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    return Send(std::move(request));
-}
-
 Task<HttpResponse> Http::Send(HttpRequest request) {
     detail::AssertMainThread("Http::Send");
     auto transfer = std::make_unique<Transfer>();

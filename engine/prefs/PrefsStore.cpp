@@ -22,8 +22,25 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/detail/StorePages.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
+
+// In a browser the file lives in the page's memory. After every commit the log is folded
+// into the file and the page keeps a copy of the file before the write returns (in the
+// browser's synchronous storage, which outlives the tab) and then copies it to IndexedDB.
+void Committed([[maybe_unused]] sqlite3* db) {
+#if defined(__EMSCRIPTEN__)
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    EM_ASM({
+        if (Module["quillrunPersist"])
+            Module["quillrunPersist"]();
+    });
+#endif
+}
 
 namespace fs = std::filesystem;
 
@@ -508,6 +525,7 @@ bool Flush(State& s) {
     s.failing = false;
     s.pending.clear();
     s.pendingClear = false;
+    Committed(s.db);
     return true;
 }
 
@@ -776,6 +794,7 @@ bool PrefsStore::ReplaceAll(const std::vector<Entry>& entries) {
     for (const auto& entry : entries)
         cache.insert_or_assign(entry.key, entry.value);
     s.cache = std::move(cache);
+    Committed(s.db);
     return true;
 }
 

@@ -71,6 +71,13 @@ Renderer::Backend Renderer::BackendFromEnvironment(Backend fallback) {
     return fallback;
 }
 
+// A browser's WebGL is OpenGL ES 2 to SDL.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kGlDriver = "opengles2";
+#else
+constexpr const char* kGlDriver = "opengl";
+#endif
+
 SDL_Renderer* Renderer::Create(SDL_Window* window, Backend backend, bool vsync, std::string& name) {
     Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (backend != Backend::Software) {
@@ -80,7 +87,7 @@ SDL_Renderer* Renderer::Create(SDL_Window* window, Backend backend, bool vsync, 
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
             SDL_RendererInfo info;
-            if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
+            if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, kGlDriver) != 0)
                 continue;
             if (SDL_Renderer* r = SDL_CreateRenderer(
                     window, i, SDL_RENDERER_ACCELERATED | vsyncFlag | SDL_RENDERER_TARGETTEXTURE)) {

@@ -182,6 +182,8 @@ void RoutineOwner::StopAllRoutines() {
 }
 
 Scheduler::Scheduler(unsigned workerCount) {
+    if (!kHasThreads)
+        return;
     for (unsigned i = 0; i < std::max(1u, workerCount); ++i)
         workers_.emplace_back([this] { WorkerLoop(); });
 }
@@ -206,6 +208,9 @@ void Scheduler::Tick(TimePoint now) {
     }
     for (auto& work : posted)
         work();
+    // Without threads a job runs here, one a frame: a slice of the frame instead of a worker.
+    if (!kHasThreads)
+        RunOneJob();
 
     detail::TokenPtr token;
     while (TakeDue(token))
@@ -267,6 +272,11 @@ void Scheduler::RunOnWorkerThread(std::function<void()> job) {
 }
 
 bool Scheduler::WaitForWorkers(Duration timeout) {
+    if (!kHasThreads) {
+        while (RunOneJob()) {
+        }
+        return true;
+    }
     std::unique_lock lock(jobsMutex_);
     return jobsIdle_.wait_for(lock, timeout, [this] { return jobsInFlight_ == 0; });
 }
@@ -284,6 +294,23 @@ void Scheduler::FlushGraveyard() {
                 token->handle.destroy();
         }
     }
+}
+
+bool Scheduler::RunOneJob() {
+    std::function<void()> job;
+    {
+        std::lock_guard lock(jobsMutex_);
+        if (jobs_.empty())
+            return false;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    job();
+    {
+        std::lock_guard lock(jobsMutex_);
+        --jobsInFlight_;
+    }
+    return true;
 }
 
 void Scheduler::WorkerLoop() {

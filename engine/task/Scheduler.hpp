@@ -48,6 +48,14 @@ public:
 
     size_t PendingTimers() const { return timers_.size() + inOrder_.size(); }
 
+    // A browser page that is not cross-origin isolated has no threads: jobs then run on the
+    // main thread, one per tick.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kHasThreads = false;
+#else
+    static constexpr bool kHasThreads = true;
+#endif
+
 private:
     struct Timer {
         TimePoint due;
@@ -58,6 +66,8 @@ private:
         }
     };
     void WorkerLoop();
+    // Runs the oldest queued job on this thread; false when none was queued.
+    bool RunOneJob();
 
     TimePoint now_{};
     std::uint64_t sequence_ = 0;

@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/locale/Cultures.hpp"
 #include "engine/ui/Font.hpp"
 
 namespace engine {
@@ -255,9 +256,11 @@ std::vector<TextRun> TextLayout::Parse(std::string_view markup, const TextStyle&
                     bool percent = !v.empty() && v.back() == '%';
                     if (percent)
                         v.remove_suffix(1);
-                    float value = 0;
-                    auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-                    if (ec != std::errc{} || value <= 0)
+                    // strtof: the browser build's library has no from_chars for floats.
+                    const std::string number(v);
+                    char* end = nullptr;
+                    float value = number.empty() ? 0.0f : std::strtof(number.c_str(), &end);
+                    if (number.empty() || end != number.c_str() + number.size() || value <= 0)
                         value = percent ? 100 : sizes.back();
                     sizes.push_back(percent ? sizes.back() * value / 100.0f : value);
                 }
@@ -286,11 +289,7 @@ std::string TextLayout::PlainText(std::string_view markup) {
 }
 
 std::string TextLayout::ToUpper(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toUpper()
-        .toUTF8String(out);
-    return out;
+    return Cultures::ToUpper(text);
 }
 
 Vec2 TextLayout::Measure(std::string_view markup, const TextStyle& style, float maxWidth) {

@@ -1,16 +1,13 @@
 #include "platform/purchase/DesktopPurchaseService.hpp"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/ucurr.h>
-#include <unicode/unistr.h>
-#include <unicode/unum.h>
 
 #include <ctime>
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/locale/Cultures.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -72,35 +69,12 @@ std::vector<Receipt> DesktopPurchaseService::Receipts() {
 }
 
 std::string DesktopPurchaseService::CurrencyOf(const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    UChar code[8] = {};
-    status = U_ZERO_ERROR;
-    int32_t n = ucurr_forLocale(locale.getName(), code, 8, &status);
-    if (U_FAILURE(status) || n != 3)
-        return "USD";
-    std::string out;
-    icu::UnicodeString(code, n).toUTF8String(out);
-    return out;
+    return engine::Cultures::CurrencyOf(culture);
 }
 
 std::string DesktopPurchaseService::FormatPrice(double amount, const std::string& currency,
                                                 const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    status = U_ZERO_ERROR;
-    UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, locale.getName(), nullptr, &status);
-    std::string out;
-    if (U_SUCCESS(status)) {
-        UChar iso[4] = {};
-        for (size_t i = 0; i < 3 && i < currency.size(); ++i)
-            iso[i] = static_cast<UChar>(currency[i]);
-        UChar buffer[64] = {};
-        int32_t n = unum_formatDoubleCurrency(format, amount, iso, buffer, 64, nullptr, &status);
-        if (U_SUCCESS(status))
-            icu::UnicodeString(buffer, n).toUTF8String(out);
-    }
-    unum_close(format);
+    std::string out = engine::Cultures::FormatCurrency(amount, currency, culture);
     if (out.empty())
         out = fmt::format("{:.2f} {}", amount, currency);
     return out;

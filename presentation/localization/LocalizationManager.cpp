@@ -1,10 +1,5 @@
 #include "presentation/localization/LocalizationManager.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/plurrule.h>
-#include <unicode/strenum.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -12,6 +7,7 @@
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/locale/Cultures.hpp"
 #include "presentation/localization/StringExtension.hpp"
 
 namespace quillrun {
@@ -40,11 +36,7 @@ std::optional<std::string> FromPosixLocale(std::string value) {
 }
 
 std::string LanguageOf(const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    if (U_SUCCESS(status) && locale.getLanguage()[0] != '\0')
-        return locale.getLanguage();
-    return culture.substr(0, culture.find_first_of("-_"));
+    return engine::Cultures::LanguageOf(culture);
 }
 
 // Member names match exactly, else without regard to case.
@@ -89,20 +81,6 @@ const nlohmann::json* WalkTo(const std::vector<std::string>& pathComponents, con
             return nullptr;
     }
     return node;
-}
-
-icu::Locale LocaleOf(const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
-    return U_SUCCESS(status) ? locale : icu::Locale::getRoot();
-}
-
-std::unique_ptr<icu::PluralRules> RulesOf(const std::string& culture) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(LocaleOf(culture), status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return rules;
 }
 
 }  // namespace
@@ -162,19 +140,7 @@ std::shared_ptr<DeferredDocument> LocalizationManager::LoadLanguage(const std::s
 }
 
 const std::vector<std::string>& LocalizationManager::CultureCatalogue() {
-    static const std::vector<std::string> catalogue = [] {
-        std::vector<std::string> names;
-        int32_t count = 0;
-        const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i) {
-            UErrorCode status = U_ZERO_ERROR;
-            std::string tag = locales[i].toLanguageTag<std::string>(status);
-            if (U_SUCCESS(status) && !tag.empty())
-                names.push_back(tag);
-        }
-        return names;
-    }();
-    return catalogue;
+    return engine::Cultures::Available();
 }
 
 // The two-letter language of each catalogue entry, in catalogue order.
@@ -275,30 +241,11 @@ bool LocalizationManager::IsPluralGroup(const nlohmann::json& node) {
 }
 
 std::string LocalizationManager::PluralCategory(long long count, const std::string& culture) {
-    auto rules = RulesOf(culture);
-    if (!rules)
-        return "other";
-    // ICU's integer overload is 32-bit; a double holds every count a screen shows exactly.
-    std::string keyword;
-    rules->select(static_cast<double>(count)).toUTF8String(keyword);
-    return keyword;
+    return engine::Cultures::PluralCategory(count, culture);
 }
 
 std::vector<std::string> LocalizationManager::PluralCategories(const std::string& culture) {
-    std::vector<std::string> keywords;
-    auto rules = RulesOf(culture);
-    if (!rules)
-        return {"other"};
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::StringEnumeration> names(rules->getKeywords(status));
-    while (names && U_SUCCESS(status)) {
-        const char* name = names->next(nullptr, status);
-        if (!name)
-            break;
-        keywords.emplace_back(name);
-    }
-    std::sort(keywords.begin(), keywords.end());
-    return keywords;
+    return engine::Cultures::PluralCategories(culture);
 }
 
 std::string LocalizationManager::GetPluralString(const std::string& path, long long count,
@@ -358,9 +305,7 @@ std::string LocalizationManager::GetStringInsideBracketValue(const std::string& 
 }
 
 std::string LocalizationManager::ToUpper(const std::string& text, const std::string& culture) {
-    std::string upper;
-    icu::UnicodeString::fromUTF8(text).toUpper(LocaleOf(culture)).toUTF8String(upper);
-    return upper;
+    return engine::Cultures::ToUpper(text, culture);
 }
 
 void LocalizationManager::OnInstanceCreated() {
