@@ -30,6 +30,7 @@
 #include "game/DictionaryWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "game/GameRun.hpp"
+#include "game/HouseServices.hpp"
 #include "game/ProductNames.hpp"
 #include "platform/ads/HouseAdNetwork.hpp"
 #include "platform/analytics/JsonLinesEventLog.hpp"
@@ -56,20 +57,7 @@ namespace {
 // The desktop's stand-ins for the phone's SDKs: house adverts, a store with a confirmation
 // dialog, libnotify, and events appended to a file of the data folder.
 void UseDesktopServices(const std::filesystem::path& dataDir) {
-    // The advert key and attribution token are the deployment's; without its settings the
-    // scene's values serve.
-    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
-    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
-    platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
-    auto store = std::make_shared<platform::DesktopPurchaseService>();
-    store->DescribeProduct = [](const std::string& productId) {
-        auto item = IAPManager::GetBoDescription(productId);
-        if (item && item->remove_ads)
-            return LocalizationManager::GetString("store.confirm.remove-ads");
-        return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
-    };
-    platform::PurchaseService::Set(store);
+    UseHouseServices();
     platform::NotificationService::Set(std::make_shared<platform::LibnotifyNotificationService>());
     auto events =
         std::make_shared<platform::JsonLinesEventLog>(dataDir / platform::JsonLinesEventLog::kFileName);

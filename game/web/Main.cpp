@@ -30,6 +30,7 @@
 #include "engine/web/BrowserDevice.hpp"
 #include "game/DictionaryWiring.hpp"
 #include "game/GameRun.hpp"
+#include "game/HouseServices.hpp"
 #include "game/ProductNames.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -113,18 +114,7 @@ EM_JS(void, PageRunEnded, (int code), {
 // The house stand-ins, as the desktop has them, drawn in the canvas; notifications are
 // kept (and shown) only while the page is open.
 void UseBrowserServices() {
-    AdsManagerMediation::DeployedKey() = Deployment::Settings().ad_key;
-    AnalyticsService::DeployedToken() = Deployment::Settings().attribution_token;
-    platform::AdNetwork::Set(std::make_shared<platform::HouseAdNetwork>());
-    auto store = std::make_shared<platform::DesktopPurchaseService>();
-    store->DescribeProduct = [](const std::string& productId) {
-        auto item = IAPManager::GetBoDescription(productId);
-        if (item && item->remove_ads)
-            return LocalizationManager::GetString("store.confirm.remove-ads");
-        return fmt::format(fmt::runtime(LocalizationManager::GetString("store.confirm.coins")),
-                           StoreCoinPackItem::FormatReward(item ? item->coin_count : 0));
-    };
-    platform::PurchaseService::Set(store);
+    UseHouseServices();
     platform::NotificationService::Set(std::make_shared<platform::MemoryNotificationService>());
 }
 
